@@ -1,0 +1,74 @@
+// An image addressed by (x, y) from the top-left that holds colours or palette
+// indexes. Storage comes from a subclass through four hooks; every public
+// pixel access is bounds-checked (x before y).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "imaging/palette.h"
+#include "imaging/progress.h"
+#include "imaging/rgba16.h"
+
+namespace talvik {
+
+class AbstractImage {
+public:
+  virtual ~AbstractImage();
+  AbstractImage(const AbstractImage&) = delete;
+  AbstractImage& operator=(const AbstractImage&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Subclasses resize their storage, then call the base to record the size.
+  virtual void SetSize(int width, int height);
+  void SetWidth(int width);
+  void SetHeight(int height);
+
+  Rgba16 GetColor(int x, int y);
+  void SetColor(int x, int y, const Rgba16& color);
+  int GetIndex(int x, int y);
+  void SetIndex(int x, int y, int index);
+
+  // Whole-row access: checks y once, then moves Width() colours. The result
+  // equals per-pixel GetColor / SetColor over the row.
+  void GetRow(int y, Rgba16* colors);
+  void SetRow(int y, const Rgba16* colors);
+
+  bool PaletteMode() const { return palette_ != nullptr; }
+  virtual void SetPaletteMode(bool on);
+  Palette* GetPalette() { return palette_.get(); }
+  const Palette* GetPalette() const { return palette_.get(); }
+
+  // Copies size, palette and every pixel (x outer, y inner).
+  virtual void Assign(AbstractImage& source);
+
+  virtual void ReportProgress(const void* sender, ProgressPhase phase, uint8_t percent, bool redrawNow,
+                              const Rect& rect, const std::string& message, bool& continueFlag);
+
+  ImageProgressEvent OnProgress;
+  std::vector<std::pair<std::string, std::string>> Extra;
+
+protected:
+  AbstractImage() = default;
+
+  // Default colour storage goes through the palette.
+  virtual void StoreColor(int x, int y, const Rgba16& color);
+  virtual Rgba16 FetchColor(int x, int y);
+  virtual void StoreIndex(int x, int y, int index) = 0;
+  virtual int FetchIndex(int x, int y) = 0;
+  // Row hooks, called with a checked y; the defaults go pixel by pixel.
+  virtual void StoreRow(int y, const Rgba16* colors);
+  virtual void FetchRow(int y, Rgba16* colors);
+
+  void CheckPosition(int x, int y) const;
+
+private:
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<Palette> palette_;
+};
+
+}  // namespace talvik

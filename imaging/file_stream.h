@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "imaging/stream.h"
+
+namespace talvik {
+
+// UTF-8 text of a path, for messages.
+std::string PathText(const std::filesystem::path& path);
+
+enum class FileMode {
+  OpenRead,         // existing file, read only; others may read it meanwhile but not write
+  Create,           // new or truncated file, read and write
+  CreateExclusive,  // new file only: fails when a file of that name exists
+};
+
+// A stream over an operating-system file.
+class FileStream : public Stream {
+public:
+  // Raises EFOpenError "Unable to open file "<path>"" for OpenRead and
+  // EFCreateError "Unable to create file "<path>"" for the create modes.
+  FileStream(const std::filesystem::path& path, FileMode mode);
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void* buffer, size_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+
+  // Flushes and closes; raises EWriteError when buffered bytes cannot be written.
+  void Close();
+
+private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace talvik

@@ -1,0 +1,75 @@
+// Base classes of every codec. A reader is driven by ReadImage (check, then
+// read); a writer by WriteImage, which always replaces the stream's content.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "imaging/abstract_image.h"
+#include "imaging/progress.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+class ImageHandler {
+public:
+  virtual ~ImageHandler() = default;
+
+  // Set only while a read or write runs.
+  Stream* GetStream() const { return stream_; }
+  AbstractImage* GetImage() const { return image_; }
+
+  // Calls OnProgress with the handler as sender, or else the attached image's
+  // ReportProgress; nothing when neither is there.
+  virtual void ReportProgress(ProgressPhase phase, uint8_t percent, bool redrawNow, const Rect& rect,
+                              const std::string& message, bool& continueFlag);
+
+  ImageProgressEvent OnProgress;
+
+protected:
+  ImageHandler() = default;
+
+  Stream* stream_ = nullptr;
+  AbstractImage* image_ = nullptr;
+};
+
+class ImageReader : public ImageHandler {
+public:
+  using ImageFactory = std::function<std::unique_ptr<AbstractImage>(int width, int height)>;
+
+  ImageReader();
+
+  // Reads from the stream's current position into image. Raises "No stream to
+  // write to" without a stream and "Wrong image format" when the check fails.
+  AbstractImage& ReadImage(Stream* stream, AbstractImage& image);
+  // The same into a new image of DefaultImageClass.
+  std::unique_ptr<AbstractImage> ReadImage(Stream* stream);
+  bool CanRead(Stream* stream);
+  // Size of the image in the stream without reading it; (-1, -1) when unknown.
+  virtual Point PeekImageSize(Stream& stream);
+
+  ImageFactory DefaultImageClass;
+
+protected:
+  virtual void InternalRead(Stream& stream, AbstractImage& image) = 0;
+  virtual bool InternalCheck(Stream& stream) = 0;
+};
+
+class ImageWriter : public ImageHandler {
+public:
+  // Raises "No image to write" / "No stream to write to"; empties the stream
+  // (position 0, size 0) before InternalWrite.
+  void WriteImage(Stream* stream, AbstractImage* image);
+
+protected:
+  virtual void InternalWrite(Stream& stream, AbstractImage& image) = 0;
+};
+
+}  // namespace talvik

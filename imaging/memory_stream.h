@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/stream.h"
+
+namespace talvik {
+
+// A stream over a growable in-memory buffer.
+class MemoryStream : public Stream {
+public:
+  MemoryStream() = default;
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void* buffer, size_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  int64_t Size() override { return static_cast<int64_t>(size_); }
+  void SetSize(int64_t size) override;
+
+  // The stream's bytes; valid until the next write or size change.
+  uint8_t* Memory() { return buffer_.data(); }
+  const uint8_t* Memory() const { return buffer_.data(); }
+  // Reserves room for at least capacity bytes without changing the size.
+  void Reserve(size_t capacity);
+  void Clear() { SetSize(0); }
+  // Replaces the whole content with a copy of the bytes, positioned at 0.
+  void Assign(const void* data, size_t count);
+  std::vector<uint8_t> Bytes() const { return {buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_)}; }
+
+private:
+  void Grow(size_t needed);
+
+  std::vector<uint8_t> buffer_;  // capacity storage; bytes past size_ are unused
+  size_t size_ = 0;
+  size_t position_ = 0;
+};
+
+}  // namespace talvik

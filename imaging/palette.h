@@ -1,0 +1,45 @@
+// A growable colour table with the exact growth and search rules the codecs
+// rely on (entries appear in order of first use; searches run from the end).
+#pragma once
+
+#include <vector>
+
+#include "imaging/rgba16.h"
+
+namespace talvik {
+
+class AbstractImage;
+
+class Palette {
+public:
+  explicit Palette(int capacity = 0);
+  virtual ~Palette() = default;
+
+  int Count() const { return count_; }
+  int Capacity() const { return static_cast<int>(entries_.size()); }
+
+  virtual void SetCount(int count);
+  Rgba16 GetColor(int index) const;
+  // index == Count appends; otherwise the index is checked and overwritten.
+  virtual void SetColor(int index, const Rgba16& color);
+  // Fills the palette with the image's colours, column by column.
+  virtual void Build(AbstractImage& image);
+  virtual void CopyFrom(const Palette& source);
+  virtual void Merge(const Palette& source);
+  // The last entry equal to the colour; appends it when absent. Never -1.
+  virtual int IndexOf(const Rgba16& color);
+  virtual int Add(const Rgba16& color);
+  virtual void Clear();
+
+protected:
+  // Raises the palette index error unless 0 <= index < Count.
+  virtual void CheckIndex(int index) const;
+  // Capacity steps: up to 16 -> 32, 17..128 -> 256, above that doubles.
+  virtual void Grow();
+
+private:
+  std::vector<Rgba16> entries_;  // size() is the capacity
+  int count_ = 0;
+};
+
+}  // namespace talvik

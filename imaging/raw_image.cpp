@@ -1,0 +1,45 @@
+#include "imaging/raw_image.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace talvik {
+
+uint8_t* AllocateRawBuffer(size_t size) {
+  if (size == 0) return nullptr;
+  // Zero-filled: a raster nobody wrote reads as black and transparent, the
+  // same on every run, instead of whatever the allocator left behind.
+  void* buffer = std::calloc(size, 1);
+  if (buffer == nullptr) throw std::bad_alloc();
+  return static_cast<uint8_t*>(buffer);
+}
+
+void FreeRawBuffer(uint8_t* buffer) { std::free(buffer); }
+
+void FreeRawImage(RawImage& image) {
+  FreeRawBuffer(image.Data);
+  FreeRawBuffer(image.Mask);
+  FreeRawBuffer(image.PaletteData);
+  image = RawImage{};
+}
+
+RawImageLineStarts::RawImageLineStarts(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
+                                       RawImageLineEnd lineEnd, RawImageLineOrder lineOrder)
+    : height_(height), bitsPerPixel_(bitsPerPixel), lineOrder_(lineOrder) {
+  if (static_cast<uint64_t>(width) * height == 0) return;
+  const uint64_t lineBits = BitsPerLine(width, bitsPerPixel, lineEnd);
+  positions_.resize(height);
+  for (uint32_t m = 0; m < height; ++m) {
+    const uint64_t bit = lineBits * m;
+    positions_[m] = RawImagePosition{static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
+  }
+}
+
+RawImagePosition RawImageLineStarts::PixelPosition(uint32_t x, uint32_t y) const {
+  const uint32_t m = lineOrder_ == lineTopDown ? y : height_ - 1 - y;
+  const RawImagePosition& start = positions_[m];
+  const uint64_t bit = start.Bit + static_cast<uint64_t>(x) * bitsPerPixel_;
+  return RawImagePosition{start.Byte + static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
+}
+
+}  // namespace talvik

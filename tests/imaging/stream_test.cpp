@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "imaging/exception.h"
+#include "imaging/file_stream.h"
+#include "imaging/memory_stream.h"
+
+namespace talvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() /
+            ("talvik-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+TEST(MemoryStream, ReadWriteSeekAndSize) {
+  MemoryStream stream;
+  stream.WriteBuffer("hello", 5);
+  EXPECT_EQ(stream.Size(), 5);
+  EXPECT_EQ(stream.Position(), 5);
+  stream.Seek(-2, SeekOrigin::End);
+  char two[2];
+  stream.ReadBuffer(two, 2);
+  EXPECT_EQ(std::string(two, 2), "lo");
+  EXPECT_EQ(stream.Read(two, 2), 0u);
+  EXPECT_THROW(stream.ReadBuffer(two, 1), EReadError);
+  stream.SetPosition(8);  // writing past the end fills the gap with zeros
+  stream.WriteBuffer("!", 1);
+  EXPECT_EQ(stream.Size(), 9);
+  EXPECT_EQ(stream.Memory()[6], 0);
+  stream.SetSize(2);
+  EXPECT_EQ(stream.Position(), 2);
+  EXPECT_EQ(stream.Remaining(), 0);
+  EXPECT_EQ(stream.Seek(-10, SeekOrigin::Current), 0);
+}
+
+TEST(FileStream, OpenErrorsNameTheFile) {
+  TempFolder folder;
+  const fs::path missing = folder.path() / "nincs.bmp";
+  try {
+    FileStream stream(missing, FileMode::OpenRead);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + PathText(missing) + "\"");
+  }
+  EXPECT_THROW(FileStream(folder.path(), FileMode::OpenRead), EFOpenError);
+}
+
+TEST(FileStream, ExclusiveCreateNeverOverwrites) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "kép_ő.png";
+  {
+    FileStream stream(path, FileMode::CreateExclusive);
+    stream.WriteBuffer("abc", 3);
+    stream.Close();
+  }
+  try {
+    FileStream again(path, FileMode::CreateExclusive);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Unable to create file \"" + PathText(path) + "\"");
+  }
+  EXPECT_EQ(fs::file_size(path), 3u);
+  FileStream reader(path, FileMode::OpenRead);
+  EXPECT_EQ(reader.Size(), 3);
+  MemoryStream copy;
+  copy.CopyFrom(reader, 0);
+  EXPECT_EQ(copy.Size(), 3);
+  EXPECT_EQ(copy.Memory()[2], 'c');
+}
+
+}  // namespace
+}  // namespace talvik
