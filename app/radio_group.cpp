@@ -1,0 +1,60 @@
+#include "app/radio_group.h"
+
+namespace talvik {
+
+namespace {
+
+// The client area sits 2 pixels inside the frame at the sides and bottom,
+// below the caption, and is 85 pixels high in a 105-pixel group.
+constexpr int kFrameInset = 2;
+constexpr int kClientHeight = 85;
+constexpr int kButtonMargin = 6;
+
+}  // namespace
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
+  connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) emit Click();
+  });
+}
+
+void RadioGroup::SetItems(const QStringList& items) {
+  for (QRadioButton* button : buttons_) delete button;
+  buttons_.clear();
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    group_.addButton(button, i);
+    buttons_.push_back(button);
+  }
+  LayOutButtons();
+}
+
+void RadioGroup::SetItemText(int index, const QString& text) { buttons_.at(static_cast<size_t>(index))->setText(text); }
+
+QString RadioGroup::ItemText(int index) const { return buttons_.at(static_cast<size_t>(index))->text(); }
+
+int RadioGroup::ItemIndex() const { return group_.checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) {
+  if (index >= 0 && index < ItemCount()) buttons_[static_cast<size_t>(index)]->setChecked(true);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  LayOutButtons();
+}
+
+void RadioGroup::LayOutButtons() {
+  if (buttons_.empty()) return;
+  const int clientTop = height() - kFrameInset - kClientHeight;
+  const int clientWidth = width() - 2 * kFrameInset;
+  const int count = static_cast<int>(buttons_.size());
+  for (int i = 0; i < count; ++i) {
+    const int top = clientTop + i * kClientHeight / count;
+    const int bottom = clientTop + (i + 1) * kClientHeight / count;
+    buttons_[static_cast<size_t>(i)]->setGeometry(kFrameInset + kButtonMargin, top, clientWidth - 2 * kButtonMargin,
+                                                  bottom - top);
+  }
+}
+
+}  // namespace talvik

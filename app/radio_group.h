@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <vector>
+
+namespace talvik {
+
+// A captioned group of radio buttons laid out one per line, each stretched to
+// the group's width, the lines sharing the group's height evenly.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+public:
+  explicit RadioGroup(QWidget* parent = nullptr);
+
+  void SetItems(const QStringList& items);
+  void SetItemText(int index, const QString& text);
+  QString ItemText(int index) const;
+  int ItemCount() const { return static_cast<int>(buttons_.size()); }
+  // The selected item, -1 when none.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+signals:
+  // The selected item changed.
+  void Click();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void LayOutButtons();
+
+  QButtonGroup group_;
+  std::vector<QRadioButton*> buttons_;
+};
+
+}  // namespace talvik

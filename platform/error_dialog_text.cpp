@@ -1,0 +1,12 @@
+#include "platform/error_dialog_text.h"
+
+namespace talvik {
+
+std::string ErrorDialogText(const std::string& message) {
+  std::string text = message;
+  if (text.empty() || text.back() != '.') text += '.';
+  text += "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+  return text;
+}
+
+}  // namespace talvik

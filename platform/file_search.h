@@ -1,0 +1,29 @@
+// The folder search behind the image list: the files directly in one folder
+// whose names match a mask, in the order the operating system lists them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talvik {
+
+// The separator this system puts between a folder and a name.
+char NativeSeparator();
+bool IsPathSeparator(char c);
+
+// Case-insensitive (ASCII letters) match of a file name against a mask in
+// which '*' stands for any run of characters and every other character must
+// match literally.
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+// Full paths (UTF-8) of the entries of folder that are not folders themselves,
+// hidden ones included, whose names match the mask. Each is the folder, a
+// separator unless the folder already ends with one, and the name. A folder
+// that cannot be read, or does not exist, yields no results.
+std::vector<std::string> FindFiles(const std::string& folder, const std::string& mask);
+
+// The tail of a path from its last "/" or "\" on ("C:\a\b.png" -> "\b.png");
+// a path without separator is returned whole.
+std::string FileNameOfPath(const std::string& path);
+
+}  // namespace talvik

@@ -1,0 +1,116 @@
+#include "platform/graphic.h"
+
+#include "imaging/error_texts.h"
+#include "platform/file_names.h"
+#include "platform/new_file.h"
+#include "platform/stretch_draw.h"
+
+namespace talvik {
+
+namespace {
+
+// A reader that marked no pixel keeps no mask in the picture's layout.
+void DropUnusedMask(RasterImage& raster) {
+  if (raster.HasMask() || raster.DataDescription().MaskBitsPerPixel == 0) return;
+  RawImage raw;
+  raster.GetRawImage(raw, true);
+  FreeRawBuffer(raw.Mask);
+  raw.Mask = nullptr;
+  raw.MaskSize = 0;
+  raw.Description.MaskBitsPerPixel = 0;
+  raster.SetRawImage(raw, true);
+}
+
+void CopyPixels(RasterImage& source, RasterImage& target) {
+  std::vector<Rgba16> row(static_cast<size_t>(source.Width()));
+  for (int y = 0; y < source.Height(); ++y) {
+    source.GetRow(y, row.data());
+    target.SetRow(y, row.data());
+  }
+}
+
+}  // namespace
+
+Graphic::Graphic() : raster_(std::make_unique<RasterImage>()) {}
+
+Graphic::~Graphic() = default;
+
+int Graphic::Width() const { return HasPixels() ? raster_->Width() : width_; }
+
+int Graphic::Height() const { return HasPixels() ? raster_->Height() : height_; }
+
+void Graphic::SetSize(int width, int height) {
+  if (width < 0 || height < 0) throw ImageException("Invalid Size");
+  pixelFormat_ = GetPixelFormat();
+  raster_ = std::make_unique<RasterImage>();
+  width_ = width;
+  height_ = height;
+}
+
+PixelFormat Graphic::GetPixelFormat() const {
+  return HasPixels() ? PixelFormatFromDescription(raster_->DataDescription()) : pixelFormat_;
+}
+
+void Graphic::SetPixelFormat(PixelFormat format) {
+  pixelFormat_ = format;
+  if (!HasPixels()) return;
+  auto converted = std::make_unique<RasterImage>();
+  converted->SetDescription(DescriptionForPixelFormat(format, static_cast<uint32_t>(raster_->Width()),
+                                                      static_cast<uint32_t>(raster_->Height())));
+  CopyPixels(*raster_, *converted);
+  raster_ = std::move(converted);
+}
+
+RasterImage& Graphic::Raster() {
+  if (!HasPixels() && width_ > 0 && height_ > 0)
+    raster_->SetDescription(
+        DescriptionForPixelFormat(pixelFormat_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_)));
+  return *raster_;
+}
+
+void Graphic::LoadFromStream(MemoryStream& stream) {
+  auto loaded = std::make_unique<RasterImage>();
+  stream.SetPosition(0);
+  ReadFrom(stream, *loaded);
+  DropUnusedMask(*loaded);
+  raster_ = std::move(loaded);
+  width_ = raster_->Width();
+  height_ = raster_->Height();
+  pixelFormat_ = PixelFormatFromDescription(raster_->DataDescription());
+}
+
+void Graphic::SaveToStream(Stream& stream) {
+  if (!HasPixels()) RaiseImageError(StrNoImageToWrite);
+  // The writer sees the bitmap's own bytes through a store that borrows them.
+  RasterImage store;
+  store.SetRawImage(raster_->Raw(), false);
+  WriteTo(stream, store);
+}
+
+void Graphic::SaveToFile(const std::string& path) {
+  MemoryStream encoded;
+  SaveToStream(encoded);
+  WriteNewFile(PathFromUtf8(path), encoded);
+}
+
+void Graphic::StretchDraw(Graphic& source) {
+  RasterImage& target = Raster();
+  const bool keepStraight = FileKeepsAlpha() && target.DataDescription().AlphaBits > 0;
+  talvik::StretchDraw(target, source.Raster(), keepStraight ? PartialAlpha::KeepStraight : PartialAlpha::OverBlack);
+}
+
+void Graphic::TakeOver(Graphic& other) {
+  raster_ = std::move(other.raster_);
+  other.raster_ = std::make_unique<RasterImage>();
+  width_ = other.width_;
+  height_ = other.height_;
+  pixelFormat_ = other.pixelFormat_;
+  Transparent = other.Transparent;
+}
+
+PixelFormat PixelFormatKeepingAlpha(const RawImageDescription& description) {
+  if (description.AlphaBits > 0) return pf32bit;
+  return PixelFormatFromDescription(description);
+}
+
+}  // namespace talvik

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/graphic.h"
+
+namespace talvik {
+
+// A PNG picture: the reader chooses a layout that keeps the file's precision
+// and transparency; the writer follows the raster's layout.
+class PngGraphic : public Graphic {
+public:
+  PngGraphic() = default;
+
+protected:
+  void ReadFrom(MemoryStream& stream, RasterImage& raster) override;
+  void WriteTo(Stream& stream, RasterImage& raster) override;
+};
+
+}  // namespace talvik

@@ -1,0 +1,71 @@
+#include "platform/stretch_draw.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint32_t kByteMax = 255;
+
+// One channel composited over black at 8 bits, as the system's alpha blend
+// does with premultiplied colours; widened back by repeating the byte.
+uint16_t OverBlack(uint16_t channel, uint32_t alphaByte) {
+  const uint32_t byte = (static_cast<uint32_t>(channel >> 8) * alphaByte) / kByteMax;
+  return static_cast<uint16_t>(byte * 257);
+}
+
+Rgba16 CompositeOverBlack(const Rgba16& c) {
+  const uint32_t alphaByte = c.alpha >> 8;
+  return Rgba16{OverBlack(c.red, alphaByte), OverBlack(c.green, alphaByte), OverBlack(c.blue, alphaByte), c.alpha};
+}
+
+}  // namespace
+
+std::vector<uint32_t> SampleIndexes(uint32_t sourceSize, uint32_t targetSize) {
+  std::vector<uint32_t> indexes(targetSize);
+  for (uint32_t x = 0; x < targetSize; ++x)
+    indexes[x] = static_cast<uint32_t>((2 * uint64_t{x} + 1) * sourceSize / (2 * uint64_t{targetSize}));
+  return indexes;
+}
+
+bool HasPartialAlpha(RasterImage& source) {
+  if (source.DataDescription().AlphaBits == 0 || source.Raw().Data == nullptr) return false;
+  std::vector<Rgba16> row(static_cast<size_t>(source.Width()));
+  bool transparent = false, opaque = false;
+  for (int y = 0; y < source.Height(); ++y) {
+    source.GetRow(y, row.data());
+    for (const Rgba16& c : row) {
+      if (c.alpha == AlphaTransparent)
+        transparent = true;
+      else if (c.alpha == AlphaOpaque)
+        opaque = true;
+      else
+        return true;
+      if (transparent && opaque) return true;
+    }
+  }
+  return false;
+}
+
+void StretchDraw(RasterImage& target, RasterImage& source, PartialAlpha mode) {
+  const int width = target.Width(), height = target.Height();
+  if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
+  const bool composite = mode == PartialAlpha::OverBlack && HasPartialAlpha(source);
+  const std::vector<uint32_t> columns = SampleIndexes(static_cast<uint32_t>(source.Width()), static_cast<uint32_t>(width));
+  const std::vector<uint32_t> rows = SampleIndexes(static_cast<uint32_t>(source.Height()), static_cast<uint32_t>(height));
+  std::vector<Rgba16> sourceRow(static_cast<size_t>(source.Width()));
+  std::vector<Rgba16> targetRow(static_cast<size_t>(width));
+  int loadedRow = -1;
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>(rows[static_cast<size_t>(y)]);
+    if (sy != loadedRow) {
+      source.GetRow(sy, sourceRow.data());
+      if (composite)
+        for (Rgba16& c : sourceRow) c = CompositeOverBlack(c);
+      loadedRow = sy;
+    }
+    for (int x = 0; x < width; ++x) targetRow[static_cast<size_t>(x)] = sourceRow[columns[static_cast<size_t>(x)]];
+    target.SetRow(y, targetRow.data());
+  }
+}
+
+}  // namespace talvik
