@@ -1,0 +1,129 @@
+#include <QTest>
+#include <filesystem>
+
+#include "app/core/file_types.h"
+#include "tests/app/window_fixture.h"
+#include "tests/support/image_files.h"
+
+namespace talvik::testing {
+namespace {
+
+QStringList Entries(Form1& form) {
+  QStringList entries;
+  for (int i = 0; i < form.ListBox1->count(); ++i) entries << form.ListBox1->item(i)->text();
+  entries.sort();
+  return entries;
+}
+
+TEST_F(WindowTest, SearchListsTheFilesOfTheChosenTypeInTheFolderOnly) {
+  TempFolder folder;
+  for (const char* name : {"a.png", "B.PNG", "c.PnG", "d.jpg", ".rejtett.png"}) folder.Write(name, "x");
+  folder.Write("e.png/f.png", "x");
+  ChooseFolder(folder);
+  EXPECT_EQ(SelectedFolder, QString::fromStdString(folder.Text()));
+  EXPECT_EQ(Entries(*form), (QStringList{"/.rejtett.png", "/B.PNG", "/a.png", "/c.PnG"}));
+
+  form->RadioGroup1->SetItemIndex(1);  // a type change empties the list
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  form->Button1->click();  // the dialog is cancelled: nothing changes
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(SelectedFolder, QString::fromStdString(folder.Text()));
+  ChooseFolder(folder);
+  EXPECT_EQ(Entries(*form), QStringList{"/d.jpg"});
+
+  TempFolder empty;
+  ChooseFolder(empty);
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(SelectedFolder, QString::fromStdString(empty.Text()));
+}
+
+TEST_F(WindowTest, CancelAfterASearchKeepsListPreviewAndFolder) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "kép.png", kFileTypePng, 10, 10, pf24bit);
+  ChooseFolder(folder);
+  Select(0);
+  form->ListBox1Click();
+  ASSERT_FALSE(form->Image1->GetPicture().Empty());
+  form->Button1->click();
+  EXPECT_EQ(form->ListBox1->count(), 1);
+  EXPECT_FALSE(form->Image1->GetPicture().Empty());
+  EXPECT_EQ(SelectedFolder, QString::fromStdString(folder.Text()));
+}
+
+TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "wide.png", kFileTypePng, 100, 50, pf24bit);
+  WriteImageFile(folder.Path() / "TALL.PNG", kFileTypePng, 1000, 2000, pf24bit);
+  ChooseFolder(folder);
+  for (int row = 0; row < form->ListBox1->count(); ++row) {
+    Select(row);
+    form->ListBox1Click();
+    const bool wide = form->ListBox1->item(row)->text() == "/wide.png";
+    EXPECT_EQ(form->Image1->DrawnRect(), wide ? QRect(0, 0, 384, 192) : QRect(0, 0, 135, 271));
+    EXPECT_TRUE(form->Image1->Stretch());
+    EXPECT_TRUE(form->Image1->Proportional());
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "b.png", kFileTypePng, 8, 2, pf24bit);
+  ChooseFolder(folder);
+  form->show();
+  form->ListBox1->setFocus();
+  QTest::keyClick(form->ListBox1, Qt::Key_Down);
+  EXPECT_GE(form->ListBox1->ItemIndex(), 0);
+  EXPECT_FALSE(form->Image1->GetPicture().Empty());
+}
+
+TEST_F(WindowTest, VanishedFileKeepsThePreviewAndBrokenFileReportsTheReader) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
+  folder.Write("b.png", "this is not a PNG file");
+  folder.Write("c.png", "x");
+  ChooseFolder(folder);
+  auto rowOf = [&](const QString& entry) { return form->ListBox1->row(form->ListBox1->findItems(entry, Qt::MatchExactly)[0]); };
+
+  Select(rowOf("/a.png"));
+  form->ListBox1Click();
+  std::filesystem::remove(folder.Path() / "c.png");
+  Select(rowOf("/c.png"));
+  form->ListBox1Click();
+  EXPECT_FALSE(form->Image1->GetPicture().Empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  Select(rowOf("/b.png"));
+  emit form->ListBox1->Click();  // as the window's click event delivers it
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].startsWith("Wrong image format.\n\n")) << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(form->Image1->GetPicture().Empty());
+  EXPECT_EQ(form->ListBox1->count(), 3);
+}
+
+TEST_F(WindowTest, TypeChangeClearsListAndPreview) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.bmp", kFileTypeBmp, 4, 4, pf24bit);
+  ChooseFolder(folder);
+  Select(0);
+  form->ListBox1Click();
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_TRUE(form->Image1->GetPicture().Empty());
+  EXPECT_TRUE(form->Image1->DrawnRect().isEmpty());
+}
+
+TEST_F(WindowTest, AbortInTheErrorDialogEndsTheProgram) {
+  TempFolder folder;
+  folder.Write("broken.png", "nope");
+  ChooseFolder(folder);
+  dialogs.errorAnswer = Dialogs::ErrorChoice::Abort;
+  Select(0);
+  emit form->ListBox1->Click();
+  EXPECT_EQ(aborts, 1);
+}
+
+}  // namespace
+}  // namespace talvik::testing

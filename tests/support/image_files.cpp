@@ -1,0 +1,25 @@
+#include "tests/support/image_files.h"
+
+#include "app/core/file_types.h"
+#include "platform/file_names.h"
+
+namespace talvik::testing {
+
+Rgba16 PatternColor(int x, int y) {
+  return MakeColor(static_cast<uint16_t>((x * 37 % 256) * 257), static_cast<uint16_t>((y * 53 % 256) * 257),
+                   static_cast<uint16_t>(((x + y) * 11 % 256) * 257));
+}
+
+void WriteImageFile(const std::filesystem::path& path, int type, int width, int height, PixelFormat format,
+                    const PixelFunction& pixel) {
+  auto graphic = CreateGraphicForType(type);
+  graphic->SetSize(width, height);
+  graphic->SetPixelFormat(format);
+  RasterImage& raster = graphic->Raster();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) raster.SetColor(x, y, pixel(x, y));
+  std::filesystem::remove(path);
+  graphic->SaveToFile(Utf8FromPath(path));
+}
+
+}  // namespace talvik::testing

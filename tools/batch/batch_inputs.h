@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talvik {
+
+struct BatchInput {
+  std::string path;   // the source file (UTF-8)
+  std::string entry;  // a separator and the file's name, as a list entry
+};
+
+// Files as given; folders as the files directly in them whose extension is
+// bmp, jpg or png in any letter case, in the folder search's order.
+std::vector<BatchInput> ExpandInputs(const std::vector<std::string>& inputs);
+
+// The type a source is written as by default: its own, from its extension;
+// -1 when the extension names no type.
+int SourceTypeOfPath(const std::string& path);
+
+}  // namespace talvik

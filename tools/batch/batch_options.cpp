@@ -1,0 +1,104 @@
+#include "tools/batch/batch_options.h"
+
+#include <stdexcept>
+
+namespace talvik {
+
+namespace {
+
+constexpr int kMaxJobs = 256;
+constexpr int kMaxSide = 1 << 30;
+
+int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
+  const long long value = std::stoll(text);
+  if (value < low || value > high)
+    throw std::invalid_argument(option + " must be from " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(value);
+}
+
+int ParseDepth(const std::string& text) {
+  if (text == "24") return 0;
+  if (text == "32") return 1;
+  if (text == "auto") return 2;
+  throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
+}
+
+int ParseType(const std::string& text) {
+  if (text == "bmp") return 0;
+  if (text == "jpg") return 1;
+  if (text == "png") return 2;
+  throw std::invalid_argument("--to takes bmp, jpg or png, not \"" + text + "\"");
+}
+
+}  // namespace
+
+const char* BatchUsage() {
+  return "Usage: talvik-batch [options] --out DIR INPUT...\n"
+         "Resizes image files (BMP, JPEG, PNG) the way the Talvik window saves them.\n"
+         "\n"
+         "  INPUT           a file, or a folder whose bmp, jpg and png files are taken\n"
+         "  --out DIR       output folder (created when missing; required)\n"
+         "  --width N       target width; 0 or absent keeps the source's\n"
+         "  --height N      target height; 0 or absent keeps the source's\n"
+         "  --depth D       24, 32 or auto (default auto)\n"
+         "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
+         "  --name BASE     new base name; the source's trailing digits are appended\n"
+         "  --quality N     JPEG quality, 1 to 100 (default 75)\n"
+         "  --jobs N        files processed in parallel (default: processors)\n"
+         "  --help          this text\n"
+         "  --version       the program's version\n"
+         "\n"
+         "Existing files are never overwritten: names are numbered instead.\n"
+         "Exit status: 0 all files done, 1 some failed, 2 usage error.\n";
+}
+
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int defaultJobs) {
+  BatchOptions options;
+  options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
+  bool outGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--out") {
+      options.outputFolder = value();
+      outGiven = true;
+    } else if (argument == "--width") {
+      options.width = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+    } else if (argument == "--height") {
+      options.height = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+    } else if (argument == "--depth") {
+      options.depth = ParseDepth(value());
+    } else if (argument == "--to") {
+      options.outputType = ParseType(value());
+    } else if (argument == "--name") {
+      options.newName = value();
+    } else if (argument == "--quality") {
+      options.quality = ParseNumber(argument, value(), 1, 100);
+    } else if (argument == "--jobs") {
+      options.jobs = ParseNumber(argument, value(), 1, kMaxJobs);
+    } else if (argument == "--") {
+      options.inputs.insert(options.inputs.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            arguments.end());
+      break;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw std::invalid_argument("unknown option " + argument);
+    } else {
+      options.inputs.push_back(argument);
+    }
+  }
+  if (options.help || options.version) return options;
+  if (!outGiven || options.outputFolder.empty()) throw std::invalid_argument("--out DIR is required");
+  if (options.inputs.empty()) throw std::invalid_argument("no INPUT given");
+  return options;
+}
+
+}  // namespace talvik

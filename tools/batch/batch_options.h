@@ -1,0 +1,30 @@
+// Command line of talvik-batch.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvik {
+
+struct BatchOptions {
+  std::string outputFolder;
+  std::string width = "0";   // 0: the source's
+  std::string height = "0";
+  int depth = 2;             // DepthChoice
+  std::optional<int> outputType;  // FileTypeIndex; none: the source's own type
+  std::string newName;
+  int quality = 75;
+  int jobs = 1;
+  std::vector<std::string> inputs;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments (without the program name). Raises
+// std::invalid_argument with a one-line reason on a usage error.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int defaultJobs);
+
+const char* BatchUsage();
+
+}  // namespace talvik

@@ -1,0 +1,56 @@
+// talvik-batch: the window's save road for scripts.
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(_WIN32)
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include "tools/batch/batch_options.h"
+#include "tools/batch/batch_run.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kBarWidth = 30;
+
+void DrawBar(size_t done, size_t total) {
+  const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
+  std::string bar(filled, '#');
+  bar.resize(kBarWidth, ' ');
+  std::fprintf(stderr, "\r[%s] %zu/%zu", bar.c_str(), done, total);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  talvik::BatchOptions options;
+  try {
+    options = talvik::ParseBatchOptions(arguments, static_cast<int>(std::thread::hardware_concurrency()));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "talvik-batch: " << e.what() << "\n\n" << talvik::BatchUsage();
+    return kUsageError;
+  }
+  if (options.help) {
+    std::cout << talvik::BatchUsage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "talvik-batch 1.0\n";
+    return 0;
+  }
+  talvik::BatchProgress progress;
+  if (isatty(fileno(stderr))) progress = DrawBar;
+  return talvik::RunBatch(options, std::cerr, progress);
+}
