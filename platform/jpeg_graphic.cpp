@@ -18,7 +18,7 @@ void JpegGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
 void JpegGraphic::WriteTo(Stream& stream, RasterImage& raster) {
   JpegWriter writer;
   writer.SetQuality(Quality);
-  writer.Progressive = Progressive;
+  writer.SetProgressive(Progressive);
   writer.WriteImage(&stream, &raster);
 }
 
