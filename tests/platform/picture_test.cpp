@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "app/core/file_types.h"
+#include "imaging/exception.h"
+#include "imaging/file_stream.h"
+#include "platform/bitmap.h"
+#include "platform/file_names.h"
+#include "platform/jpeg_graphic.h"
+#include "platform/new_file.h"
+#include "platform/picture.h"
+#include "platform/png_graphic.h"
+#include "tests/support/image_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace talvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no exception)";
+}
+
+TEST(Picture, ClassByExtensionWithoutRegardToCase) {
+  const struct {
+    const char* extension;
+    const char* className;
+  } cases[] = {{"bmp", "Bitmap"}, {"BMP", "Bitmap"}, {"png", "PngGraphic"}, {"PnG", "PngGraphic"},
+               {"jpg", "JpegGraphic"}, {"JPEG", "JpegGraphic"}, {"jpe", "JpegGraphic"}, {"jfif", "JpegGraphic"}};
+  for (const auto& c : cases) {
+    const auto graphic = CreateGraphicForExtension(c.extension);
+    const bool matches = (std::string(c.className) == "Bitmap" && dynamic_cast<Bitmap*>(graphic.get())) ||
+                         (std::string(c.className) == "PngGraphic" && dynamic_cast<PngGraphic*>(graphic.get())) ||
+                         (std::string(c.className) == "JpegGraphic" && dynamic_cast<JpegGraphic*>(graphic.get()));
+    EXPECT_TRUE(matches) << c.extension;
+  }
+  for (const char* unknown : {"gif", "", "pngx", "jp"})
+    EXPECT_EQ(MessageOf([&] { CreateGraphicForExtension(unknown); }), "Unknown picture extension") << unknown;
+  EXPECT_EQ(ExtensionOfPath("/a.b/c.PNG"), "PNG");
+  EXPECT_EQ(ExtensionOfPath("/a.b/c"), "");
+}
+
+TEST(Picture, LoadFailuresKeepTheOldPicture) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "good.png", kFileTypePng, 5, 3, pf24bit);
+  folder.Write("bad.png", "\x89PNG broken");
+  folder.Write("actually-png.bmp", ReadFileBytes(folder.Path() / "good.png"));
+  Picture picture;
+  picture.LoadFromFile(Utf8FromPath(folder.Path() / "good.png"));
+  ASSERT_EQ(picture.Width(), 5);
+  const std::string missing = Utf8FromPath(folder.Path() / "nincs.png");
+  EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(missing); }), "Unable to open file \"" + missing + "\"");
+  EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(folder.Path() / "bad.png")); }), "Wrong image format");
+  EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(folder.Path() / "actually-png.bmp")); }),
+            "Wrong image format");  // the name decides: the BMP reader refuses it
+  EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(folder.Path() / "x.gif")); }),
+            "Unknown picture extension");
+  EXPECT_EQ(picture.Width(), 5);
+  EXPECT_NE(dynamic_cast<PngGraphic*>(picture.GetGraphic()), nullptr);
+}
+
+TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "ékezetes kép.png", kFileTypePng, 4, 2, pf24bit);
+  Picture picture;
+  picture.SetTransparent(true);
+  picture.LoadFromFile(Utf8FromPath(folder.Path() / "ékezetes kép.png"));
+  const RawImageDescription before = picture.GetGraphic()->Description();
+  const Rgba16 color = picture.GetGraphic()->Raster().GetColor(3, 1);
+  Bitmap& bitmap = picture.GetBitmap();
+  EXPECT_TRUE(bitmap.Transparent);
+  EXPECT_TRUE(bitmap.Description() == before);
+  EXPECT_TRUE(ColorsEqual(bitmap.Raster().GetColor(3, 1), color));
+  EXPECT_EQ(&picture.GetBitmap(), &bitmap);  // already a bitmap
+}
+
+TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "a.jpg", kFileTypeJpeg, 4, 4, pf24bit);
+  Picture picture;
+  picture.LoadFromFile(Utf8FromPath(folder.Path() / "a.jpg"));
+  EXPECT_EQ(picture.GetGraphic()->Description().MaskBitsPerPixel, 0);
+  EXPECT_EQ(picture.GetGraphic()->GetPixelFormat(), pf32bit);  // the screen's layout
+}
+
+TEST(Graphic, PixelFormatChoosesTheZeroFilledLayout) {
+  const struct {
+    PixelFormat format;
+    uint8_t depth;
+    RawImageFormat kind;
+  } cases[] = {{pf1bit, 1, fmtGray}, {pf4bit, 8, fmtGray}, {pf8bit, 8, fmtGray}, {pf15bit, 24, fmtRGBA},
+               {pf16bit, 24, fmtRGBA}, {pf24bit, 24, fmtRGBA}, {pf32bit, 32, fmtRGBA}, {pfDevice, 24, fmtRGBA}};
+  for (const auto& c : cases) {
+    Bitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.SetPixelFormat(c.format);
+    EXPECT_FALSE(bitmap.HasPixels());
+    RasterImage& raster = bitmap.Raster();
+    EXPECT_EQ(raster.DataDescription().Depth, c.depth);
+    EXPECT_EQ(raster.DataDescription().Format, c.kind);
+    for (size_t i = 0; i < raster.Raw().DataSize; ++i) ASSERT_EQ(raster.Raw().Data[i], 0);
+    EXPECT_EQ(bitmap.GetPixelFormat(), PixelFormatFromDescription(raster.DataDescription()));
+  }
+}
+
+TEST(Graphic, ConvertingThePixelFormatKeepsTheColours) {
+  Bitmap bitmap;
+  bitmap.SetSize(2, 1);
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.Raster().SetColor(1, 0, MakeColor(0x1200, 0x3400, 0x5600));
+  bitmap.SetPixelFormat(pf24bit);
+  EXPECT_EQ(bitmap.Description().Depth, 24);
+  EXPECT_EQ(bitmap.Raster().GetColor(1, 0).green, 0x3434);
+}
+
+TEST(Graphic, SavingAPictureWithoutPixelsFails) {
+  PngGraphic empty;
+  MemoryStream stream;
+  EXPECT_EQ(MessageOf([&] { empty.SaveToStream(stream); }), "No image to write");
+  Bitmap zero;
+  zero.SetSize(0, 5);
+  zero.SetPixelFormat(pf24bit);
+  EXPECT_EQ(MessageOf([&] { zero.SaveToStream(stream); }), "No image to write");
+}
+
+TEST(NewFile, NeverOverwritesAndLeavesNothingHalfWritten) {
+  TempFolder folder;
+  const fs::path existing = folder.Write("taken.png", "precious");
+  MemoryStream bytes;
+  bytes.Assign("new", 3);
+  EXPECT_EQ(MessageOf([&] { WriteNewFile(existing, bytes); }),
+            "Unable to create file \"" + PathText(existing) + "\"");
+  EXPECT_EQ(ReadFileBytes(existing), "precious");
+
+  // A file size limit makes the write fail after the file was created.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  MemoryStream big;
+  big.Assign(std::string(200000, 'x').data(), 200000);
+  const fs::path target = folder.Path() / "big.bmp";
+  const std::string message = MessageOf([&] { WriteNewFile(target, big); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(message, "Stream write error");
+  EXPECT_FALSE(fs::exists(target));
+}
+
+}  // namespace
+}  // namespace talvik::testing

@@ -1,0 +1,140 @@
+#include "tests/platform/source_files.h"
+
+#include <jpeglib.h>
+
+#include <cstdio>
+
+#include "codecs/bmp/bmp_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/png/png_writer.h"
+#include "imaging/file_stream.h"
+#include "imaging/memory_image.h"
+
+namespace talvik::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// value in 0..range mapped onto `levels` evenly spaced 8-bit values.
+uint16_t Quantise(int value, int range, int levels) {
+  if (levels <= 1) return 0;
+  const int level = value * levels / (range + 1);
+  return static_cast<uint16_t>(level * 255 / (levels - 1) * 257);
+}
+
+using ColorAt = std::function<Rgba16(int x, int y)>;
+
+MemoryImage Image(const ColorAt& color) {
+  MemoryImage image(kSourceWidth, kSourceHeight);
+  for (int y = 0; y < kSourceHeight; ++y)
+    for (int x = 0; x < kSourceWidth; ++x) image.SetColor(x, y, color(x, y));
+  return image;
+}
+
+void Save(ImageWriter& writer, AbstractImage& image, const fs::path& path) {
+  FileStream file(path, FileMode::Create);
+  writer.WriteImage(&file, &image);
+  file.Close();
+}
+
+void Bmp(const fs::path& path, uint8_t depth, const ColorAt& color) {
+  MemoryImage image = Image(color);
+  BmpWriter writer;
+  writer.SetColorDepth(depth);
+  Save(writer, image, path);
+}
+
+void Png(const fs::path& path, bool gray, bool palette, bool words, bool alpha, const ColorAt& color) {
+  MemoryImage image = Image(color);
+  PngWriter writer;
+  writer.GrayOutput = gray;
+  writer.PaletteOutput = palette;
+  writer.WordSamples = words;
+  writer.AlphaOutput = alpha;
+  Save(writer, image, path);
+}
+
+void Jpeg(const fs::path& path, bool gray) {
+  MemoryImage image = Image([](int x, int y) { return RampColor(x, y, 256); });
+  JpegWriter writer;
+  writer.SetGrayscale(gray);
+  writer.SetQuality(95);
+  Save(writer, image, path);
+}
+
+// libjpeg writes CMYK itself: the reader must turn it into colours.
+void CmykJpeg(const fs::path& path) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = kSourceWidth;
+  cinfo.image_height = kSourceHeight;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(kSourceWidth * 4);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < kSourceWidth; ++x) {
+      row[x * 4 + 0] = static_cast<JSAMPLE>(x * 10);
+      row[x * 4 + 1] = static_cast<JSAMPLE>(cinfo.next_scanline * 15);
+      row[x * 4 + 2] = 40;
+      row[x * 4 + 3] = 20;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(file);
+}
+
+Rgba16 GrayRamp(int x, int y) {
+  const uint16_t g = static_cast<uint16_t>(((x * 9 + y * 5) % 256) * 257);
+  return MakeColor(g, g, g);
+}
+
+Rgba16 TwoColors(int x, int y) { return (x + y) % 3 == 0 ? ColorWhite : MakeColor(0, 0, 0x8080); }
+
+Rgba16 WithAlpha(int x, int y) {
+  Rgba16 c = RampColor(x, y, 256);
+  c.alpha = static_cast<uint16_t>(((x * 11) % 256) * 257);
+  return c;
+}
+
+}  // namespace
+
+Rgba16 RampColor(int x, int y, int levels) {
+  return MakeColor(Quantise(x, kSourceWidth - 1, levels), Quantise(y, kSourceHeight - 1, levels),
+                   Quantise(x + y, kSourceWidth + kSourceHeight - 2, levels));
+}
+
+std::vector<SourceKind> AllSourceKinds() {
+  const auto ramp = [](int levels) { return [levels](int x, int y) { return RampColor(x, y, levels); }; };
+  return {
+      {"bmp1", "bmp", false, [](const fs::path& p) { Bmp(p, 1, TwoColors); }},
+      {"bmp4", "bmp", false, [=](const fs::path& p) { Bmp(p, 4, ramp(2)); }},
+      {"bmp8", "bmp", false, [=](const fs::path& p) { Bmp(p, 8, ramp(5)); }},
+      {"bmp15", "bmp", false, [=](const fs::path& p) { Bmp(p, 15, ramp(32)); }},
+      {"bmp16", "bmp", false, [=](const fs::path& p) { Bmp(p, 16, ramp(32)); }},
+      {"bmp24", "bmp", false, [=](const fs::path& p) { Bmp(p, 24, ramp(256)); }},
+      {"bmp32", "bmp", false, [](const fs::path& p) { Bmp(p, 32, WithAlpha); }},
+      {"pnggray8", "png", false, [](const fs::path& p) { Png(p, true, false, false, false, GrayRamp); }},
+      {"pnggray16", "png", false, [](const fs::path& p) { Png(p, true, false, true, false, GrayRamp); }},
+      {"pngrgb8", "png", false, [=](const fs::path& p) { Png(p, false, false, false, false, ramp(256)); }},
+      {"pngrgb16", "png", false, [=](const fs::path& p) { Png(p, false, false, true, false, ramp(256)); }},
+      {"pngpalette", "png", false, [=](const fs::path& p) { Png(p, false, true, false, false, ramp(4)); }},
+      {"pngrgba", "png", false, [](const fs::path& p) { Png(p, false, false, false, true, WithAlpha); }},
+      {"pnggrayalpha", "png", false, [](const fs::path& p) { Png(p, true, false, false, true, WithAlpha); }},
+      {"jpgcolor", "jpg", true, [](const fs::path& p) { Jpeg(p, false); }},
+      {"jpggray", "jpg", true, [](const fs::path& p) { Jpeg(p, true); }},
+      {"jpgcmyk", "jpg", true, CmykJpeg},
+  };
+}
+
+}  // namespace talvik::testing

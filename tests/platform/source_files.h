@@ -1,0 +1,29 @@
+// Source images of every kind the program reads, written by the codecs'
+// own writers (and libjpeg directly for CMYK).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "imaging/rgba16.h"
+
+namespace talvik::testing {
+
+struct SourceKind {
+  std::string name;       // also the file's stem
+  std::string extension;  // bmp, png or jpg
+  bool lossy = false;     // JPEG sources: colours compare approximately
+  std::function<void(const std::filesystem::path&)> write;
+};
+
+constexpr int kSourceWidth = 24;
+constexpr int kSourceHeight = 16;
+
+// Colours with smooth ramps, quantised to at most `levels` values per channel.
+Rgba16 RampColor(int x, int y, int levels);
+
+std::vector<SourceKind> AllSourceKinds();
+
+}  // namespace talvik::testing
