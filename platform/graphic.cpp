@@ -1,6 +1,7 @@
 #include "platform/graphic.h"
 
 #include "imaging/error_texts.h"
+#include "imaging/exception.h"
 #include "platform/file_names.h"
 #include "platform/new_file.h"
 #include "platform/stretch_draw.h"
