@@ -16,10 +16,8 @@ TEST(SampleIndexes, CentreSampling) {
   EXPECT_EQ(big[2], 3579139412u);  // no 32-bit overflow
 }
 
-RasterImage MakeRaster(const RawImageDescription& layout, int width, int height) {
-  RasterImage image;
+void Describe(RasterImage& image, const RawImageDescription& layout, int width, int height) {
   image.SetDescription(WithSize(layout, static_cast<uint32_t>(width), static_cast<uint32_t>(height)));
-  return image;
 }
 
 TEST(StretchDraw, CopiesOneToOneWithoutMaskingAndPicksPixelsWhenResizing) {
@@ -66,22 +64,28 @@ TEST(StretchDraw, PartialAlphaIsKeptOrCompositedOverBlack) {
   };
   for (const AlphaCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RasterImage source = MakeRaster(Desc32BGRA, 2, 1);
+    RasterImage source;
+    Describe(source, Desc32BGRA, 2, 1);
     for (int x = 0; x < 2; ++x) source.SetColor(x, 0, MakeColor(0xC8C8, 0, 0, c.alphas[x]));
-    RasterImage target = MakeRaster(c.targetAlpha ? Desc32BGRA : Desc24BGR, 2, 1);
+    RasterImage target;
+    Describe(target, c.targetAlpha ? Desc32BGRA : Desc24BGR, 2, 1);
     StretchDraw(target, source, c.mode);
     for (int x = 0; x < 2; ++x) {
       const Rgba16 got = target.GetColor(x, 0);
       EXPECT_EQ(got.red >> 8, c.expectRed[x]);
-      if (c.targetAlpha) EXPECT_EQ(got.alpha >> 8, c.expectAlpha[x]);
+      if (c.targetAlpha) {
+        EXPECT_EQ(got.alpha >> 8, c.expectAlpha[x]);
+      }
     }
   }
 }
 
 TEST(StretchDraw, SourceWithoutAlphaGivesOpaqueThirtyTwoBitPixels) {
-  RasterImage source = MakeRaster(Desc24BGR, 1, 1);
+  RasterImage source;
+  Describe(source, Desc24BGR, 1, 1);
   source.SetColor(0, 0, MakeColor(0x1200, 0x3400, 0x5600));
-  RasterImage target = MakeRaster(Desc32BGRA, 3, 3);
+  RasterImage target;
+  Describe(target, Desc32BGRA, 3, 3);
   StretchDraw(target, source, PartialAlpha::KeepStraight);
   EXPECT_EQ(target.GetColor(2, 2).alpha, 0xFFFF);
   EXPECT_EQ(target.GetColor(1, 2).blue, 0x5656);
