@@ -77,14 +77,19 @@ TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
                                        composite ? OverBlack(s.blue, s.alpha) : High(s.blue)};
           const uint8_t got[3] = {High(r.red), High(r.green), High(r.blue)};
           for (int c = 0; c < 3; ++c) {
-            if (lossy)
+            if (lossy) {
               error += std::abs(expected[c] - got[c]);
-            else
+            } else {
               ASSERT_EQ(got[c], expected[c]) << "pixel " << x << "," << y << " channel " << c;
+            }
           }
-          if (keepsAlpha) ASSERT_EQ(High(r.alpha), High(s.alpha)) << "pixel " << x << "," << y;
+          if (keepsAlpha) {
+            ASSERT_EQ(High(r.alpha), High(s.alpha)) << "pixel " << x << "," << y;
+          }
         }
-      if (lossy) EXPECT_LT(error / (kSourceWidth * kSourceHeight * 3), 6.0);
+      if (lossy) {
+        EXPECT_LT(error / (kSourceWidth * kSourceHeight * 3), 6.0);
+      }
     }
 }
 

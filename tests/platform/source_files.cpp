@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/jpeg/jpeg_writer.h"
@@ -25,10 +26,10 @@ uint16_t Quantise(int value, int range, int levels) {
 
 using ColorAt = std::function<Rgba16(int x, int y)>;
 
-MemoryImage Image(const ColorAt& color) {
-  MemoryImage image(kSourceWidth, kSourceHeight);
+std::unique_ptr<MemoryImage> Image(const ColorAt& color) {
+  auto image = std::make_unique<MemoryImage>(kSourceWidth, kSourceHeight);
   for (int y = 0; y < kSourceHeight; ++y)
-    for (int x = 0; x < kSourceWidth; ++x) image.SetColor(x, y, color(x, y));
+    for (int x = 0; x < kSourceWidth; ++x) image->SetColor(x, y, color(x, y));
   return image;
 }
 
@@ -39,28 +40,25 @@ void Save(ImageWriter& writer, AbstractImage& image, const fs::path& path) {
 }
 
 void Bmp(const fs::path& path, uint8_t depth, const ColorAt& color) {
-  MemoryImage image = Image(color);
   BmpWriter writer;
   writer.SetColorDepth(depth);
-  Save(writer, image, path);
+  Save(writer, *Image(color), path);
 }
 
 void Png(const fs::path& path, bool gray, bool palette, bool words, bool alpha, const ColorAt& color) {
-  MemoryImage image = Image(color);
   PngWriter writer;
   writer.GrayOutput = gray;
   writer.PaletteOutput = palette;
   writer.WordSamples = words;
   writer.AlphaOutput = alpha;
-  Save(writer, image, path);
+  Save(writer, *Image(color), path);
 }
 
 void Jpeg(const fs::path& path, bool gray) {
-  MemoryImage image = Image([](int x, int y) { return RampColor(x, y, 256); });
   JpegWriter writer;
   writer.SetGrayscale(gray);
   writer.SetQuality(95);
-  Save(writer, image, path);
+  Save(writer, *Image([](int x, int y) { return RampColor(x, y, 256); }), path);
 }
 
 // libjpeg writes CMYK itself: the reader must turn it into colours.
