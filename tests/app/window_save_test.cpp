@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "app/core/file_types.h"
+#include "imaging/file_stream.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
 #include "tests/app/window_fixture.h"
