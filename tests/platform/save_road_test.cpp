@@ -88,7 +88,7 @@ TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
           }
         }
       if (lossy) {
-        EXPECT_LT(error / (kSourceWidth * kSourceHeight * 3), 6.0);
+        EXPECT_LT(error / (kSourceWidth * kSourceHeight * 3), 16.0);  // quality 75 on hard edges
       }
     }
 }

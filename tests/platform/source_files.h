@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,8 @@ constexpr int kSourceHeight = 16;
 Rgba16 RampColor(int x, int y, int levels);
 
 std::vector<SourceKind> AllSourceKinds();
+
+// Test parameters print as their name.
+inline void PrintTo(const SourceKind& kind, std::ostream* out) { *out << kind.name; }
 
 }  // namespace talvik::testing
