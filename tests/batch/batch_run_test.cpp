@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/core/file_types.h"
+#include "platform/file_names.h"
+#include "platform/picture.h"
+#include "tests/support/image_files.h"
+#include "tests/support/temp_folder.h"
+#include "tools/batch/batch_inputs.h"
+#include "tools/batch/batch_run.h"
+
+namespace talvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder))
+    contents[Utf8FromPath(entry.path().filename())] = ReadFileBytes(entry.path());
+  return contents;
+}
+
+class BatchRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WriteImageFile(sources.Path() / "IMG_0001.png", kFileTypePng, 30, 20, pf24bit);
+    WriteImageFile(sources.Path() / "IMG_0002.JPG", kFileTypeJpeg, 16, 16, pf24bit);
+    WriteImageFile(sources.Path() / "b.bmp", kFileTypeBmp, 9, 7, pf32bit);
+    sources.Write("notes.txt", "not an image");
+    sources.Write("sub/c.png", "in a subfolder");
+  }
+
+  int Run(BatchOptions options, const fs::path& out) {
+    options.outputFolder = Utf8FromPath(out);
+    errors.str("");
+    return RunBatch(options, errors, nullptr);
+  }
+
+  TempFolder sources;
+  TempFolder output;
+  std::ostringstream errors;
+};
+
+TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
+  const std::vector<BatchInput> inputs = ExpandInputs({sources.Text()});
+  std::vector<std::string> names;
+  for (const BatchInput& input : inputs) names.push_back(input.entry);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"/IMG_0001.png", "/IMG_0002.JPG", "/b.bmp"}));
+}
+
+TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
+  BatchOptions options;
+  options.width = "8";
+  options.height = "6";
+  options.inputs = {sources.Text()};
+  EXPECT_EQ(Run(options, output.Path() / "new"), 0) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  auto contents = FolderContents(output.Path() / "new");
+  EXPECT_EQ(contents.size(), 3u);
+  for (const char* name : {"IMG_0001.png", "IMG_0002.jpg", "b.bmp"}) EXPECT_TRUE(contents.count(name)) << name;
+  Picture result;
+  result.LoadFromFile(Utf8FromPath(output.Path() / "new" / "b.bmp"));
+  EXPECT_EQ(result.Width(), 8);
+  EXPECT_EQ(result.Height(), 6);
+
+  options.newName = "trip";
+  options.outputType = kFileTypePng;
+  EXPECT_EQ(Run(options, output.Path() / "new"), 0);
+  contents = FolderContents(output.Path() / "new");
+  for (const char* name : {"trip0001.png", "trip0002.png", "trip_0.png"}) EXPECT_TRUE(contents.count(name)) << name;
+  EXPECT_EQ(Run(options, output.Path() / "new"), 0);
+  contents = FolderContents(output.Path() / "new");
+  for (const char* name : {"trip00010.png", "trip00020.png", "trip_00.png"}) EXPECT_TRUE(contents.count(name)) << name;
+}
+
+TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
+  const fs::path broken = sources.Write("broken.png", "\x89PNG\r\n\x1a\n garbage");
+  BatchOptions options;
+  options.inputs = {Utf8FromPath(broken), Utf8FromPath(sources.Path() / "IMG_0001.png"),
+                    Utf8FromPath(sources.Path() / "missing.bmp"), Utf8FromPath(sources.Path() / "notes.txt")};
+  EXPECT_EQ(Run(options, output.Path()), 1);
+  const std::string missing = Utf8FromPath(sources.Path() / "missing.bmp");
+  EXPECT_EQ(errors.str(), Utf8FromPath(broken) + ": Wrong image format\n" + missing +
+                              ": Unable to open file \"" + missing + "\"\n" +
+                              Utf8FromPath(sources.Path() / "notes.txt") + ": Unknown picture extension\n");
+  EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
+}
+
+TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
+  for (int i = 0; i < 12; ++i)
+    WriteImageFile(sources.Path() / ("same" + std::to_string(i % 3) + ".png"), kFileTypePng, 20 + i, 10 + i, pf32bit);
+  BatchOptions options;
+  options.width = "13";
+  options.height = "0";
+  options.newName = "x";  // every file wants the same base name: order decides the numbers
+  options.inputs = {sources.Text(), sources.Text()};
+  options.jobs = 1;
+  ASSERT_EQ(Run(options, output.Path() / "one"), 0);
+  options.jobs = 4;
+  ASSERT_EQ(Run(options, output.Path() / "four"), 0);
+  const auto one = FolderContents(output.Path() / "one");
+  EXPECT_EQ(one.size(), 12u);
+  EXPECT_EQ(one, FolderContents(output.Path() / "four"));
+}
+
+TEST_F(BatchRun, SourcesAreNeverWritten) {
+  const auto before = FolderContents(sources.Path());
+  BatchOptions options;
+  options.inputs = {sources.Text()};
+  EXPECT_EQ(Run(options, sources.Path()), 0);  // output into the sources' own folder
+  for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFileBytes(sources.Path() / PathFromUtf8(name)), bytes) << name;
+  EXPECT_EQ(FolderContents(sources.Path()).size(), before.size() + 3);
+}
+
+}  // namespace
+}  // namespace talvik::testing
