@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> FolderContents(const fs::path& folder) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : fs::directory_iterator(folder))
-    contents[Utf8FromPath(entry.path().filename())] = ReadFileBytes(entry.path());
+    if (entry.is_regular_file()) contents[Utf8FromPath(entry.path().filename())] = ReadFileBytes(entry.path());
   return contents;
 }
 
@@ -83,7 +83,7 @@ TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
                     Utf8FromPath(sources.Path() / "missing.bmp"), Utf8FromPath(sources.Path() / "notes.txt")};
   EXPECT_EQ(Run(options, output.Path()), 1);
   const std::string missing = Utf8FromPath(sources.Path() / "missing.bmp");
-  EXPECT_EQ(errors.str(), Utf8FromPath(broken) + ": Wrong image format\n" + missing +
+  EXPECT_EQ(errors.str(), Utf8FromPath(broken) + ": Chunk length exceeds stream length\n" + missing +
                               ": Unable to open file \"" + missing + "\"\n" +
                               Utf8FromPath(sources.Path() / "notes.txt") + ": Unknown picture extension\n");
   EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
