@@ -16,9 +16,6 @@ namespace talvik {
 
 namespace {
 
-// Grey files are quantized to this many levels, so level n is index n.
-constexpr int kGrayLevels = 256;
-
 // The raster limit is applied as for four bytes per decoded pixel.
 constexpr uint64_t kBytesPerDecodedPixel = 4;
 
@@ -50,11 +47,10 @@ void SetOutputParameters(jpeg_decompress_struct& info, JpegScale scale, bool blo
   info.scale_num = 1;
   info.scale_denom = 1u << static_cast<unsigned>(scale);
   info.do_block_smoothing = blockSmoothing ? TRUE : FALSE;
+  // Grey comes out as plain grey samples, without the library's colour
+  // quantizer: its 256-level grey map sends sample v to level v - 1, so every
+  // grey file would come out a level darker and white would not be white.
   if (grayscale) info.out_color_space = JCS_GRAYSCALE;
-  if (info.out_color_space == JCS_GRAYSCALE) {
-    info.quantize_colors = TRUE;
-    info.desired_number_of_colors = kGrayLevels;
-  }
   if (speed == JpegSpeed::Fast) {
     info.dct_method = JDCT_IFAST;
     info.two_pass_quantize = FALSE;
