@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct DecodeCase {
   unsigned restartInterval;
   JpegSpeed speed;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegReaderDecode : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -109,6 +112,8 @@ struct LayoutCase {
   RawImageDescription layout;
   bool direct;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegReaderRasterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
