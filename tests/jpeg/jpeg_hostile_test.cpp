@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_decoder_limits.h"
+#include "codecs/jpeg/jpeg_error_manager.h"
 #include "codecs/jpeg/jpeg_reader.h"
 #include "jpeg_test_support.h"
 #include "platform/pixel_format.h"
@@ -115,6 +117,31 @@ TEST(JpegReaderHostile, StopsFilesWithTooManyScans) {
     options.scanCount = static_cast<int>(scans.size());
     const Bytes file = CompressWithLibjpeg(SyntheticSamples(16, 16, 1), options);
     EXPECT_EQ(DecodeOutcome(file), c.outcome) << c.scans << " scans";
+  }
+}
+
+// Many scans over a large image would take minutes even without data: the
+// limit also counts the blocks the scans walk.
+TEST(JpegReaderHostile, ScanLimitCountsScansAndTheBlocksTheyWalk) {
+  struct Case {
+    JDIMENSION width, height;
+    int scan;
+    bool refused;
+  };
+  const Case cases[] = {
+      {16, 16, 500, false},     {16, 16, 501, true},       {5000, 4000, 500, false},
+      {16384, 16384, 47, false}, {16384, 16384, 48, true},
+  };
+  for (const Case& c : cases) {
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors{};
+    AttachJpegErrorManager(info.err, errors);
+    info.is_decompressor = TRUE;
+    info.image_width = c.width;
+    info.image_height = c.height;
+    info.input_scan_number = c.scan;
+    auto check = [&info] { CheckJpegScanLimit(reinterpret_cast<j_common_ptr>(&info)); };
+    EXPECT_EQ(!CallJpegLibrary(errors, check), c.refused) << c.width << "x" << c.height << ", scan " << c.scan;
   }
 }
 
