@@ -1,0 +1,182 @@
+#include "codecs/jpeg/jpeg_reader.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codecs/jpeg/jpeg_constants.h"
+#include "codecs/jpeg/jpeg_decoder_limits.h"
+#include "codecs/jpeg/jpeg_decompress_session.h"
+#include "codecs/jpeg/jpeg_row_store.h"
+#include "imaging/memory_stream.h"
+#include "imaging/size_limits.h"
+
+namespace talvik {
+
+namespace {
+
+// The raster limit is applied as for four bytes per decoded pixel.
+constexpr uint64_t kBytesPerDecodedPixel = 4;
+
+// The stream to decode: a memory stream itself, any other stream's rest
+// copied into copy.
+MemoryStream& WholeFileInMemory(Stream& stream, std::unique_ptr<MemoryStream>& copy) {
+  if (auto* memory = dynamic_cast<MemoryStream*>(&stream)) return *memory;
+  copy = std::make_unique<MemoryStream>();
+  CopyRestOfStream(stream, *copy, kJpegStreamCopyStartSize);
+  return *copy;
+}
+
+// The scale at which the image still covers both minimums, when both are set
+// and the file exceeds them; otherwise current.
+JpegScale ScaleForMinimums(JpegScale current, JDIMENSION width, JDIMENSION height, int32_t minimumWidth,
+                           int32_t minimumHeight) {
+  if (minimumWidth <= 0 || minimumHeight <= 0) return current;
+  if (width <= static_cast<JDIMENSION>(minimumWidth) && height <= static_cast<JDIMENSION>(minimumHeight))
+    return current;
+  const double ratio = std::min(static_cast<double>(width) / minimumWidth, static_cast<double>(height) / minimumHeight);
+  if (ratio >= 8) return JpegScale::Eighth;
+  if (ratio >= 4) return JpegScale::Quarter;
+  if (ratio >= 2) return JpegScale::Half;
+  return JpegScale::Full;
+}
+
+void SetOutputParameters(jpeg_decompress_struct& info, JpegScale scale, bool blockSmoothing, JpegSpeed speed,
+                         bool grayscale, bool progressive) {
+  info.scale_num = 1;
+  info.scale_denom = 1u << static_cast<unsigned>(scale);
+  info.do_block_smoothing = blockSmoothing ? TRUE : FALSE;
+  // Grey comes out as plain grey samples, without the library's colour
+  // quantizer: its 256-level grey map sends sample v to level v - 1, so every
+  // grey file would come out a level darker and white would not be white.
+  if (grayscale) info.out_color_space = JCS_GRAYSCALE;
+  if (speed == JpegSpeed::Fast) {
+    info.dct_method = JDCT_IFAST;
+    info.two_pass_quantize = FALSE;
+    info.dither_mode = JDITHER_ORDERED;
+  }
+  if (progressive) {
+    info.enable_2pass_quant = info.two_pass_quantize;
+    info.buffered_image = TRUE;
+  }
+}
+
+// Reads rows from the top until the output is complete; every pass
+// overwrites the one before. False when the library delivered no row.
+bool ReadPassOfRows(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& store) {
+  jpeg_decompress_struct& info = session.Info();
+  JSAMPROW rows[1] = {row};
+  for (int y = 0; info.output_scanline < info.output_height; ++y) {
+    JDIMENSION read = 0;
+    session.Guard([&] { read = jpeg_read_scanlines(&info, rows, 1); });
+    if (read == 0) return false;
+    store.StoreRow(y, row);
+  }
+  return true;
+}
+
+// Absorbs all input the source offers, holding the scan limit after each step
+// (the library calls no progress monitor here).
+int AbsorbInput(JpegDecompressSession& session) {
+  jpeg_decompress_struct& info = session.Info();
+  int status = JPEG_SUSPENDED;
+  session.Guard([&] {
+    do {
+      status = jpeg_consume_input(&info);
+      CheckJpegScanLimit(reinterpret_cast<j_common_ptr>(&info));
+    } while (status != JPEG_SUSPENDED && status != JPEG_REACHED_EOI);
+  });
+  return status;
+}
+
+// A multi-scan file in buffered-image mode: absorb the input, show the
+// latest complete scan, repeat until the shown scan is the last. The source
+// never suspends, so the first pass already shows the final scan.
+void DecodeBufferedImage(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& store) {
+  jpeg_decompress_struct& info = session.Info();
+  bool passOpen = false;
+  for (;;) {
+    const int status = AbsorbInput(session);
+    if (!passOpen) {
+      int scan = info.input_scan_number;
+      // A scan still arriving is incomplete; show the one before it.
+      if (info.output_scan_number == 0 && scan > 1 && status != JPEG_REACHED_EOI) --scan;
+      boolean started = FALSE;
+      session.Guard([&] { started = jpeg_start_output(&info, scan); });
+      if (!started) return;
+      passOpen = true;
+    }
+    if (!ReadPassOfRows(session, row, store)) return;
+    boolean finished = FALSE;
+    boolean complete = FALSE;
+    session.Guard([&] {
+      finished = jpeg_finish_output(&info);
+      if (finished) complete = jpeg_input_complete(&info);
+    });
+    if (!finished) return;
+    passOpen = false;
+    if (complete && info.input_scan_number == info.output_scan_number) return;
+  }
+}
+
+}  // namespace
+
+bool JpegReader::InternalCheck(Stream& stream) {
+  const int64_t position = stream.Position();
+  uint8_t marker[kJpegStartOfImageSize] = {};
+  const size_t read = stream.Read(marker, sizeof marker);
+  stream.SetPosition(position);
+  return read == sizeof marker && marker[0] == kJpegMarkerPrefix && marker[1] == kJpegStartOfImageCode;
+}
+
+void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
+  std::unique_ptr<MemoryStream> copy;
+  MemoryStream& memory = WholeFileInMemory(stream, copy);
+  if (memory.Size() == 0) return;
+  memory.SetPosition(0);
+
+  JpegDecompressSession session(memory);
+  jpeg_decompress_struct& info = session.Info();
+  boolean multipleScans = FALSE;
+  session.Guard([&] {
+    jpeg_read_header(&info, TRUE);
+    multipleScans = jpeg_has_multiple_scans(&info);
+  });
+  isGrayscale_ = info.jpeg_color_space == JCS_GRAYSCALE;
+  isProgressive_ = multipleScans != FALSE;
+  const JpegSampleKind kind = SampleKindOf(info.jpeg_color_space);
+
+  scaleDown_ = ScaleForMinimums(scaleDown_, info.image_width, info.image_height, minimumWidth_, minimumHeight_);
+  SetOutputParameters(info, scaleDown_, blockSmoothing_, speedMode_, isGrayscale_, isProgressive_);
+  session.Guard([&] { jpeg_calc_output_dimensions(&info); });
+  if (info.output_components != SamplesPerPixel(kind)) RaiseJpegError();
+  CheckRasterSize(info.output_width, info.output_height, kBytesPerDecodedPixel);
+
+  bool continueFlag = true;
+  ReportProgress(phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
+  if (!continueFlag) return;
+
+  session.Guard([&] { jpeg_start_decompress(&info); });
+  image.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  {
+    std::vector<JSAMPLE> row(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+    JpegRowStore store(image, kind);
+    if (isProgressive_)
+      DecodeBufferedImage(session, row.data(), store);
+    else
+      ReadPassOfRows(session, row.data(), store);
+  }
+  session.Guard([&] { jpeg_finish_decompress(&info); });
+  ReportProgress(phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
+}
+
+Point JpegReader::PeekImageSize(Stream& stream) {
+  if (stream.Remaining() <= 0) return ImageReader::PeekImageSize(stream);
+  JpegDecompressSession session(stream);
+  jpeg_decompress_struct& info = session.Info();
+  session.Guard([&] { jpeg_read_header(&info, TRUE); });
+  return Point{static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
+}
+
+}  // namespace talvik

@@ -1,0 +1,64 @@
+// The JPEG reader: decodes sequential and progressive files in grey, YCbCr,
+// RGB, CMYK and YCCK with libjpeg and stores every pixel as a colour whose
+// channels are the 8-bit samples x 256. Markers the library does not need for
+// decoding (EXIF, colour profiles, comments, density) are ignored.
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/jpeg/copy_rest_of_stream.h"
+#include "codecs/jpeg/cmyk_color.h"
+#include "imaging/image_handler.h"
+
+namespace talvik {
+
+// Fast: fast integer DCT and one-pass ordered dithering; Accurate keeps the
+// library's defaults.
+enum class JpegSpeed { Accurate, Fast };
+
+// The decoded image is 1 / 2^n of the file's size.
+enum class JpegScale { Full, Half, Quarter, Eighth };
+
+class JpegReader : public ImageReader {
+public:
+  JpegSpeed SpeedMode() const { return speedMode_; }
+  void SetSpeedMode(JpegSpeed mode) { speedMode_ = mode; }
+  // Also the value the reader chose itself from the minimums in the last read.
+  JpegScale ScaleDown() const { return scaleDown_; }
+  void SetScaleDown(JpegScale scale) { scaleDown_ = scale; }
+  bool BlockSmoothing() const { return blockSmoothing_; }
+  void SetBlockSmoothing(bool on) { blockSmoothing_ = on; }
+  // With both minimums above 0, a file larger than them is scaled down as far
+  // as it stays at least this large (by whole powers of two, at most 1/8).
+  int32_t MinimumWidth() const { return minimumWidth_; }
+  void SetMinimumWidth(int32_t width) { minimumWidth_ = width; }
+  int32_t MinimumHeight() const { return minimumHeight_; }
+  void SetMinimumHeight(int32_t height) { minimumHeight_ = height; }
+
+  // Results of the last read that reached the file's header.
+  bool IsGrayscale() const { return isGrayscale_; }
+  bool IsProgressive() const { return isProgressive_; }
+
+  // The file's unscaled size, read from the stream's position; (-1, -1) when
+  // no bytes are left. Raises "JPEG error" for a header the library rejects.
+  Point PeekImageSize(Stream& stream) override;
+
+protected:
+  // Decodes a memory stream in place from its first byte, any other stream
+  // from a copy of its rest.
+  void InternalRead(Stream& stream, AbstractImage& image) override;
+  // True when the next two bytes are the start-of-image marker; the
+  // position is put back.
+  bool InternalCheck(Stream& stream) override;
+
+private:
+  JpegSpeed speedMode_ = JpegSpeed::Fast;
+  JpegScale scaleDown_ = JpegScale::Full;
+  bool blockSmoothing_ = false;
+  int32_t minimumWidth_ = 0;
+  int32_t minimumHeight_ = 0;
+  bool isGrayscale_ = false;
+  bool isProgressive_ = false;
+};
+
+}  // namespace talvik

@@ -1,0 +1,83 @@
+#include "codecs/jpeg/jpeg_row_store.h"
+
+#include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/jpeg_error_manager.h"
+#include "imaging/raster_image.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint8_t kOpaqueByte = AlphaOpaque >> 8;
+
+// Calls emit(x, samples) with the red, green and blue samples of each pixel.
+template <typename Emit>
+void ForEachPixel(JpegSampleKind kind, const JSAMPLE* row, int width, Emit&& emit) {
+  switch (kind) {
+    case JpegSampleKind::Gray:
+      for (int x = 0; x < width; ++x) emit(x, RgbSamples{row[x], row[x], row[x]});
+      break;
+    case JpegSampleKind::Rgb:
+      for (int x = 0; x < width; ++x, row += 3) emit(x, RgbSamples{row[0], row[1], row[2]});
+      break;
+    case JpegSampleKind::Cmyk:
+      for (int x = 0; x < width; ++x, row += 4) emit(x, CmykToSamples(row[0], row[1], row[2], row[3]));
+      break;
+  }
+}
+
+}  // namespace
+
+JpegSampleKind SampleKindOf(J_COLOR_SPACE fileColorSpace) {
+  switch (fileColorSpace) {
+    case JCS_GRAYSCALE: return JpegSampleKind::Gray;
+    case JCS_YCbCr:
+    case JCS_RGB: return JpegSampleKind::Rgb;
+    case JCS_CMYK:
+    case JCS_YCCK: return JpegSampleKind::Cmyk;
+    default: RaiseJpegError();
+  }
+}
+
+int SamplesPerPixel(JpegSampleKind kind) {
+  switch (kind) {
+    case JpegSampleKind::Gray: return 1;
+    case JpegSampleKind::Rgb: return 3;
+    case JpegSampleKind::Cmyk: return 4;
+  }
+  return 0;
+}
+
+JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind) : image_(image), kind_(kind) {
+  raster_ = dynamic_cast<RasterImage*>(&image);
+  if (raster_ != nullptr) direct_ = raster_->DirectLayout();
+  if (direct_ == nullptr) colors_.resize(static_cast<size_t>(image.Width()));
+}
+
+void JpegRowStore::StoreRow(int y, const JSAMPLE* samples) {
+  if (direct_ != nullptr)
+    StoreDirect(y, samples);
+  else
+    StoreColors(y, samples);
+}
+
+void JpegRowStore::StoreDirect(int y, const JSAMPLE* samples) {
+  const DirectPixelLayout layout = *direct_;
+  uint8_t* line = raster_->ScanLine(y);
+  ForEachPixel(kind_, samples, image_.Width(), [&](int x, RgbSamples s) {
+    uint8_t* pixel = line + static_cast<size_t>(x) * layout.bytesPerPixel;
+    pixel[layout.red] = s.red;
+    pixel[layout.green] = s.green;
+    pixel[layout.blue] = s.blue;
+    if (layout.alpha >= 0) pixel[layout.alpha] = kOpaqueByte;
+  });
+}
+
+void JpegRowStore::StoreColors(int y, const JSAMPLE* samples) {
+  ForEachPixel(kind_, samples, image_.Width(), [&](int x, RgbSamples s) {
+    colors_[static_cast<size_t>(x)] = MakeColor(WidenJpegSample(s.red), WidenJpegSample(s.green), WidenJpegSample(s.blue));
+  });
+  image_.SetRow(y, colors_.data());
+}
+
+}  // namespace talvik

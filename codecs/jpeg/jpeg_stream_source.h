@@ -1,0 +1,25 @@
+// A libjpeg data source over a Stream, read from its current position in
+// blocks of kJpegStreamBlockSize bytes. It never suspends: when the stream
+// runs dry after some data, a warning is raised (and dropped) and a fake
+// end-of-image marker is supplied, so a file cut short decodes to its end; an
+// input without any byte at all is a fatal error.
+#pragma once
+
+#include "codecs/jpeg/jpeg_constants.h"
+#include "codecs/jpeg/jpeg_library.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+struct JpegStreamSource {
+  jpeg_source_mgr pub;
+  Stream* stream;
+  bool startOfFile;
+  JOCTET buffer[kJpegStreamBlockSize];
+};
+
+// Points info's source at source, which reads stream. Both must outlive the
+// decompression.
+void InstallJpegStreamSource(jpeg_decompress_struct& info, JpegStreamSource& source, Stream& stream);
+
+}  // namespace talvik

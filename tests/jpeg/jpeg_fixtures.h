@@ -1,0 +1,76 @@
+// JPEG test material made with libjpeg itself: synthetic images compressed
+// with chosen settings, a reference decoder, and byte patches for headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "imaging/stream.h"
+
+namespace talvik::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+// Interleaved 8-bit samples of a synthetic image: smooth gradients with a
+// deterministic texture, so that every sample value range occurs.
+struct Samples {
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  Bytes data;
+};
+Samples SyntheticSamples(int width, int height, int components, uint32_t seed = 1);
+// Every sample equal to value.
+Samples FlatSamples(int width, int height, int components, uint8_t value);
+
+struct CompressOptions {
+  J_COLOR_SPACE inputSpace = JCS_RGB;
+  // The colour space stored in the file; JCS_UNKNOWN leaves the library's default.
+  J_COLOR_SPACE fileSpace = JCS_UNKNOWN;
+  int quality = 90;
+  bool progressive = false;
+  unsigned restartInterval = 0;  // in MCUs
+  bool jfifHeader = true;
+  const jpeg_scan_info* scans = nullptr;
+  int scanCount = 0;
+  // Written right after the headers when not empty.
+  Bytes comment = {};
+};
+Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options = {});
+
+struct DecompressOptions {
+  J_DCT_METHOD dct = JDCT_ISLOW;
+  unsigned scaleDenominator = 1;
+};
+// Decodes with the library's defaults (no block smoothing): the file's
+// colour space decides the output (grey, RGB or CMYK).
+Samples DecompressWithLibjpeg(const Bytes& file, const DecompressOptions& options = {});
+
+// Offset of the first start-of-frame marker's length field.
+size_t FrameHeaderOffset(const Bytes& file);
+// Returns file with the frame header's size or sample precision replaced.
+Bytes WithFrameSize(Bytes file, uint16_t width, uint16_t height);
+Bytes WithPrecision(Bytes file, uint8_t bits);
+
+// A stream that is not a memory stream: it reads from bytes and collects
+// writes, and knows its size only by seeking.
+class PlainStream : public Stream {
+public:
+  explicit PlainStream(Bytes bytes = {}) : bytes_(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void* buffer, size_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  const Bytes& Contents() const { return bytes_; }
+
+private:
+  Bytes bytes_;
+  size_t position_ = 0;
+};
+
+}  // namespace talvik::testing
