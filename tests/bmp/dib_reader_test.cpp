@@ -283,6 +283,7 @@ BmpFixture WithHeader(uint16_t bitCount, uint32_t compression, int32_t width = 1
   BmpFixture f = Rgb24File(width, height, Lines({{0, 0, 0, 0}}));
   f.bitCount = bitCount;
   f.compression = compression;
+  if (bitCount == 1) f.palette = {0, 0xFFFFFF};
   return f;
 }
 
@@ -311,6 +312,9 @@ std::vector<ErrorCase> ErrorCases() {
       {"NegativeWidth", WithHeader(24, 0, -1, 1).Bytes(), "Invalid Size"},
       {"SmallestHeight", WithHeader(24, 0, 1, INT_MIN).Bytes(), "Image too large (1 x 2147483648)"},
       {"TooManyPixels", WithHeader(24, 0, 100000, 100000).Bytes(), "Image too large (100000 x 100000)"},
+      // Small enough for a 1-bit store, but every pixel is still decoded.
+      {"TooManyOneBitPixels", WithHeader(1, 0, 40000, 40000).Bytes(), "Image too large (40000 x 40000)"},
+      {"RowTooWideToDecode", WithHeader(1, 0, 200000000, 1).Bytes(), "Image too large (200000000 x 1)"},
       {"CutInInfoHeader", Prefix(rgb, 30), "Bitmap header is truncated"},
       {"CutInHeaderSize", Prefix(rgb, 16), "Bitmap header is truncated"},
       {"CutInMasks", Prefix(withMasks, 14 + 40 + 6), "Bitmap header is truncated"},
