@@ -9,6 +9,7 @@
 #include "codecs/bmp/scope_exit.h"
 #include "imaging/exception.h"
 #include "imaging/format_text.h"
+#include "imaging/memory_stream.h"
 #include "imaging/size_limits.h"
 
 namespace talvik {
@@ -36,6 +37,13 @@ bool ValidColorDepth(uint8_t depth) {
 uint32_t ColorTableEntry(const Rgba16& c) {
   return uint32_t{static_cast<uint8_t>(c.blue >> 8)} | (uint32_t{static_cast<uint8_t>(c.green >> 8)} << 8) |
          (uint32_t{static_cast<uint8_t>(c.red >> 8)} << 16);
+}
+
+// A memory stream grows in steps and copies what it holds at each one; the
+// size of an uncompressed file is known before its first byte is written.
+void ReserveFileSize(Stream& stream, uint64_t fileSize) {
+  if (auto* memory = dynamic_cast<MemoryStream*>(&stream))
+    memory->Reserve(static_cast<size_t>(static_cast<uint64_t>(stream.Position()) + fileSize));
 }
 
 }  // namespace
@@ -67,6 +75,7 @@ void BmpWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   }
   PrepareLayout(image);
 
+  ReserveFileSize(stream, kFileHeaderSize + kInfoHeaderSize + kMaskSize * colorTable_.size() + imageSize_);
   SaveHeader(stream, image);
   WriteColorTable(stream);
   if (!WriteLines(stream, image)) return;

@@ -8,11 +8,21 @@ namespace talvik {
 
 namespace {
 
-constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr size_t kMinSlots = 16;
 
 uint64_t KeyOf(const Rgba16& c) {
   return uint64_t{c.red} | (uint64_t{c.green} << 16) | (uint64_t{c.blue} << 32) | (uint64_t{c.alpha} << 48);
+}
+
+// A full 64-bit mix: colours of photos and gradients differ in regular
+// patterns (v * 257 per channel) that a plain multiplicative hash clusters.
+uint64_t Mix(uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xFF51AFD7ED558CCDull;
+  key ^= key >> 33;
+  key *= 0xC4CEB9FE1A85EC53ull;
+  key ^= key >> 33;
+  return key;
 }
 
 }  // namespace
@@ -26,9 +36,8 @@ void ImageColorTable::Reset(int maxColors) {
 }
 
 size_t ImageColorTable::Probe(uint64_t key) const {
-  const int bits = std::countr_zero(slots_.size());
   const size_t mask = slots_.size() - 1;
-  auto i = static_cast<size_t>((key * kHashMultiplier) >> (64 - bits));
+  auto i = static_cast<size_t>(Mix(key)) & mask;
   while (slots_[i].index >= 0 && slots_[i].key != key) i = (i + 1) & mask;
   return i;
 }
