@@ -252,6 +252,43 @@ TEST(BmpWriterPalette, IndexesPastTheWrittenTableAreRefused) {
   EXPECT_EQ(WriteError(image, 4), "Image palette is too big or absent");
 }
 
+// Colours whose channels repeat their high byte, so that a 32-bit store
+// keeps them exactly.
+Rgba16 StoreExactColor(int x, int y, int colors) {
+  const int v = (x * 3 + y * 5) % colors;
+  return Rgb8(static_cast<uint8_t>(v * 17), static_cast<uint8_t>(255 - v * 9), static_cast<uint8_t>(v * 5),
+              static_cast<uint8_t>(255 - v * 3));
+}
+
+TEST(BmpWriterRowPath, StoreRowsWriteTheBytesOfPerPixelReads) {
+  // MemoryImage fetches a row pixel by pixel; the 32-bit store copies bytes.
+  for (uint8_t depth : {1, 4, 8, 15, 16, 24, 32}) {
+    const int colors = depth == 1 ? 2 : 16;
+    RasterImage store;
+    Filled(store, Desc32BGRA, 21, 5, [&](int x, int y) { return StoreExactColor(x, y, colors); });
+    MemoryImage plain(21, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 21; ++x) plain.SetColor(x, y, StoreExactColor(x, y, colors));
+    EXPECT_EQ(Write(store, depth), Write(plain, depth)) << int{depth} << " bits";
+  }
+}
+
+TEST(BmpWriterRowPath, BuiltTableWritesTheBytesOfThePaletteModePath) {
+  // The same picture once as colours and once in palette mode with the
+  // palette Palette::Build makes, written through GetIndex pixel by pixel.
+  RasterImage store;
+  Filled(store, Desc32BGRA, 19, 6, [](int x, int y) { return StoreExactColor(x, y, 16); });
+  MemoryImage indexed(19, 6);
+  indexed.SetPaletteMode(true);
+  indexed.GetPalette()->Build(store);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 19; ++x) indexed.SetIndex(x, y, indexed.GetPalette()->IndexOf(store.GetColor(x, y)));
+  for (uint8_t depth : {4, 8}) {
+    EXPECT_EQ(Write(store, depth), Write(indexed, depth)) << int{depth} << " bits";
+    EXPECT_EQ(Write(store, depth, true), Write(indexed, depth, true)) << int{depth} << " bits, RLE";
+  }
+}
+
 TEST(BmpWriterRle, RefusedForDepthsOtherThanFourAndEight) {
   RasterImage image;
   Filled(image, Desc24BGR, 1, 1, [](int, int) { return ColorWhite; });
