@@ -61,6 +61,9 @@ constexpr size_t kPaletteBlueOffset = 0;
 constexpr size_t kPaletteGreenOffset = 1;
 constexpr size_t kPaletteRedOffset = 2;
 
+// The writer's colour table: palette entries or masks, four bytes each.
+constexpr size_t kColorTableEntrySize = 4;
+
 // Masks of 16-bit bit-field files as the writer stores them (5-6-5).
 constexpr uint32_t kRed565Mask = 0x0000F800;
 constexpr uint32_t kGreen565Mask = 0x000007E0;

@@ -6,6 +6,7 @@
 #include "codecs/bmp/bmp_row_packer.h"
 #include "codecs/bmp/little_endian.h"
 #include "codecs/bmp/rle_encoder.h"
+#include "codecs/bmp/row_size_limit.h"
 #include "codecs/bmp/scope_exit.h"
 #include "imaging/exception.h"
 #include "imaging/format_text.h"
@@ -64,6 +65,7 @@ void BmpWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   if (CompressRLE && colorDepth_ != kRle4Depth && colorDepth_ != kRle8Depth)
     throw ImageException(FormatText("Can't use RLE compression with %d bits per pixel", FileBitCount()));
 
+  CheckRowSize(image.Width(), image.Height());
   ScopeExit release([this] { ReleaseBuffers(); });
   compression_ = !CompressRLE ? kCompressionRgb : colorDepth_ == kRle4Depth ? kCompressionRle4 : kCompressionRle8;
   colorsUsed_ = 0;
@@ -75,7 +77,7 @@ void BmpWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   }
   PrepareLayout(image);
 
-  ReserveFileSize(stream, kFileHeaderSize + kInfoHeaderSize + kMaskSize * colorTable_.size() + imageSize_);
+  ReserveFileSize(stream, uint64_t{DataOffset()} + imageSize_);
   SaveHeader(stream, image);
   WriteColorTable(stream);
   if (!WriteLines(stream, image)) return;
@@ -101,13 +103,10 @@ void BmpWriter::PrepareColorTable(AbstractImage& image) {
 void BmpWriter::PrepareLayout(AbstractImage& image) {
   const auto width = static_cast<uint32_t>(image.Width());
   const auto height = static_cast<uint32_t>(image.Height());
-  // A row is fetched whole as colours before it is packed.
-  CheckRasterSize(width, 1, sizeof(Rgba16) + sizeof(uint8_t));
   const uint64_t lineSize = (BmpRowBytes(colorDepth_, width) + kLineAlignment - 1) / kLineAlignment * kLineAlignment;
   const uint64_t imageSize = lineSize * height;
-  const uint64_t dataOffset = kFileHeaderSize + kInfoHeaderSize + kMaskSize * colorTable_.size();
   // Sizes and offsets of the headers are 32-bit fields.
-  if (dataOffset + imageSize > UINT32_MAX) RaiseImageTooLarge(width, height);
+  if (DataOffset() + imageSize > UINT32_MAX) RaiseImageTooLarge(width, height);
   lineSize_ = static_cast<size_t>(lineSize);
   imageSize_ = static_cast<uint32_t>(imageSize);
   line_.assign(lineSize_, 0);
@@ -123,8 +122,12 @@ void BmpWriter::ReleaseBuffers() {
   rleCodes_ = {};
 }
 
+uint32_t BmpWriter::DataOffset() const {
+  return static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + kColorTableEntrySize * colorTable_.size());
+}
+
 bool BmpWriter::SaveHeader(Stream& stream, AbstractImage& image) {
-  const auto dataOffset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + kMaskSize * colorTable_.size());
+  const uint32_t dataOffset = DataOffset();
   uint8_t bytes[kFileHeaderSize + kInfoHeaderSize] = {};
   WriteLE16(bytes + kFileSignatureOffset, kSignature);
   WriteLE32(bytes + kFileSizeOffset, dataOffset + imageSize_);
@@ -148,8 +151,8 @@ bool BmpWriter::SaveHeader(Stream& stream, AbstractImage& image) {
 }
 
 void BmpWriter::WriteColorTable(Stream& stream) {
-  std::vector<uint8_t> bytes(kMaskSize * colorTable_.size());
-  for (size_t i = 0; i < colorTable_.size(); ++i) WriteLE32(bytes.data() + kMaskSize * i, colorTable_[i]);
+  std::vector<uint8_t> bytes(kColorTableEntrySize * colorTable_.size());
+  for (size_t i = 0; i < colorTable_.size(); ++i) WriteLE32(bytes.data() + kColorTableEntrySize * i, colorTable_[i]);
   stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
@@ -227,9 +230,8 @@ bool BmpWriter::StepProgress(LineProgress& progress) {
 
 void BmpWriter::RewriteHeaderAfterRle(Stream& stream, AbstractImage& image) {
   const int64_t end = stream.Position();
-  const int64_t dataOffset = static_cast<int64_t>(kFileHeaderSize + kInfoHeaderSize + kMaskSize * colorTable_.size());
-  const int64_t imageSize = end - fileStart_ - dataOffset;
-  if (dataOffset + imageSize > UINT32_MAX) RaiseImageTooLarge(image.Width(), image.Height());
+  const int64_t imageSize = end - fileStart_ - DataOffset();
+  if (DataOffset() + imageSize > UINT32_MAX) RaiseImageTooLarge(image.Width(), image.Height());
   imageSize_ = static_cast<uint32_t>(imageSize);
   stream.SetPosition(fileStart_);
   SaveHeader(stream, image);

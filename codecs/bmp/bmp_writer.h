@@ -40,6 +40,8 @@ private:
   };
 
   uint16_t FileBitCount() const;
+  // Headers plus the colour table.
+  uint32_t DataOffset() const;
   bool UsesColorTable() const { return colorDepth_ <= 8; }
   void PrepareColorTable(AbstractImage& image);
   void PrepareLayout(AbstractImage& image);

@@ -8,6 +8,7 @@
 #include "codecs/bmp/dib_line_decoder.h"
 #include "codecs/bmp/little_endian.h"
 #include "codecs/bmp/rle_decoder.h"
+#include "codecs/bmp/row_size_limit.h"
 #include "codecs/bmp/scope_exit.h"
 #include "imaging/exception.h"
 #include "imaging/size_limits.h"
@@ -79,10 +80,10 @@ uint32_t DibReader::DestinationDepth() const {
 void DibReader::CheckImageSize() const {
   if (static_cast<int32_t>(header_.Width) < 0) throw ImageException("Invalid Size");
   if (header_.Height > INT32_MAX) RaiseImageTooLarge(header_.Width, header_.Height);
-  // Every pixel is decoded and stored, and a row is decoded into colours and
-  // indexes at once: both are bounded before the store allocates anything.
+  // Every pixel is decoded and stored one by one, whatever few bits the store
+  // keeps of it: the pixel count is bounded too, before anything is allocated.
   CheckRasterSize(header_.Width, header_.Height, 1);
-  CheckRasterSize(header_.Width, 1, sizeof(Rgba16) + sizeof(uint8_t));
+  CheckRowSize(header_.Width, header_.Height);
 }
 
 void DibReader::ReadHeader() {

@@ -158,6 +158,13 @@ RasterImage& Checker(RasterImage& image, int width, int height) {
                 [](int x, int y) { return (x + y) % 3 == 0 ? ColorWhite : ColorBlack; });
 }
 
+TEST(BmpWriterSettings, RefusesRowsTooWideToFetch) {
+  // 25 MB in a 1-bit store, but 1.6 GB as a row of colours.
+  RasterImage image;
+  image.SetDescription(ReaderDescriptionForDepth(200000000, 1, 1));
+  EXPECT_EQ(WriteError(image, 1), "Image too large (200000000 x 1)");
+}
+
 TEST(BmpWriterPalette, OneBitStoreSavesWithItsOwnDepth) {
   RasterImage image;
   Checker(image, 11, 3);

@@ -314,7 +314,7 @@ std::vector<ErrorCase> ErrorCases() {
       {"TooManyPixels", WithHeader(24, 0, 100000, 100000).Bytes(), "Image too large (100000 x 100000)"},
       // Small enough for a 1-bit store, but every pixel is still decoded.
       {"TooManyOneBitPixels", WithHeader(1, 0, 40000, 40000).Bytes(), "Image too large (40000 x 40000)"},
-      {"RowTooWideToDecode", WithHeader(1, 0, 200000000, 1).Bytes(), "Image too large (200000000 x 1)"},
+      {"RowTooWideToDecode", WithHeader(1, 0, 200000000, 2).Bytes(), "Image too large (200000000 x 2)"},
       {"CutInInfoHeader", Prefix(rgb, 30), "Bitmap header is truncated"},
       {"CutInHeaderSize", Prefix(rgb, 16), "Bitmap header is truncated"},
       {"CutInMasks", Prefix(withMasks, 14 + 40 + 6), "Bitmap header is truncated"},
