@@ -126,8 +126,6 @@ std::string ReadError(const std::vector<uint8_t>& bytes) {
   return "";
 }
 
-bool SameColor(const Rgba16& a, const Rgba16& b) { return ColorsEqual(a, b); }
-
 std::string ColorText(const Rgba16& c) {
   char text[40];
   std::snprintf(text, sizeof text, "(%04X %04X %04X %04X)", c.red, c.green, c.blue, c.alpha);

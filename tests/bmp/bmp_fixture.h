@@ -59,7 +59,6 @@ std::string ReadError(const std::vector<uint8_t>& bytes);
 constexpr uint16_t Wide(uint8_t v) { return static_cast<uint16_t>(v * 257); }
 constexpr Rgba16 Rgb8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0xFF) { return {Wide(r), Wide(g), Wide(b), Wide(a)}; }
 
-bool SameColor(const Rgba16& a, const Rgba16& b);
 std::string ColorText(const Rgba16& c);
 
 }  // namespace talvik::test

@@ -178,7 +178,7 @@ TEST_P(ReaderFormat, DecodesExactColors) {
   ASSERT_EQ(decoded.height, std::abs(c.file.height));
   ASSERT_EQ(decoded.colors.size(), c.expected.size());
   for (size_t i = 0; i < c.expected.size(); ++i)
-    EXPECT_TRUE(SameColor(decoded.colors[i], c.expected[i]))
+    EXPECT_TRUE(ColorsEqual(decoded.colors[i], c.expected[i]))
         << "pixel " << i << ": " << ColorText(decoded.colors[i]) << " expected " << ColorText(c.expected[i]);
 }
 
