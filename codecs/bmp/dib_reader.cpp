@@ -223,10 +223,12 @@ void DibReader::StoreLine(int y) {
     alphaAllZero_ = alphaAllZero_ && std::all_of(rowColors_.begin(), rowColors_.end(),
                                                  [](const Rgba16& c) { return c.alpha == 0; });
   if (maskMode_ == mmNone) return;
+  // ReadBody's SetSize gave the store a fresh, zeroed mask: clearing a bit
+  // would change nothing, so only the masked pixels are written.
   for (uint32_t x = 0; x < header_.Width; ++x) {
-    const bool masked = PixelMasked(x);
-    destination_->SetMasked(static_cast<int>(x), y, masked);
-    if (masked && !anyMasked_) {
+    if (!PixelMasked(x)) continue;
+    destination_->SetMasked(static_cast<int>(x), y, true);
+    if (!anyMasked_) {
       anyMasked_ = true;
       maskedX_ = static_cast<int>(x);
       maskedY_ = y;
