@@ -1,0 +1,19 @@
+// Packs one image row into the pixel bytes of a stored BMP line.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/rgba16.h"
+
+namespace talvik {
+
+// Pixel bytes of a row, before padding to four bytes.
+uint64_t BmpRowBytes(uint8_t colorDepth, uint32_t width);
+
+// Depths 1, 4, 8. The line must start zeroed for 1 and 4 bits.
+void PackIndexRow(const uint8_t* indexes, uint32_t width, uint8_t colorDepth, uint8_t* line);
+
+// Depths 15, 16, 24, 32; channels narrowed to their high byte.
+void PackColorRow(const Rgba16* colors, uint32_t width, uint8_t colorDepth, uint8_t* line);
+
+}  // namespace talvik

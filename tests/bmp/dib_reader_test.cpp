@@ -1,0 +1,425 @@
+// Reader behaviour beyond plain decoding: masks, alpha, palettes, data
+// offsets, RLE corner cases, truncation, errors and progress.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "bmp_fixture.h"
+#include "imaging/exception.h"
+#include "imaging/memory_image.h"
+#include "imaging/memory_stream.h"
+
+namespace talvik::test {
+namespace {
+
+BmpFixture Rgb24File(int32_t width, int32_t height, std::vector<uint8_t> pixels) {
+  BmpFixture f;
+  f.width = width;
+  f.height = height;
+  f.pixels = std::move(pixels);
+  return f;
+}
+
+BmpFixture PaletteFile(uint16_t bitCount, uint32_t compression, int32_t width, int32_t height,
+                       std::vector<uint32_t> palette, std::vector<uint8_t> pixels) {
+  BmpFixture f;
+  f.bitCount = bitCount;
+  f.compression = compression;
+  f.width = width;
+  f.height = height;
+  f.colorsUsed = static_cast<uint32_t>(palette.size());
+  f.palette = std::move(palette);
+  f.pixels = std::move(pixels);
+  return f;
+}
+
+std::vector<bool> MaskBits(RasterImage& image) {
+  std::vector<bool> bits;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) bits.push_back(image.Masked(x, y));
+  return bits;
+}
+
+// Bottom line: white, red, white; top line: red, white, blue.
+std::vector<uint8_t> WhiteCornerFile() {
+  return Rgb24File(3, 2, Lines({{255, 255, 255, 0, 0, 255, 255, 255, 255}, {0, 0, 255, 255, 255, 255, 255, 0, 0}}))
+      .Bytes();
+}
+
+TEST(DibReaderMask, AutoMasksEveryPixelOfTheBottomLeftColor) {
+  RasterImage image;
+  ReadBmp(WhiteCornerFile(), image, mmAuto);
+  EXPECT_TRUE(image.HasMask());
+  EXPECT_EQ(MaskBits(image), (std::vector<bool>{false, true, false, true, false, true}));
+}
+
+TEST(DibReaderMask, NoneWritesNoMaskBit) {
+  RasterImage image;
+  ReadBmp(WhiteCornerFile(), image, mmNone);
+  EXPECT_FALSE(image.HasMask());
+  EXPECT_EQ(MaskBits(image), std::vector<bool>(6, false));
+}
+
+TEST(DibReaderMask, ColorModeUsesTheGivenColor) {
+  MemoryStream stream;
+  const auto bytes = WhiteCornerFile();
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmColor);
+  reader.MaskColor = Rgb8(255, 0, 0);
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false, false, true, false}));
+}
+
+// Entries 0 and 1 are the same red; the first stored pixel has index 0.
+std::vector<uint8_t> DuplicateRedFile() {
+  return PaletteFile(8, 0, 3, 1, {0xFF0000, 0xFF0000, 0x00FF00}, Lines({{0, 1, 2}})).Bytes();
+}
+
+TEST(DibReaderMask, AutoComparesIndexesOfPaletteFiles) {
+  MemoryStream stream;
+  const auto bytes = DuplicateRedFile();
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmAuto);
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  EXPECT_EQ(reader.MaskIndex(), 0);
+  EXPECT_TRUE(ColorsEqual(reader.MaskColor, Rgb8(255, 0, 0)));
+  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false}));
+}
+
+TEST(DibReaderMask, ColorModeComparesColorsOfPaletteFiles) {
+  MemoryStream stream;
+  const auto bytes = DuplicateRedFile();
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmColor);
+  reader.MaskColor = Rgb8(255, 0, 0);
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, true, false}));
+}
+
+TEST(DibReaderMask, AutoOnDirectColorFilesHasNoIndex) {
+  MemoryStream stream;
+  const auto bytes = WhiteCornerFile();
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmAuto);
+  RasterImage image;
+  image.SetDescription(Desc24BGRMasked);
+  reader.ReadImage(&stream, image);
+  EXPECT_EQ(reader.MaskIndex(), -1);
+  EXPECT_TRUE(ColorsEqual(reader.MaskColor, ColorWhite));
+}
+
+TEST(DibReaderAlpha, AllZeroAlphaReadsOpaqueAndKeepsTheMask) {
+  BmpFixture f = Rgb24File(2, 1, Lines({{1, 2, 3, 0, 4, 5, 6, 0}}));
+  f.bitCount = 32;
+  MemoryStream stream;
+  const auto bytes = f.Bytes();
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmAuto);
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  EXPECT_TRUE(reader.AlphaAllZero());
+  EXPECT_EQ(image.DataDescription().Depth, 32);
+  EXPECT_EQ(image.DataDescription().AlphaBits, 0);
+  // This layout is read by the generic accessors, which widen by their own
+  // rule: only the high bytes are the file's.
+  const Rgba16 first = image.GetColor(0, 0);
+  EXPECT_EQ(first.red >> 8, 3);
+  EXPECT_EQ(first.green >> 8, 2);
+  EXPECT_EQ(first.blue >> 8, 1);
+  EXPECT_EQ(first.alpha, AlphaOpaque);
+  EXPECT_EQ(image.GetColor(1, 0).alpha, AlphaOpaque);
+  EXPECT_TRUE(image.HasMask());
+  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false}));
+}
+
+TEST(DibReaderAlpha, OneNonZeroAlphaKeepsTheChannel) {
+  BmpFixture f = Rgb24File(2, 1, Lines({{1, 2, 3, 0, 4, 5, 6, 0x80}}));
+  f.bitCount = 32;
+  RasterImage image;
+  ReadBmp(f.Bytes(), image);
+  EXPECT_EQ(image.DataDescription().AlphaBits, 8);
+  EXPECT_EQ(image.GetColor(1, 0).alpha, 0x8080);
+  EXPECT_EQ(image.GetColor(0, 0).alpha, 0);
+}
+
+TEST(DibReaderPalette, ColorsUsedZeroReadsAllEntries) {
+  std::vector<uint32_t> palette(256, 0);
+  palette[255] = 0x123456;
+  BmpFixture f = PaletteFile(8, 0, 1, 1, palette, Lines({{255}}));
+  f.colorsUsed = 0;
+  EXPECT_TRUE(ColorsEqual(DecodeExactly(f.Bytes()).At(0, 0), Rgb8(0x12, 0x34, 0x56)));
+}
+
+TEST(DibReaderPalette, IndexesPastTheColorsUsedReadBlack) {
+  const auto bytes = PaletteFile(8, 0, 3, 1, {0xFFFFFF, 0x00FF00}, Lines({{1, 2, 255}})).Bytes();
+  const DecodedImage decoded = DecodeExactly(bytes);
+  EXPECT_TRUE(ColorsEqual(decoded.At(0, 0), Rgb8(0, 255, 0)));
+  EXPECT_TRUE(ColorsEqual(decoded.At(1, 0), ColorBlack));
+  EXPECT_TRUE(ColorsEqual(decoded.At(2, 0), ColorBlack));
+}
+
+TEST(DibReaderPalette, OneBitRedBlueReadsWhiteAndBlackInTheGrayLayout) {
+  RasterImage image;
+  ReadBmp(PaletteFile(1, 0, 2, 1, {0xFF0000, 0x0000FF}, Lines({{0b01000000}})).Bytes(), image);
+  EXPECT_EQ(image.DataDescription().Format, fmtGray);
+  EXPECT_TRUE(ColorsEqual(image.GetColor(0, 0), ColorWhite));
+  EXPECT_TRUE(ColorsEqual(image.GetColor(1, 0), ColorBlack));
+}
+
+TEST(DibReaderDataOffset, ZeroMeansRightAfterThePalette) {
+  BmpFixture f = PaletteFile(8, 0, 1, 1, {0x000000, 0x00FF00}, Lines({{1}}));
+  f.dataOffset = 0;
+  EXPECT_TRUE(ColorsEqual(DecodeExactly(f.Bytes()).At(0, 0), Rgb8(0, 255, 0)));
+}
+
+TEST(DibReaderDataOffset, SkipsBytesBeforeThePixels) {
+  BmpFixture f = Rgb24File(1, 1, Concat({{9, 9, 9, 9, 9, 9, 9, 9}, Lines({{1, 2, 3}})}));
+  f.dataOffset = 54 + 8;
+  EXPECT_TRUE(ColorsEqual(DecodeExactly(f.Bytes()).At(0, 0), Rgb8(3, 2, 1)));
+}
+
+std::vector<Rgba16> Column(const DecodedImage& d, int x) {
+  std::vector<Rgba16> colors;
+  for (int y = 0; y < d.height; ++y) colors.push_back(d.At(x, y));
+  return colors;
+}
+
+const std::vector<uint32_t> kFourGrays = {0x000000, 0x010101, 0x020202, 0x030303};
+
+TEST(DibReaderRle, EndOfBitmapEndsOnlyItsLine) {
+  // Three lines of one pixel: 1, end of bitmap; 2, end of line; 3.
+  const auto bytes = PaletteFile(8, 1, 1, 3, kFourGrays, {1, 1, 0, 1, 1, 2, 0, 0, 1, 3, 0, 1}).Bytes();
+  const DecodedImage d = DecodeExactly(bytes);
+  EXPECT_TRUE(ColorsEqual(d.At(0, 2), Rgb8(1, 1, 1)));
+  EXPECT_TRUE(ColorsEqual(d.At(0, 1), Rgb8(2, 2, 2)));
+  EXPECT_TRUE(ColorsEqual(d.At(0, 0), Rgb8(3, 3, 3)));
+}
+
+TEST(DibReaderRle, RunsAndLiteralsPastTheLineAreClipped) {
+  // Two pixels a line. Bottom: a run of 200 threes. Top: a literal of five
+  // (padded), whose last three bytes fall outside the line.
+  const auto rle8 = PaletteFile(8, 1, 2, 2, kFourGrays, {200, 3, 0, 0, 0, 5, 1, 2, 3, 3, 3, 0, 0, 1}).Bytes();
+  const DecodedImage d8 = DecodeExactly(rle8);
+  EXPECT_TRUE(ColorsEqual(d8.At(0, 1), Rgb8(3, 3, 3)));
+  EXPECT_TRUE(ColorsEqual(d8.At(1, 1), Rgb8(3, 3, 3)));
+  EXPECT_TRUE(ColorsEqual(d8.At(0, 0), Rgb8(1, 1, 1)));
+  EXPECT_TRUE(ColorsEqual(d8.At(1, 0), Rgb8(2, 2, 2)));
+
+  // The same with nibbles; a 4-bit line of two pixels is four bytes (eight nibbles).
+  const auto rle4 = PaletteFile(4, 2, 2, 2, kFourGrays, {255, 0x33, 0, 0, 0, 11, 0x12, 0x33, 0x33, 0x33, 0x33, 0x30, 0, 0, 0, 1}).Bytes();
+  const DecodedImage d4 = DecodeExactly(rle4);
+  EXPECT_TRUE(ColorsEqual(d4.At(0, 1), Rgb8(3, 3, 3)));
+  EXPECT_TRUE(ColorsEqual(d4.At(0, 0), Rgb8(1, 1, 1)));
+  EXPECT_TRUE(ColorsEqual(d4.At(1, 0), Rgb8(2, 2, 2)));
+}
+
+TEST(DibReaderRle, PixelsALineDoesNotReachKeepThePreviousLine) {
+  // Bottom: 1, 2. Top: only its first pixel (3), then end of line.
+  const DecodedImage d = DecodeExactly(PaletteFile(8, 1, 2, 2, kFourGrays, {1, 1, 1, 2, 0, 0, 1, 3, 0, 1}).Bytes());
+  EXPECT_TRUE(ColorsEqual(d.At(0, 0), Rgb8(3, 3, 3)));
+  EXPECT_TRUE(ColorsEqual(d.At(1, 0), Rgb8(2, 2, 2)));
+}
+
+TEST(DibReaderRle, DeltaCodeIsRefusedAfterTheLinesBefore) {
+  const auto bytes = PaletteFile(8, 1, 1, 2, kFourGrays, {1, 2, 0, 0, 0, 2, 1, 1}).Bytes();
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  try {
+    reader.ReadImage(&stream, image);
+    FAIL() << "no exception";
+  } catch (const ImageException& e) {
+    EXPECT_EQ(e.Message(), "RLE code #2 is not supported");
+  }
+  ASSERT_EQ(image.Height(), 2);
+  EXPECT_TRUE(ColorsEqual(image.GetColor(0, 1), Rgb8(2, 2, 2)));
+}
+
+TEST(DibReaderTruncation, MissingPixelBytesReadAsZero) {
+  // Only the bottom line and one byte of the top line are there.
+  const std::vector<uint8_t> full = Rgb24File(1, 2, Lines({{1, 2, 3}, {4, 5, 6}})).Bytes();
+  const std::vector<uint8_t> cut(full.begin(), full.end() - 3);
+  const DecodedImage d = DecodeExactly(cut);
+  EXPECT_TRUE(ColorsEqual(d.At(0, 1), Rgb8(3, 2, 1)));
+  EXPECT_TRUE(ColorsEqual(d.At(0, 0), Rgb8(0, 0, 4)));
+}
+
+TEST(DibReaderTruncation, RleStreamEndingEarlyEndsEveryLine) {
+  const DecodedImage d = DecodeExactly(PaletteFile(8, 1, 1, 3, kFourGrays, {1, 2}).Bytes());
+  for (const Rgba16& c : Column(d, 0)) EXPECT_TRUE(ColorsEqual(c, Rgb8(2, 2, 2)));
+}
+
+TEST(DibReaderSize, EmptyImageReadsNothing) {
+  RasterImage image;
+  ReadBmp(Rgb24File(0, 5, {}).Bytes(), image);
+  EXPECT_EQ(image.Width(), 0);
+  EXPECT_EQ(image.Height(), 5);
+}
+
+struct ErrorCase {
+  std::string name;
+  std::vector<uint8_t> bytes;
+  std::string message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+BmpFixture WithHeader(uint16_t bitCount, uint32_t compression, int32_t width = 1, int32_t height = 1) {
+  BmpFixture f = Rgb24File(width, height, Lines({{0, 0, 0, 0}}));
+  f.bitCount = bitCount;
+  f.compression = compression;
+  if (bitCount == 1) f.palette = {0, 0xFFFFFF};
+  return f;
+}
+
+std::vector<uint8_t> Prefix(const std::vector<uint8_t>& bytes, size_t size) { return {bytes.begin(), bytes.begin() + size}; }
+
+std::vector<ErrorCase> ErrorCases() {
+  const std::vector<uint8_t> rgb = WithHeader(24, 0).Bytes();
+  std::vector<uint8_t> notBm = rgb;
+  notBm[1] = 'X';
+  BmpFixture bitfields = WithHeader(32, 3);
+  bitfields.masks = {0xFF0000, 0xFF00, 0xFF};
+  const std::vector<uint8_t> withMasks = bitfields.Bytes();
+  const std::vector<uint8_t> withPalette = PaletteFile(8, 0, 1, 1, kFourGrays, Lines({{0}})).Bytes();
+  return {
+      {"NotBM", notBm, "Wrong image format"},
+      {"ShorterThanFileHeader", Prefix(rgb, 13), "Wrong image format"},
+      {"UnknownCompression", WithHeader(24, 5).Bytes(), "Bitmap with unknown compression (5)"},
+      {"Huffman", WithHeader(1, 3).Bytes(), "Bitmap with unsupported compression (Huffman)"},
+      {"BitCount2", WithHeader(2, 0).Bytes(), "Wrong bitmap bit count: 2"},
+      {"BitCount0", WithHeader(0, 0).Bytes(), "Wrong bitmap bit count: 0"},
+      {"Rle24", WithHeader(24, 1).Bytes(), "Bitmap with wrong combination of bit count (24) and compression (RLE)"},
+      {"Rle24Code4", WithHeader(24, 4).Bytes(), "Bitmap with wrong combination of bit count (24) and compression (RLE)"},
+      {"Rle16", WithHeader(16, 1).Bytes(), "Bitmap with wrong combination of bit count (16) and compression (RLE)"},
+      {"Rle1", WithHeader(1, 2).Bytes(), "Bitmap with wrong combination of bit count (1) and compression (RLE)"},
+      {"Bitfield8", WithHeader(8, 3).Bytes(), "Bitmap with wrong combination of bit count (8) and compression (Bitfield)"},
+      {"NegativeWidth", WithHeader(24, 0, -1, 1).Bytes(), "Invalid Size"},
+      {"SmallestHeight", WithHeader(24, 0, 1, INT_MIN).Bytes(), "Image too large (1 x 2147483648)"},
+      {"TooManyPixels", WithHeader(24, 0, 100000, 100000).Bytes(), "Image too large (100000 x 100000)"},
+      // Small enough for a 1-bit store, but every pixel is still decoded.
+      {"TooManyOneBitPixels", WithHeader(1, 0, 40000, 40000).Bytes(), "Image too large (40000 x 40000)"},
+      {"RowTooWideToDecode", WithHeader(1, 0, 200000000, 2).Bytes(), "Image too large (200000000 x 2)"},
+      {"CutInInfoHeader", Prefix(rgb, 30), "Bitmap header is truncated"},
+      {"CutInHeaderSize", Prefix(rgb, 16), "Bitmap header is truncated"},
+      {"CutInMasks", Prefix(withMasks, 14 + 40 + 6), "Bitmap header is truncated"},
+      {"CutInPalette", Prefix(withPalette, 14 + 40 + 10), "Bitmap header is truncated"},
+  };
+}
+
+class DibReaderError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DibReaderError, RaisesItsMessageBeforeTouchingTheImage) {
+  const ErrorCase& c = GetParam();
+  MemoryStream stream;
+  stream.Assign(c.bytes.data(), c.bytes.size());
+  BmpReader reader;
+  reader.SetMaskMode(mmAuto);
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  try {
+    reader.ReadImage(&stream, image);
+    FAIL() << "no exception";
+  } catch (const ImageException& e) {
+    EXPECT_EQ(e.Message(), c.message);
+  }
+  EXPECT_EQ(image.DataDescription().Format, fmtNone);
+  EXPECT_EQ(image.Raw().Data, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, DibReaderError, ::testing::ValuesIn(ErrorCases()),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+TEST(DibReader, RefusesImagesOtherThanTheRasterStore) {
+  const auto bytes = WhiteCornerFile();
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  MemoryImage image;
+  EXPECT_THROW(reader.ReadImage(&stream, image), EInvalidCast);
+}
+
+TEST(DibReader, ReadsABitmapWithoutFileHeader) {
+  const auto bytes = WhiteCornerFile();
+  MemoryStream stream;
+  stream.Assign(bytes.data() + 14, bytes.size() - 14);
+  DibReader reader;
+  RasterImage image;
+  image.SetDescription(Rgba64Description());
+  reader.ReadImage(&stream, image);
+  EXPECT_TRUE(ColorsEqual(image.GetColor(2, 0), Rgb8(0, 0, 255)));
+}
+
+struct ProgressEvent {
+  ProgressPhase phase;
+  int percent;
+  Rect rect;
+  std::string message;
+};
+
+TEST(DibReaderProgress, ReportsEveryLine) {
+  const auto bytes = Rgb24File(2, 4, std::vector<uint8_t>(32, 0)).Bytes();
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetDescriptionFromFile(true);
+  std::vector<ProgressEvent> events;
+  reader.OnProgress = [&](const void* sender, ProgressPhase phase, uint8_t percent, bool, const Rect& rect,
+                          const std::string& message, bool&) {
+    EXPECT_EQ(sender, &reader);
+    events.push_back({phase, percent, rect, message});
+  };
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].phase, phaseStarting);
+  const int percents[] = {25, 50, 75, 100};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[1 + i].phase, phaseRunning);
+    EXPECT_EQ(events[1 + i].percent, percents[i]);
+    EXPECT_EQ(events[1 + i].rect.right, 1);
+    EXPECT_EQ(events[1 + i].rect.bottom, i);
+    EXPECT_EQ(events[1 + i].message, "reading BMP pixels");
+  }
+  EXPECT_EQ(events[5].phase, phaseEnding);
+  EXPECT_EQ(events[5].percent, 100);
+}
+
+TEST(DibReaderProgress, ClearingContinueStopsAfterTheLineWithoutError) {
+  const auto bytes = Rgb24File(1, 3, Lines({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}})).Bytes();
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
+  BmpReader reader;
+  reader.SetDescriptionFromFile(true);
+  int running = 0;
+  bool ended = false;
+  reader.OnProgress = [&](const void*, ProgressPhase phase, uint8_t, bool, const Rect&, const std::string&,
+                          bool& continueFlag) {
+    if (phase == phaseRunning && ++running == 1) continueFlag = false;
+    if (phase == phaseEnding) ended = true;
+  };
+  RasterImage image;
+  reader.ReadImage(&stream, image);
+  EXPECT_EQ(running, 1);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(ColorsEqual(image.GetColor(0, 2), Rgb8(1, 1, 1)));
+  EXPECT_TRUE(ColorsEqual(image.GetColor(0, 1), ColorBlack));
+}
+
+}  // namespace
+}  // namespace talvik::test
