@@ -1,5 +1,6 @@
 // Creation, placement and texts of the window's controls. Positions and sizes
 // are the 96-pixels-per-inch design values; Qt scales them to the screen.
+#include <QFontInfo>
 #include <QRegularExpressionValidator>
 #include <climits>
 
@@ -28,10 +29,29 @@ QLineEdit* DigitsOnlyEdit(QWidget* parent, int left, int top, const QString& tex
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// Labels size themselves to their text, keeping their place and height.
+void SetLabelText(QLabel* label, const std::string& text) {
+  label->setText(Text(text));
+  label->resize(label->sizeHint().width(), label->height());
+}
+
+// The layout was designed for the Windows interface font. Elsewhere the
+// narrow DejaVu face at 8 points comes closest to its metrics.
+void UseDesignFont(QWidget* form) {
+#if !defined(_WIN32)
+  QFont font("DejaVu Sans Condensed");
+  font.setPointSize(8);
+  if (QFontInfo(font).family().contains("Condensed")) form->setFont(font);
+#else
+  (void)form;
+#endif
+}
+
 }  // namespace
 
 void Form1::CreateControls() {
   setGeometry(kFormGeometry);
+  UseDesignFont(this);
   Label1 = Place<QLabel>(this, 8, 16, 113, 15);
   Edit1 = DigitsOnlyEdit(this, 136, 16, "1");
   Label2 = Place<QLabel>(this, 9, 50, 118, 15);
@@ -70,10 +90,10 @@ void Form1::SetTabOrder() {
 void Form1::ApplyTexts(Language language) {
   const WindowTexts& texts = TextsFor(language);
   setWindowTitle(Text(WindowCaption(language)));
-  Label1->setText(Text(texts.label1));
-  Label2->setText(Text(texts.label2));
-  Label3->setText(Text(texts.label3));
-  Label4->setText(Text(texts.label4));
+  SetLabelText(Label1, texts.label1);
+  SetLabelText(Label2, texts.label2);
+  SetLabelText(Label3, texts.label3);
+  SetLabelText(Label4, texts.label4);
   Button1->setText(Text(texts.button1));
   Button2->setText(Text(texts.button2));
   RadioGroup1->setTitle(Text(texts.radioGroup1Caption));

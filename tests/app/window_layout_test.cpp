@@ -21,16 +21,24 @@ TEST_F(WindowTest, ControlsSitWhereTheWindowDescriptionPutsThem) {
     QWidget* control;
     QRect rect;
   } controls[] = {
-      {form->Label1, {8, 16, 113, 15}},       {form->Edit1, {136, 16, 80, 23}},
-      {form->Label2, {9, 50, 118, 15}},       {form->Edit2, {137, 49, 80, 23}},
-      {form->Label3, {8, 112, 206, 15}},      {form->Button1, {9, 138, 75, 25}},
-      {form->ListBox1, {8, 185, 211, 272}},   {form->Image1, {240, 185, 384, 271}},
-      {form->Label4, {242, 18, 208, 15}},     {form->Edit3, {464, 18, 80, 23}},
+      {form->Edit1, {136, 16, 80, 23}},       {form->Edit2, {137, 49, 80, 23}},
+      {form->Button1, {9, 138, 75, 25}},      {form->ListBox1, {8, 185, 211, 272}},
+      {form->Image1, {240, 185, 384, 271}},   {form->Edit3, {464, 18, 80, 23}},
       {form->Button2, {552, 18, 75, 25}},     {form->RadioGroup1, {242, 55, 94, 105}},
       {form->RadioGroup2, {360, 57, 145, 105}}, {form->RadioGroup3, {528, 58, 185, 105}},
       {form->Button3, {9, 80, 75, 25}},
   };
   for (const auto& c : controls) EXPECT_EQ(c.control->geometry(), c.rect) << c.control->metaObject()->className();
+  // Labels keep their place and height and size themselves to their text.
+  const struct {
+    QLabel* label;
+    QPoint place;
+  } labels[] = {{form->Label1, {8, 16}}, {form->Label2, {9, 50}}, {form->Label3, {8, 112}}, {form->Label4, {242, 18}}};
+  for (const auto& l : labels) {
+    EXPECT_EQ(l.label->pos(), l.place);
+    EXPECT_EQ(l.label->height(), 15);
+    EXPECT_GE(l.label->width(), l.label->fontMetrics().horizontalAdvance(l.label->text()));
+  }
   EXPECT_GT(form->RadioGroup3->geometry().right(), 640);  // reaches past the right edge
 }
 
