@@ -1,0 +1,25 @@
+#include "codecs/png/png_raster_description.h"
+#include "codecs/png/png_reader.h"
+#include "imaging/raster_image.h"
+
+namespace talvik {
+
+void RasterPngReader::InternalRead(Stream& stream, AbstractImage& image) {
+  paletteHasAlpha_ = false;
+  PngReader::InternalRead(stream, image);
+}
+
+void RasterPngReader::ApplyTransparency() {
+  PngReader::ApplyTransparency();
+  paletteHasAlpha_ = Header().ColorType == kColorTypePalette;
+}
+
+void RasterPngReader::DecodeImageData(AbstractImage& image) {
+  if (descriptionFromFile_) {
+    if (auto* raster = dynamic_cast<RasterImage*>(&image))
+      raster->SetDescription(PngRasterDescription(Header(), paletteHasAlpha_ || UseTransparentColor()));
+  }
+  PngReader::DecodeImageData(image);
+}
+
+}  // namespace talvik
