@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZlibRoundTrip, ::testing::Values(0, 1, 16383, 16
 // A small read of a highly compressed stream pulls one input block, not the
 // whole stream: what a hostile file can make us inflate is what we ask for.
 TEST(DecompressionStream, InflatesOnlyWhatIsAsked) {
-  const Bytes bomb = Zlib(Bytes(64u << 20, 0), 9);
+  const Bytes bomb = Zlib(Bytes(16u << 20, 0), 9);
   MemoryStream source = StreamWith(bomb);
   DecompressionStream inflater(source);
   Bytes out(1000, 1);
