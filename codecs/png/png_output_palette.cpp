@@ -28,6 +28,19 @@ uint64_t ColorKey(const Rgba16& c) {
 
 }  // namespace
 
+// The finalizer of MurmurHash3: every input bit affects every output bit.
+size_t PaletteLookup::KeyHash::operator()(uint64_t key) const {
+  constexpr uint64_t kMultiplier1 = 0xFF51AFD7ED558CCDull;
+  constexpr uint64_t kMultiplier2 = 0xC4CEB9FE1A85EC53ull;
+  constexpr int kShift = 33;
+  key ^= key >> kShift;
+  key *= kMultiplier1;
+  key ^= key >> kShift;
+  key *= kMultiplier2;
+  key ^= key >> kShift;
+  return static_cast<size_t>(key);
+}
+
 std::unique_ptr<Palette> BuildOutputPalette(AbstractImage& image) {
   auto palette = std::make_unique<BoundedPalette>();
   palette->Build(image);

@@ -28,8 +28,14 @@ public:
   int IndexOf(const Rgba16& color);
 
 private:
+  // Channels packed into a key repeat with a period of 2^16, which bucket
+  // counts such as 257 turn into long collision chains: mix the bits first.
+  struct KeyHash {
+    size_t operator()(uint64_t key) const;
+  };
+
   Palette& palette_;
-  std::unordered_map<uint64_t, int> indexes_;
+  std::unordered_map<uint64_t, int, KeyHash> indexes_;
 };
 
 }  // namespace talvik::png
