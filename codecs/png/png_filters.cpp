@@ -7,23 +7,35 @@ namespace talvik::png {
 
 namespace {
 
-// The prediction of byte i from the reconstructed bytes around it.
-inline uint8_t Predict(uint8_t type, const uint8_t* row, const uint8_t* previous, size_t i, size_t pixelBytes) {
-  const uint8_t left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-  const uint8_t up = previous[i];
-  const uint8_t upLeft = i >= pixelBytes ? previous[i - pixelBytes] : 0;
-  switch (type) {
-    case kFilterSub:
-      return left;
-    case kFilterUp:
-      return up;
-    case kFilterAverage:
-      return static_cast<uint8_t>((unsigned{left} + unsigned{up}) / 2);
-    case kFilterPaeth:
-      return PaethPredictor(left, up, upLeft);
-    default:
-      return 0;
+template <uint8_t Type>
+inline uint8_t Predict(uint8_t left, uint8_t up, uint8_t upLeft) {
+  if constexpr (Type == kFilterSub) {
+    return left;
+  } else if constexpr (Type == kFilterUp) {
+    return up;
+  } else if constexpr (Type == kFilterAverage) {
+    return static_cast<uint8_t>((unsigned{left} + unsigned{up}) / 2);
+  } else {
+    return PaethPredictor(left, up, upLeft);
   }
+}
+
+// One loop per filter type, so the type is not tested for every byte. The
+// first pixel's bytes have no left neighbours.
+template <uint8_t Type>
+void Unfilter(uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
+  const size_t head = count < pixelBytes ? count : pixelBytes;
+  for (size_t i = 0; i < head; ++i) row[i] = static_cast<uint8_t>(row[i] + Predict<Type>(0, previous[i], 0));
+  for (size_t i = head; i < count; ++i)
+    row[i] = static_cast<uint8_t>(row[i] + Predict<Type>(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
+}
+
+template <uint8_t Type>
+void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t count, size_t pixelBytes) {
+  const size_t head = count < pixelBytes ? count : pixelBytes;
+  for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - Predict<Type>(0, previous[i], 0));
+  for (size_t i = head; i < count; ++i)
+    out[i] = static_cast<uint8_t>(row[i] - Predict<Type>(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
 }
 
 }  // namespace
@@ -39,19 +51,43 @@ uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upLeft) {
 }
 
 void UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
-  if (type == kFilterNone) return;
-  for (size_t i = 0; i < count; ++i)
-    row[i] = static_cast<uint8_t>(row[i] + Predict(type, row, previous, i, pixelBytes));
+  switch (type) {
+    case kFilterSub:
+      Unfilter<kFilterSub>(row, previous, count, pixelBytes);
+      break;
+    case kFilterUp:
+      Unfilter<kFilterUp>(row, previous, count, pixelBytes);
+      break;
+    case kFilterAverage:
+      Unfilter<kFilterAverage>(row, previous, count, pixelBytes);
+      break;
+    case kFilterPaeth:
+      Unfilter<kFilterPaeth>(row, previous, count, pixelBytes);
+      break;
+    default:
+      break;  // None
+  }
 }
 
 void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t count,
                size_t pixelBytes) {
-  if (type == kFilterNone) {
-    if (count > 0) std::memcpy(out, row, count);
-    return;
+  switch (type) {
+    case kFilterSub:
+      Filter<kFilterSub>(row, previous, out, count, pixelBytes);
+      break;
+    case kFilterUp:
+      Filter<kFilterUp>(row, previous, out, count, pixelBytes);
+      break;
+    case kFilterAverage:
+      Filter<kFilterAverage>(row, previous, out, count, pixelBytes);
+      break;
+    case kFilterPaeth:
+      Filter<kFilterPaeth>(row, previous, out, count, pixelBytes);
+      break;
+    default:
+      if (count > 0) std::memcpy(out, row, count);
+      break;
   }
-  for (size_t i = 0; i < count; ++i)
-    out[i] = static_cast<uint8_t>(row[i] - Predict(type, row, previous, i, pixelBytes));
 }
 
 }  // namespace talvik::png

@@ -2,6 +2,7 @@
 // path and, for comparison, through a store that takes pixels one at a time.
 #include <benchmark/benchmark.h>
 
+#include "codecs/png/png_filters.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/memory_stream.h"
@@ -31,8 +32,15 @@ void FillPhoto(RasterImage& image, const RawImageDescription& description, int c
     }
 }
 
+// Rows written with the Paeth filter, as encoders that pick filters often do.
+class PaethPngWriter : public RasterPngWriter {
+protected:
+  uint8_t ChooseRowFilter(const uint8_t*, const uint8_t*, size_t) override { return png::kFilterPaeth; }
+};
+
+template <typename Writer = RasterPngWriter>
 MemoryStream Encode(RasterImage& image, bool palette) {
-  RasterPngWriter writer;
+  Writer writer;
   writer.Initialize(image);
   writer.PaletteOutput = palette;
   MemoryStream stream;
@@ -40,11 +48,11 @@ MemoryStream Encode(RasterImage& image, bool palette) {
   return stream;
 }
 
-template <typename Store>
+template <typename Store, typename Writer = RasterPngWriter>
 void ReadBench(benchmark::State& state, const RawImageDescription& description, bool palette) {
   RasterImage source;
   FillPhoto(source, description, palette ? 6 : 256);
-  MemoryStream file = Encode(source, palette);
+  MemoryStream file = Encode<Writer>(source, palette);
   for (auto _ : state) {
     Store image;
     RasterPngReader reader;
@@ -69,6 +77,7 @@ void WriteBench(benchmark::State& state, const RawImageDescription& description,
 
 void BM_ReadRgb8(benchmark::State& s) { ReadBench<RasterImage>(s, Desc24BGR, false); }
 void BM_ReadRgb8PerPixel(benchmark::State& s) { ReadBench<PerPixelRaster>(s, Desc24BGR, false); }
+void BM_ReadRgb8Paeth(benchmark::State& s) { ReadBench<RasterImage, PaethPngWriter>(s, Desc24BGR, false); }
 void BM_ReadRgba8(benchmark::State& s) { ReadBench<RasterImage>(s, Desc32BGRA, false); }
 void BM_ReadPalette(benchmark::State& s) { ReadBench<RasterImage>(s, Desc24BGR, true); }
 void BM_WriteRgb8(benchmark::State& s) { WriteBench<RasterImage>(s, Desc24BGR, false); }
@@ -78,6 +87,7 @@ void BM_WritePalette(benchmark::State& s) { WriteBench<RasterImage>(s, Desc24BGR
 
 BENCHMARK(BM_ReadRgb8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgb8PerPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRgb8Paeth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgba8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRgb8)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "codecs/png/png_exception.h"
+#include "codecs/png/png_filters.h"
 #include "codecs/png/png_raster_description.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/raster_image.h"
@@ -285,6 +286,31 @@ TEST(PngWriter, EveryDeflateLevelWritesAValidStream) {
   packed.DeflateLevel = DeflateLevel::dlMax;
   EXPECT_GT(Write(stored, flat).size(), 4 * Write(packed, flat).size());
   EXPECT_GT(previousSize, 0u);
+}
+
+// A writer that filters row y with filter type y mod 5.
+class EveryFilterPngWriter : public PngWriter {
+protected:
+  uint8_t ChooseRowFilter(const uint8_t*, const uint8_t*, size_t) override {
+    return static_cast<uint8_t>(row_++ % (png::kLastFilterType + 1));
+  }
+
+private:
+  int row_ = 0;
+};
+
+TEST(PngWriter, RowsFilteredWithEveryTypeDecode) {
+  MemoryImage image(9, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 9; ++x) image.SetColor(x, y, OpaqueColor(x, y));
+  EveryFilterPngWriter writer;
+  const Bytes file = Write(writer, image);
+  const Bytes rows = Inflate(ListChunks(file)[1].data);
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(rows[static_cast<size_t>(y) * (1 + 9 * 6)], y % 5);
+  LibpngImage decoded;
+  ASSERT_TRUE(DecodeWithLibpng(file, decoded)) << decoded.error;
+  EXPECT_TRUE(SamePixels(image, decoded));
+  EXPECT_TRUE(SamePixels(*ReadPng(file), decoded));
 }
 
 struct InitializeCase {
