@@ -76,6 +76,8 @@ void PngReader::ValidateHeader() const {
     RaiseImageTooLarge(header_.Width, header_.Height);
 }
 
+void PngReader::CheckDestinationSize(AbstractImage&) const {}
+
 void PngReader::BeginRead() {
   layout_ = png::SampleLayoutOf(header_.ColorType, header_.BitDepth);
   converter_ = png::ConverterOf(header_.ColorType, header_.BitDepth);
@@ -100,6 +102,7 @@ void PngReader::EndRead(AbstractImage& image) {
 
 void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
   ValidateHeader();
+  CheckDestinationSize(image);
   BeginRead();
   try {
     image.SetSize(static_cast<int>(header_.Width), static_cast<int>(header_.Height));

@@ -31,6 +31,10 @@ protected:
   bool InternalCheck(Stream& stream) override;
   void InternalRead(Stream& stream, AbstractImage& image) override;
 
+  // Raises "Image too large" before the image is sized when the layout it
+  // will get cannot fit the raster limit. The base leaves that to the
+  // image's own SetSize.
+  virtual void CheckDestinationSize(AbstractImage& image) const;
   virtual void DispatchChunk(AbstractImage& image);
   virtual void ApplyPalette(AbstractImage& image);
   virtual void ApplyTransparency();
@@ -39,7 +43,6 @@ protected:
 
   const PngHeader& Header() const { return header_; }
   bool UseTransparentColor() const { return useTransparentColor_; }
-  const PngChunk& CurrentChunk() const { return chunk_; }
 
 private:
   // How decoded pixels reach the image, chosen once all chunks are read.
@@ -95,6 +98,7 @@ public:
 
 protected:
   void InternalRead(Stream& stream, AbstractImage& image) override;
+  void CheckDestinationSize(AbstractImage& image) const override;
   void ApplyTransparency() override;
   void DecodeImageData(AbstractImage& image) override;
 

@@ -43,7 +43,7 @@ std::vector<Bytes> Seeds() {
       PngFile(Ihdr(9, 2, 1, 0), {Chunk("tEXt", {'a', 0, 'b'}), Chunk("IDAT", Zlib(Rows(2, 2)))}),
       PngFile(Ihdr(2, 2, 16, 4), {Chunk("IDAT", Zlib(Rows(8, 2)))}),
   };
-  for (const std::string& name : {"basn3p02.png", "ibasn0g16.png", "ibasn3p04.png"}) {
+  for (const char* name : {"basn3p02.png", "ibasn0g16.png", "ibasn3p04.png"}) {
     const std::string path = SharedDir() + "/pngsuite/" + name;
     try {
       seeds.push_back(ReadFileBytes(path));

@@ -137,6 +137,23 @@ TEST(RasterPngReader, SixteenBitRgbaKeepsItsPrecisionOnlyWhenAsked) {
   EXPECT_TRUE(SameColor(narrow.GetColor(0, 0), MakeColor(0x1212, 0x5656, 0x9A9A)));
 }
 
+// 32 x 134 million palette pixels: the inflated data would fit, the 32-bit
+// raster would not. The limit applies before the store is sized.
+TEST(RasterPngReader, RefusesALayoutPastTheRasterLimitBeforeSizing) {
+  const Bytes file = PngFile(Ihdr(32, 0x08000020, 1, 3), {Chunk("PLTE", {1, 2, 3}), Chunk("IDAT", Zlib({0}))});
+  RasterPngReader reader;
+  reader.SetDescriptionFromFile(true);
+  RasterImage image;
+  MemoryStream stream = StreamOf(file);
+  try {
+    reader.ReadImage(&stream, image);
+    FAIL() << "read";
+  } catch (const ImageException& e) {
+    EXPECT_EQ(e.Message(), "Image too large (32 x 134217760)");
+  }
+  EXPECT_EQ(image.Height(), 0);
+}
+
 TEST(RasterPngReader, PaletteHasAlphaFollowsTheLastFile) {
   const Bytes keyed = PngFile(Ihdr(1, 1, 8, 3), {Chunk("PLTE", {1, 2, 3}), Chunk("tRNS", {0}),
                                                  Chunk("IDAT", Zlib(FilteredRows({{0}})))});
