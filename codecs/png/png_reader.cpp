@@ -20,6 +20,7 @@ constexpr uint16_t kWiden8 = 257;
 constexpr size_t kPaletteEntryBytes = 3;
 constexpr size_t kGrayKeyBytes = 2;
 constexpr size_t kRgbKeyBytes = 6;
+constexpr uint64_t kStoredPixelBytes = 4;
 constexpr size_t kPeekSizeOffset = 16;  // signature, IHDR length and code
 // No raw value of a pixel has all 64 bits set, so this key matches nothing.
 constexpr uint64_t kUnmatchableSample = ~uint64_t{0};
@@ -74,6 +75,10 @@ void PngReader::ValidateHeader() const {
   const uint64_t rowBytes = png::RowBytes(header_.Width, layout);
   if (rowBytes > kMaxRasterBytes / header_.Height || header_.Width > kMaxRasterBytes / sizeof(Rgba16))
     RaiseImageTooLarge(header_.Width, header_.Height);
+  // Every pixel is stored even when the zlib stream ends early, so a tiny file
+  // costs the work of its declared size: keep that to what a 32-bit raster
+  // within the limit holds, whatever layout the pixels go to.
+  CheckRasterSize(header_.Width, header_.Height, kStoredPixelBytes);
 }
 
 void PngReader::CheckDestinationSize(AbstractImage&) const {}

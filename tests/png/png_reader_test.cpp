@@ -103,6 +103,7 @@ std::vector<FailureCase> FailureCases() {
       {"FilterTypeFive", PngFile(Ihdr(2, 2, 8, kGray), {Chunk("IDAT", Zlib(FilteredRows(GrayRows(2, 2), 5)))}),
        "Invalid PNG filter type 5"},
       {"ImageTooLarge", PngFile(Ihdr(100000, 100000, 8, kGray), {idat}), "Image too large (100000 x 100000)"},
+      {"TooManyPixels", PngFile(Ihdr(20000, 20000, 1, kGray), {idat}), "Image too large (20000 x 20000)"},
       {"WidestRowTooLarge", PngFile(Ihdr(0x7FFFFFFF, 1, 1, kGray), {idat}), "Image too large (2147483647 x 1)"},
       {"ChunkLengthInvalid", Replace(gray, kIhdrEnd, BigEndian32(0x80000000u)), "Invalid chunklength"},
       {"ChunkLongerThanFile", Replace(gray, kIhdrEnd, BigEndian32(0x7FFFFFFFu)), "Chunk length exceeds stream length"},
