@@ -94,11 +94,11 @@ void PngReader::BeginRead() {
   transparentSample_ = 0;
 }
 
-void PngReader::EndRead(AbstractImage& image) {
+void PngReader::EndRead() {
   decompressor_.reset();
   compressedData_.reset();
   readingPalette_ = nullptr;
-  if (!image.PaletteMode()) ownPalette_.reset();
+  ownPalette_.reset();
   paletteColors_.clear();
   currentRow_ = {};
   previousRow_ = {};
@@ -118,10 +118,10 @@ void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
     decompressor_ = std::make_unique<DecompressionStream>(*compressedData_);
     DecodeImageData(image);
   } catch (...) {
-    EndRead(image);
+    EndRead();
     throw;
   }
-  EndRead(image);
+  EndRead();
 }
 
 void PngReader::ReadChunks(Stream& stream, AbstractImage& image) {

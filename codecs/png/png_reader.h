@@ -50,7 +50,7 @@ private:
 
   void ValidateHeader() const;
   void BeginRead();
-  void EndRead(AbstractImage& image);
+  void EndRead();
   void ReadChunks(Stream& stream, AbstractImage& image);
   void AppendImageData();
   void CheckUnknownChunk() const;
