@@ -1,0 +1,68 @@
+#include "codecs/png/png_chunk_io.h"
+
+#include <algorithm>
+#include <array>
+
+#include "codecs/png/png_byte_order.h"
+#include "codecs/png/png_exception.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr size_t kLengthOffset = 0;
+constexpr size_t kCodeOffset = 4;
+
+void ReadChunkHead(Stream& stream, PngChunk& chunk) {
+  std::array<uint8_t, kChunkHeadLength> head{};
+  const size_t got = stream.Read(head.data(), head.size());
+  if (got == 0) throw PNGImageException("PNG stream ends before the IEND chunk");
+  if (got < head.size()) throw PNGImageException("PNG stream ends inside a chunk header");
+  chunk.Length = png::ReadBigEndian32(head.data() + kLengthOffset);
+  std::copy_n(head.begin() + kCodeOffset, chunk.Code.size(), chunk.Code.begin());
+  chunk.Kind = ChunkKindOf(chunk.Code);
+}
+
+void WriteChunk(Stream& stream, const PngChunkCode& code, const uint8_t* data, uint32_t length) {
+  std::array<uint8_t, kChunkHeadLength> head{};
+  png::WriteBigEndian32(head.data() + kLengthOffset, length);
+  std::copy(code.begin(), code.end(), head.begin() + kCodeOffset);
+  std::array<uint8_t, kChunkCrcLength> crc{};
+  png::WriteBigEndian32(crc.data(), PngCrc(code, data, length));
+  stream.WriteBuffer(head.data(), head.size());
+  stream.WriteBuffer(data, length);
+  stream.WriteBuffer(crc.data(), crc.size());
+}
+
+bool HasCode(const PngChunkCode& code) {
+  return code != PngChunkCode{};
+}
+
+}  // namespace
+
+void ReadNextChunk(Stream& stream, PngChunk& chunk) {
+  ReadChunkHead(stream, chunk);
+  const uint32_t length = chunk.Length;
+  if (length > kMaxChunkLength) throw PNGImageException("Invalid chunklength");
+  // A hostile length must not make us allocate what the file cannot hold.
+  if (static_cast<int64_t>(length) > stream.Remaining()) throw PNGImageException("Chunk length exceeds stream length");
+  chunk.Resize(length);
+  if (length > 0 && stream.Read(chunk.Data.data(), length) != length)
+    throw PNGImageException("Chunk length exceeds stream length");
+  std::array<uint8_t, kChunkCrcLength> crc{};
+  if (stream.Read(crc.data(), crc.size()) != crc.size()) throw PNGImageException("PNG stream ends inside a chunk CRC");
+  chunk.Crc = png::ReadBigEndian32(crc.data());
+  if (chunk.Crc != PngCrc(chunk.Code, chunk.Data.data(), length)) throw PNGImageException("CRC check failed");
+}
+
+void EmitChunk(Stream& stream, const PngChunk& chunk) {
+  if (chunk.Kind == ckUnknown && !HasCode(chunk.Code)) throw PNGImageException("Doesn't have a chunktype to write");
+  WriteChunk(stream, chunk.Code, chunk.Data.data(), chunk.Length);
+}
+
+void EmitChunk(Stream& stream, PngChunkKind kind, const uint8_t* data, uint32_t length) {
+  if (kind == ckUnknown) throw PNGImageException("Doesn't have a chunktype to write");
+  WriteChunk(stream, PngChunkNames[static_cast<size_t>(kind)], data, length);
+}
+
+}  // namespace talvik

@@ -1,0 +1,92 @@
+#include "codecs/png/png_constants.h"
+
+#include <algorithm>
+
+#include "codecs/png/png_byte_order.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr PngChunkCode Code(const char (&text)[5]) {
+  return PngChunkCode{static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1]), static_cast<uint8_t>(text[2]),
+                      static_cast<uint8_t>(text[3])};
+}
+
+constexpr uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected CRC-32 polynomial
+constexpr size_t kCrcTableSize = 256;
+constexpr int kBitsPerByte = 8;
+
+constexpr std::array<uint32_t, kCrcTableSize> MakeCrcTable() {
+  std::array<uint32_t, kCrcTableSize> table{};
+  for (uint32_t n = 0; n < kCrcTableSize; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < kBitsPerByte; ++k) c = (c & 1) != 0 ? kCrcPolynomial ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, kCrcTableSize> kCrcTable = MakeCrcTable();
+
+}  // namespace
+
+const std::array<PngChunkCode, kPngKnownChunkCount> PngChunkNames{
+    Code("IHDR"), Code("cHRM"), Code("gAMA"), Code("sBIT"), Code("PLTE"), Code("bKGD"), Code("hIST"),
+    Code("tRNS"), Code("oFFs"), Code("pHYs"), Code("IDAT"), Code("tIME"), Code("sCAL"), Code("tEXt"),
+    Code("zTXt"), Code("IEND"), Code("sRGB"), Code("iCCP"), Code("iTXt"), Code("sPLT")};
+
+PngChunkKind ChunkKindOf(const PngChunkCode& code) {
+  const auto found = std::find(PngChunkNames.begin(), PngChunkNames.end(), code);
+  return static_cast<PngChunkKind>(found - PngChunkNames.begin());
+}
+
+void PngChunk::Resize(uint32_t length) {
+  if (length > Data.size()) {
+    std::vector<uint8_t> larger(length);
+    Data.swap(larger);
+  }
+  Length = length;
+}
+
+void PngChunk::SetKind(PngChunkKind kind) {
+  Kind = kind;
+  if (kind != ckUnknown) Code = PngChunkNames[static_cast<size_t>(kind)];
+}
+
+PngHeader DecodeHeader(const uint8_t* bytes) {
+  using namespace png_header;
+  PngHeader header;
+  header.Width = png::ReadBigEndian32(bytes + kWidthOffset);
+  header.Height = png::ReadBigEndian32(bytes + kHeightOffset);
+  header.BitDepth = bytes[kBitDepthOffset];
+  header.ColorType = bytes[kColorTypeOffset];
+  header.CompressionMethod = bytes[kCompressionOffset];
+  header.FilterMethod = bytes[kFilterOffset];
+  header.InterlaceMethod = bytes[kInterlaceOffset];
+  return header;
+}
+
+void EncodeHeader(const PngHeader& header, uint8_t* bytes) {
+  using namespace png_header;
+  png::WriteBigEndian32(bytes + kWidthOffset, header.Width);
+  png::WriteBigEndian32(bytes + kHeightOffset, header.Height);
+  bytes[kBitDepthOffset] = header.BitDepth;
+  bytes[kColorTypeOffset] = header.ColorType;
+  bytes[kCompressionOffset] = header.CompressionMethod;
+  bytes[kFilterOffset] = header.FilterMethod;
+  bytes[kInterlaceOffset] = header.InterlaceMethod;
+}
+
+uint32_t PngCrcUpdate(uint32_t crc, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> kBitsPerByte);
+  return crc;
+}
+
+uint32_t PngCrc(const PngChunkCode& code, const uint8_t* data, size_t count) {
+  uint32_t crc = PngCrcUpdate(0xFFFFFFFFu, code.data(), code.size());
+  crc = PngCrcUpdate(crc, data, count);
+  return ~crc;
+}
+
+}  // namespace talvik

@@ -1,0 +1,110 @@
+// The PNG reader: checks the signature and header, reads and CRC-checks every
+// chunk up to IEND, inflates the collected IDAT data and stores each pixel of
+// every standard colour type and bit depth, plain or Adam7-interlaced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "codecs/png/png_constants.h"
+#include "codecs/png/png_layout.h"
+#include "codecs/png/png_samples.h"
+#include "codecs/png/zlib_streams.h"
+#include "imaging/image_handler.h"
+#include "imaging/memory_stream.h"
+#include "imaging/palette.h"
+#include "imaging/raw_image_interfaces.h"
+
+namespace talvik {
+
+class PngReader : public ImageReader {
+public:
+  PngReader();
+  ~PngReader() override;
+
+  // Width and height from the header, without decoding; (0, 0) when the
+  // stream does not start like a PNG file.
+  Point PeekImageSize(Stream& stream) override;
+
+protected:
+  bool InternalCheck(Stream& stream) override;
+  void InternalRead(Stream& stream, AbstractImage& image) override;
+
+  // Raises "Image too large" before the image is sized when the layout it
+  // will get cannot fit the raster limit. The base leaves that to the
+  // image's own SetSize.
+  virtual void CheckDestinationSize(AbstractImage& image) const;
+  virtual void DispatchChunk(AbstractImage& image);
+  virtual void ApplyPalette(AbstractImage& image);
+  virtual void ApplyTransparency();
+  // Inflates, unfilters and stores every row of every pass.
+  virtual void DecodeImageData(AbstractImage& image);
+
+  const PngHeader& Header() const { return header_; }
+  bool UseTransparentColor() const { return useTransparentColor_; }
+
+private:
+  // How decoded pixels reach the image, chosen once all chunks are read.
+  enum class PixelSetter { Indexes, PaletteColors, Colors, ColorsWithKey };
+
+  void ValidateHeader() const;
+  void BeginRead();
+  void EndRead();
+  void ReadChunks(Stream& stream, AbstractImage& image);
+  void AppendImageData();
+  void CheckUnknownChunk() const;
+  void ChoosePixelSetter(const AbstractImage& image);
+  void DecodePass(AbstractImage& image, const png::PngPass& pass);
+  // Reads a row with its filter byte; what the zlib stream no longer holds is zero.
+  void ReadRow(std::vector<uint8_t>& row);
+  void StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_t y, const uint8_t* row);
+  void StoreFullRow(AbstractImage& image, uint32_t y, uint32_t pixels, png::SampleReader& samples);
+  // The colour of a raw value; false for a palette index past the palette.
+  bool PixelColor(uint64_t raw, Rgba16& color) const;
+
+  PngHeader header_;
+  PngChunk chunk_;
+  png::SampleLayout layout_;
+  png::SampleConverter converter_ = nullptr;
+  PixelSetter setter_ = PixelSetter::Colors;
+
+  std::unique_ptr<MemoryStream> compressedData_;
+  std::unique_ptr<DecompressionStream> decompressor_;
+  bool endReached_ = false;
+
+  Palette* readingPalette_ = nullptr;  // the image's palette or ownPalette_
+  std::unique_ptr<Palette> ownPalette_;
+  bool paletteSeen_ = false;
+  std::vector<Rgba16> paletteColors_;  // the reading palette while rows are stored
+
+  bool useTransparentColor_ = false;
+  uint64_t transparentSample_ = 0;
+
+  std::vector<uint8_t> currentRow_;
+  std::vector<uint8_t> previousRow_;
+  std::vector<Rgba16> rowColors_;
+};
+
+// The reader for the raster store: with DescriptionFromFile it gives the
+// destination RasterImage a layout that keeps the file's precision and
+// transparency before any pixel is stored.
+class RasterPngReader : public PngReader, public IRawImageReader {
+public:
+  bool DescriptionFromFile() const override { return descriptionFromFile_; }
+  void SetDescriptionFromFile(bool value) override { descriptionFromFile_ = value; }
+  // The last palette file read had a tRNS chunk.
+  bool PaletteHasAlpha() const { return paletteHasAlpha_; }
+
+protected:
+  void InternalRead(Stream& stream, AbstractImage& image) override;
+  void CheckDestinationSize(AbstractImage& image) const override;
+  void ApplyTransparency() override;
+  void DecodeImageData(AbstractImage& image) override;
+
+private:
+  bool descriptionFromFile_ = false;
+  bool paletteHasAlpha_ = false;
+};
+
+}  // namespace talvik

@@ -1,0 +1,60 @@
+// Raw pixel values of an unfiltered row and their conversion to Rgba16.
+//
+// A raw value holds the samples of one pixel in file order, the first sample
+// in the lowest bits: 16 bits per sample at depth 16, 8 bits per sample at
+// depth 8, and the bare value (a gray level or palette index) below 8 bits.
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/png/png_byte_order.h"
+#include "codecs/png/png_layout.h"
+#include "imaging/rgba16.h"
+
+namespace talvik::png {
+
+// Hands out the raw values of one row's pixels from left to right. The caller
+// asks for no more pixels than the row holds; the unused low bits of a row's
+// last byte are never looked at.
+class SampleReader {
+public:
+  SampleReader(const uint8_t* row, const SampleLayout& layout) : row_(row), layout_(layout) {}
+
+  uint64_t Next() {
+    if (layout_.pixelsPerByte > 1) return NextPacked();
+    uint64_t value = 0;
+    if (layout_.bitDepth == 16) {
+      for (unsigned k = 0; k < layout_.pixelBytes / 2u; ++k)
+        value |= uint64_t{ReadBigEndian16(row_ + 2 * k)} << (16 * k);
+    } else {
+      for (unsigned k = 0; k < layout_.pixelBytes; ++k) value |= uint64_t{row_[k]} << (8 * k);
+    }
+    row_ += layout_.pixelBytes;
+    return value;
+  }
+
+private:
+  // The leftmost pixel of a byte lies in its most significant bits.
+  uint64_t NextPacked() {
+    const unsigned shift = (layout_.pixelsPerByte - 1u - subIndex_) * layout_.bitDepth;
+    const unsigned mask = (1u << layout_.bitDepth) - 1u;
+    const uint64_t value = (*row_ >> shift) & mask;
+    if (++subIndex_ == layout_.pixelsPerByte) {
+      subIndex_ = 0;
+      ++row_;
+    }
+    return value;
+  }
+
+  const uint8_t* row_;
+  SampleLayout layout_;
+  unsigned subIndex_ = 0;
+};
+
+using SampleConverter = Rgba16 (*)(uint64_t raw);
+
+// The converter of a standard non-palette format; null for palette images,
+// whose raw values are palette indexes.
+SampleConverter ConverterOf(uint8_t colorType, uint8_t bitDepth);
+
+}  // namespace talvik::png

@@ -1,0 +1,30 @@
+// Decodes PNG bytes with libpng, expanded to 16-bit RGBA in the colour rules
+// of the image model (an 8-bit sample v becomes v x 257, sub-byte gray levels
+// repeat their bits, a tRNS colour becomes alpha 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/rgba16.h"
+#include "png_file_builder.h"
+
+namespace talvik::test {
+
+struct LibpngImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint8_t bitDepth = 0;
+  uint8_t colorType = 0;
+  bool hasTrns = false;
+  std::vector<Rgba16> pixels;  // row by row
+  std::string error;           // libpng's message when decoding failed
+
+  const Rgba16& At(uint32_t x, uint32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// False with error set when libpng rejects the file.
+bool DecodeWithLibpng(const Bytes& file, LibpngImage& image);
+
+}  // namespace talvik::test

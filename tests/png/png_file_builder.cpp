@@ -1,0 +1,113 @@
+#include "png_file_builder.h"
+
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace talvik::test {
+
+namespace {
+
+uint32_t ReadBigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint32_t ZlibCrc(const uint8_t* codeAndData, size_t count) {
+  return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), codeAndData, static_cast<uInt>(count)));
+}
+
+}  // namespace
+
+Bytes BigEndian32(uint32_t value) {
+  return Bytes{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+               static_cast<uint8_t>(value)};
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+Bytes Signature() { return Bytes{137, 80, 78, 71, 13, 10, 26, 10}; }
+
+Bytes Chunk(const std::string& code, const Bytes& data) {
+  Bytes codeAndData(code.begin(), code.end());
+  codeAndData.insert(codeAndData.end(), data.begin(), data.end());
+  return Concat({BigEndian32(static_cast<uint32_t>(data.size())), codeAndData,
+                 BigEndian32(ZlibCrc(codeAndData.data(), codeAndData.size()))});
+}
+
+Bytes IhdrData(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, uint8_t interlace) {
+  return Concat({BigEndian32(width), BigEndian32(height), Bytes{bitDepth, colorType, 0, 0, interlace}});
+}
+
+Bytes Ihdr(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, uint8_t interlace) {
+  return Chunk("IHDR", IhdrData(width, height, bitDepth, colorType, interlace));
+}
+
+Bytes Iend() { return Chunk("IEND", {}); }
+
+Bytes Zlib(const Bytes& raw, int level) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes out(size);
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK)
+    throw std::runtime_error("compress2 failed");
+  out.resize(size);
+  return out;
+}
+
+Bytes FilteredRows(const std::vector<Bytes>& rows, uint8_t filter) {
+  Bytes all;
+  for (const Bytes& row : rows) {
+    all.push_back(filter);
+    all.insert(all.end(), row.begin(), row.end());
+  }
+  return all;
+}
+
+Bytes PngFile(const Bytes& ihdr, const std::vector<Bytes>& middle) {
+  Bytes file = Concat({Signature(), ihdr});
+  for (const Bytes& chunk : middle) file.insert(file.end(), chunk.begin(), chunk.end());
+  const Bytes end = Iend();
+  file.insert(file.end(), end.begin(), end.end());
+  return file;
+}
+
+void FixCrcs(Bytes& file) {
+  size_t pos = Signature().size();
+  while (pos + 12 <= file.size()) {
+    const uint32_t length = ReadBigEndian32(file.data() + pos);
+    if (length > file.size() - pos - 12) return;
+    const Bytes crc = BigEndian32(ZlibCrc(file.data() + pos + 4, length + 4));
+    std::copy(crc.begin(), crc.end(), file.begin() + static_cast<std::ptrdiff_t>(pos + 8 + length));
+    pos += 12 + length;
+  }
+}
+
+std::vector<ChunkInfo> ListChunks(const Bytes& file) {
+  std::vector<ChunkInfo> chunks;
+  size_t pos = Signature().size();
+  while (pos + 12 <= file.size()) {
+    const uint32_t length = ReadBigEndian32(file.data() + pos);
+    if (length > file.size() - pos - 12) break;
+    ChunkInfo info;
+    info.code.assign(file.begin() + static_cast<std::ptrdiff_t>(pos + 4), file.begin() + static_cast<std::ptrdiff_t>(pos + 8));
+    info.data.assign(file.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                     file.begin() + static_cast<std::ptrdiff_t>(pos + 8 + length));
+    info.crcValid = ReadBigEndian32(file.data() + pos + 8 + length) == ZlibCrc(file.data() + pos + 4, length + 4);
+    chunks.push_back(std::move(info));
+    pos += 12 + length;
+  }
+  return chunks;
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace talvik::test

@@ -1,0 +1,63 @@
+// Small helpers shared by the PNG tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codecs/png/png_reader.h"
+#include "imaging/memory_image.h"
+#include "imaging/memory_stream.h"
+#include "libpng_oracle.h"
+#include "png_file_builder.h"
+
+namespace talvik::test {
+
+inline MemoryStream StreamOf(const Bytes& bytes) {
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
+  return stream;
+}
+
+inline std::unique_ptr<MemoryImage> ReadPng(const Bytes& file) {
+  MemoryStream stream = StreamOf(file);
+  auto image = std::make_unique<MemoryImage>();
+  PngReader reader;
+  reader.ReadImage(&stream, *image);
+  return image;
+}
+
+// The message of the exception that reading raises; empty when it succeeds.
+inline std::string ReadError(const Bytes& file) {
+  try {
+    ReadPng(file);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+inline std::string SharedDir() {
+#ifdef TALVIK_SHARED_DIR
+  return TALVIK_SHARED_DIR;
+#else
+  return {};
+#endif
+}
+
+// The PngSuite files, or an empty list when the shared folder is absent.
+std::vector<std::string> PngSuiteFiles();
+
+inline ::testing::AssertionResult SameColor(const Rgba16& actual, const Rgba16& expected) {
+  if (ColorsEqual(actual, expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hex << "got (" << actual.red << ", " << actual.green << ", "
+                                       << actual.blue << ", " << actual.alpha << ") expected (" << expected.red << ", "
+                                       << expected.green << ", " << expected.blue << ", " << expected.alpha << ")";
+}
+
+// Every pixel of image equals libpng's decoding; reports the first difference.
+::testing::AssertionResult SamePixels(AbstractImage& image, const LibpngImage& reference);
+
+}  // namespace talvik::test
