@@ -25,21 +25,20 @@ void FreeRawImage(RawImage& image) {
 
 RawImageLineStarts::RawImageLineStarts(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
                                        RawImageLineEnd lineEnd, RawImageLineOrder lineOrder)
-    : height_(height), bitsPerPixel_(bitsPerPixel), lineOrder_(lineOrder) {
-  if (static_cast<uint64_t>(width) * height == 0) return;
-  const uint64_t lineBits = BitsPerLine(width, bitsPerPixel, lineEnd);
-  positions_.resize(height);
-  for (uint32_t m = 0; m < height; ++m) {
-    const uint64_t bit = lineBits * m;
-    positions_[m] = RawImagePosition{static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
-  }
+    : height_(height),
+      bitsPerPixel_(bitsPerPixel),
+      lineBits_(static_cast<uint64_t>(width) * height == 0 ? 0 : BitsPerLine(width, bitsPerPixel, lineEnd)),
+      lineOrder_(lineOrder) {}
+
+RawImagePosition RawImageLineStarts::Line(uint32_t m) const {
+  const uint64_t bit = lineBits_ * m;
+  return RawImagePosition{static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
 }
 
 RawImagePosition RawImageLineStarts::PixelPosition(uint32_t x, uint32_t y) const {
   const uint32_t m = lineOrder_ == lineTopDown ? y : height_ - 1 - y;
-  const RawImagePosition& start = positions_[m];
-  const uint64_t bit = start.Bit + static_cast<uint64_t>(x) * bitsPerPixel_;
-  return RawImagePosition{start.Byte + static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
+  const uint64_t bit = lineBits_ * m + static_cast<uint64_t>(x) * bitsPerPixel_;
+  return RawImagePosition{static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
 }
 
 }  // namespace talvik

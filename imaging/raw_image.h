@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "imaging/raw_image_description.h"
 
@@ -30,24 +29,25 @@ struct RawImagePosition {
   uint32_t Bit = 0;  // 0..7, counted from the least significant bit
 };
 
-// Start of every memory line of a buffer.
+// Where the memory lines of a buffer start. Computed, not stored: a table
+// would cost more memory than the pixels of a tall narrow image.
 class RawImageLineStarts {
 public:
   RawImageLineStarts() = default;
   RawImageLineStarts(uint32_t width, uint32_t height, uint32_t bitsPerPixel, RawImageLineEnd lineEnd,
                      RawImageLineOrder lineOrder);
 
-  bool Empty() const { return positions_.empty(); }
+  bool Empty() const { return lineBits_ == 0 || height_ == 0; }
   // Position of pixel (x, y), y counted from the top.
   RawImagePosition PixelPosition(uint32_t x, uint32_t y) const;
   // Position of memory line m.
-  const RawImagePosition& Line(uint32_t m) const { return positions_[m]; }
+  RawImagePosition Line(uint32_t m) const;
 
 private:
   uint32_t height_ = 0;
   uint32_t bitsPerPixel_ = 0;
+  uint64_t lineBits_ = 0;
   RawImageLineOrder lineOrder_ = lineTopDown;
-  std::vector<RawImagePosition> positions_;
 };
 
 }  // namespace talvik

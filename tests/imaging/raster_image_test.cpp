@@ -24,6 +24,13 @@ TEST(RasterImage, EmptyStoreReadsTransparentAndIgnoresWrites) {
   EXPECT_EQ(image.Raw().Data, nullptr);
 }
 
+TEST(RasterImage, TallEmptyStoreAllocatesNothingPerLine) {
+  RasterImage image;
+  image.SetSize(32, 134000000);  // no layout yet: no pixels, and no table of line starts either
+  EXPECT_EQ(image.Height(), 134000000);
+  EXPECT_EQ(image.Raw().Data, nullptr);
+}
+
 TEST(RasterImage, Desc24BGRStoresHighBytesAndReadsThemRepeated) {
   RasterImage image;
   image.SetDescription(WithSize(Desc24BGR, 1, 1));
