@@ -3,12 +3,51 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/zeroed_block.h"
+
 namespace talvik {
+
+void MemoryStream::BlockRelease::operator()(uint8_t* block) const { FreeZeroedBlock(block); }
+
+MemoryStream::MemoryStream(const MemoryStream& other) : Stream(other) {
+  Reserve(other.size_);
+  if (other.size_ > 0) std::memcpy(buffer_.get(), other.buffer_.get(), other.size_);
+  size_ = other.size_;
+  position_ = other.position_;
+}
+
+MemoryStream& MemoryStream::operator=(const MemoryStream& other) {
+  if (this != &other) {
+    SetSize(0);
+    Reserve(other.size_);
+    if (other.size_ > 0) std::memcpy(buffer_.get(), other.buffer_.get(), other.size_);
+    size_ = other.size_;
+    position_ = other.position_;
+  }
+  return *this;
+}
+
+MemoryStream::MemoryStream(MemoryStream&& other) noexcept
+    : Stream(other), buffer_(std::move(other.buffer_)), capacity_(other.capacity_), size_(other.size_),
+      position_(other.position_) {
+  other.capacity_ = other.size_ = other.position_ = 0;
+}
+
+MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept {
+  if (this != &other) {
+    buffer_ = std::move(other.buffer_);
+    capacity_ = other.capacity_;
+    size_ = other.size_;
+    position_ = other.position_;
+    other.capacity_ = other.size_ = other.position_ = 0;
+  }
+  return *this;
+}
 
 size_t MemoryStream::Read(void* buffer, size_t count) {
   if (position_ >= size_) return 0;
   const size_t available = std::min(count, size_ - position_);
-  std::memcpy(buffer, buffer_.data() + position_, available);
+  std::memcpy(buffer, buffer_.get() + position_, available);
   position_ += available;
   return available;
 }
@@ -16,9 +55,9 @@ size_t MemoryStream::Read(void* buffer, size_t count) {
 size_t MemoryStream::Write(const void* buffer, size_t count) {
   if (count == 0) return 0;
   const size_t end = position_ + count;
-  if (end > buffer_.size()) Grow(end);
-  if (position_ > size_) std::memset(buffer_.data() + size_, 0, position_ - size_);
-  std::memcpy(buffer_.data() + position_, buffer, count);
+  if (end > capacity_) Grow(end);
+  if (position_ > size_) std::memset(buffer_.get() + size_, 0, position_ - size_);
+  std::memcpy(buffer_.get() + position_, buffer, count);
   position_ = end;
   size_ = std::max(size_, end);
   return count;
@@ -35,14 +74,14 @@ int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin) {
 
 void MemoryStream::SetSize(int64_t size) {
   const size_t newSize = static_cast<size_t>(std::max<int64_t>(0, size));
-  if (newSize > buffer_.size()) Grow(newSize);
-  if (newSize > size_) std::memset(buffer_.data() + size_, 0, newSize - size_);
+  if (newSize > capacity_) Grow(newSize);
+  if (newSize > size_) std::memset(buffer_.get() + size_, 0, newSize - size_);
   size_ = newSize;
   position_ = std::min(position_, size_);
 }
 
 void MemoryStream::Reserve(size_t capacity) {
-  if (capacity > buffer_.size()) Grow(capacity);
+  if (capacity > capacity_) Grow(capacity);
 }
 
 void MemoryStream::Assign(const void* data, size_t count) {
@@ -53,8 +92,11 @@ void MemoryStream::Assign(const void* data, size_t count) {
 
 void MemoryStream::Grow(size_t needed) {
   // Geometric growth keeps a stream that is written in small pieces linear.
-  const size_t capacity = std::max(needed, buffer_.size() + buffer_.size() / 2);
-  buffer_.resize(capacity);
+  const size_t capacity = std::max(needed, capacity_ + capacity_ / 2);
+  std::unique_ptr<uint8_t[], BlockRelease> grown(static_cast<uint8_t*>(AllocateZeroedBlock(capacity)));
+  if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 }  // namespace talvik

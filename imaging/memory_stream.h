@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/stream.h"
@@ -11,6 +12,10 @@ namespace talvik {
 class MemoryStream : public Stream {
 public:
   MemoryStream() = default;
+  MemoryStream(const MemoryStream& other);
+  MemoryStream& operator=(const MemoryStream& other);
+  MemoryStream(MemoryStream&& other) noexcept;
+  MemoryStream& operator=(MemoryStream&& other) noexcept;
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
@@ -19,19 +24,26 @@ public:
   void SetSize(int64_t size) override;
 
   // The stream's bytes; valid until the next write or size change.
-  uint8_t* Memory() { return buffer_.data(); }
-  const uint8_t* Memory() const { return buffer_.data(); }
+  uint8_t* Memory() { return buffer_.get(); }
+  const uint8_t* Memory() const { return buffer_.get(); }
   // Reserves room for at least capacity bytes without changing the size.
   void Reserve(size_t capacity);
   void Clear() { SetSize(0); }
   // Replaces the whole content with a copy of the bytes, positioned at 0.
   void Assign(const void* data, size_t count);
-  std::vector<uint8_t> Bytes() const { return {buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_)}; }
+  std::vector<uint8_t> Bytes() const { return {buffer_.get(), buffer_.get() + size_}; }
 
 private:
+  struct BlockRelease {
+    void operator()(uint8_t* block) const;
+  };
+
   void Grow(size_t needed);
 
-  std::vector<uint8_t> buffer_;  // capacity storage; bytes past size_ are unused
+  // capacity_ bytes of storage (a zeroed block, so large streams get
+  // huge-page friendly memory); bytes past size_ are unused.
+  std::unique_ptr<uint8_t[], BlockRelease> buffer_;
+  size_t capacity_ = 0;
   size_t size_ = 0;
   size_t position_ = 0;
 };

@@ -1,20 +1,16 @@
 #include "imaging/raw_image.h"
 
-#include <cstdlib>
-#include <new>
+#include "imaging/zeroed_block.h"
 
 namespace talvik {
 
 uint8_t* AllocateRawBuffer(size_t size) {
-  if (size == 0) return nullptr;
   // Zero-filled: a raster nobody wrote reads as black and transparent, the
   // same on every run, instead of whatever the allocator left behind.
-  void* buffer = std::calloc(size, 1);
-  if (buffer == nullptr) throw std::bad_alloc();
-  return static_cast<uint8_t*>(buffer);
+  return static_cast<uint8_t*>(AllocateZeroedBlock(size));
 }
 
-void FreeRawBuffer(uint8_t* buffer) { std::free(buffer); }
+void FreeRawBuffer(uint8_t* buffer) { FreeZeroedBlock(buffer); }
 
 void FreeRawImage(RawImage& image) {
   FreeRawBuffer(image.Data);

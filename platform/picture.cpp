@@ -66,8 +66,12 @@ void Picture::LoadFromFile(const std::string& path) {
   std::unique_ptr<Graphic> graphic = CreateGraphicForExtension(ExtensionOfPath(path));
   MemoryStream bytes;
   {
+    // Read in one piece into a buffer of the file's size: no growing, no
+    // second copy through a transfer block.
     FileStream file(PathFromUtf8(path), FileMode::OpenRead);
-    bytes.CopyFrom(file, 0);
+    const int64_t size = file.Size();
+    bytes.SetSize(size);
+    file.ReadBuffer(bytes.Memory(), static_cast<size_t>(size));
   }
   graphic->LoadFromStream(bytes);
   SetGraphic(std::move(graphic));
