@@ -5,6 +5,7 @@
 
 #include "imaging/debug_log.h"
 #include "imaging/exception.h"
+#include "imaging/fast_paths.h"
 #include "imaging/size_limits.h"
 
 namespace talvik {
@@ -185,7 +186,7 @@ Rgba16 RasterImage::FetchColor(int x, int y) {
 void RasterImage::StoreRow(int y, const Rgba16* colors) {
   if (raw_.Data == nullptr) return;
   const int width = Width();
-  if (accessors_.direct) {
+  if (accessors_.direct && FastPathsEnabled()) {
     const DirectPixelLayout& l = access_.direct;
     uint8_t* p = ScanLine(y);
     for (int x = 0; x < width; ++x, p += l.bytesPerPixel) {
@@ -205,7 +206,7 @@ void RasterImage::FetchRow(int y, Rgba16* colors) {
     for (int x = 0; x < width; ++x) colors[x] = ColorTransparent;
     return;
   }
-  if (accessors_.direct) {
+  if (accessors_.direct && FastPathsEnabled()) {
     const DirectPixelLayout& l = access_.direct;
     const uint8_t* p = ScanLine(y);
     for (int x = 0; x < width; ++x, p += l.bytesPerPixel)

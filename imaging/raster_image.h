@@ -4,6 +4,7 @@
 #pragma once
 
 #include "imaging/abstract_image.h"
+#include "imaging/fast_paths.h"
 #include "imaging/raster_accessors.h"
 #include "imaging/raw_image.h"
 
@@ -47,8 +48,11 @@ public:
   void Assign(AbstractImage& source) override;
 
   // Byte access for layouts the direct accessors serve (24-bit B, G, R;
-  // 32-bit with alpha; 24-in-32): null when the layout is another one.
-  const DirectPixelLayout* DirectLayout() const { return accessors_.direct && raw_.Data ? &access_.direct : nullptr; }
+  // 32-bit with alpha; 24-in-32): null when the layout is another one, or
+  // while the fast paths are switched off.
+  const DirectPixelLayout* DirectLayout() const {
+    return accessors_.direct && raw_.Data && FastPathsEnabled() ? &access_.direct : nullptr;
+  }
   // First byte of row y (y from the top, 0 <= y < Height, not checked).
   uint8_t* ScanLine(int y);
 

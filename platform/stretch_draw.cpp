@@ -1,5 +1,7 @@
 #include "platform/stretch_draw.h"
 
+#include "platform/direct_stretch.h"
+
 namespace talvik {
 
 namespace {
@@ -18,6 +20,21 @@ Rgba16 CompositeOverBlack(const Rgba16& c) {
   return Rgba16{OverBlack(c.red, alphaByte), OverBlack(c.green, alphaByte), OverBlack(c.blue, alphaByte), c.alpha};
 }
 
+// The same answer from the alpha bytes of a byte layout.
+bool HasPartialAlphaBytes(RasterImage& source, const DirectPixelLayout& layout) {
+  const size_t width = static_cast<size_t>(source.Width());
+  bool transparent = false, opaque = false;
+  for (int y = 0; y < source.Height(); ++y) {
+    const uint8_t* alpha = source.ScanLine(y) + layout.alpha;
+    for (size_t x = 0; x < width; ++x, alpha += layout.bytesPerPixel) {
+      transparent = transparent || *alpha == 0;
+      opaque = opaque || *alpha == 0xFF;
+      if ((*alpha != 0 && *alpha != 0xFF) || (transparent && opaque)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<uint32_t> SampleIndexes(uint32_t sourceSize, uint32_t targetSize) {
@@ -29,6 +46,8 @@ std::vector<uint32_t> SampleIndexes(uint32_t sourceSize, uint32_t targetSize) {
 
 bool HasPartialAlpha(RasterImage& source) {
   if (source.DataDescription().AlphaBits == 0 || source.Raw().Data == nullptr) return false;
+  const DirectPixelLayout* layout = source.DirectLayout();
+  if (layout != nullptr && layout->alpha >= 0) return HasPartialAlphaBytes(source, *layout);
   std::vector<Rgba16> row(static_cast<size_t>(source.Width()));
   bool transparent = false, opaque = false;
   for (int y = 0; y < source.Height(); ++y) {
@@ -49,9 +68,17 @@ bool HasPartialAlpha(RasterImage& source) {
 void StretchDraw(RasterImage& target, RasterImage& source, PartialAlpha mode) {
   const int width = target.Width(), height = target.Height();
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
-  const bool composite = mode == PartialAlpha::OverBlack && HasPartialAlpha(source);
   const std::vector<uint32_t> columns = SampleIndexes(static_cast<uint32_t>(source.Width()), static_cast<uint32_t>(width));
   const std::vector<uint32_t> rows = SampleIndexes(static_cast<uint32_t>(source.Height()), static_cast<uint32_t>(height));
+  if (CanStretchDirect(target, source)) {
+    // Compositing leaves an opaque pixel as it is: the whole source is
+    // scanned only when a pixel that is drawn could change.
+    const bool composite = mode == PartialAlpha::OverBlack && !SampledPixelsOpaque(source, columns, rows) &&
+                           HasPartialAlpha(source);
+    StretchDirect(target, source, columns, rows, composite);
+    return;
+  }
+  const bool composite = mode == PartialAlpha::OverBlack && HasPartialAlpha(source);
   std::vector<Rgba16> sourceRow(static_cast<size_t>(source.Width()));
   std::vector<Rgba16> targetRow(static_cast<size_t>(width));
   int loadedRow = -1;
