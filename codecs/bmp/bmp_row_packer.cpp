@@ -8,6 +8,14 @@ using bmp::WriteLE16;
 
 namespace {
 
+constexpr uint8_t kOpaqueByte = 0xFF;
+// Stored byte order of 24- and 32-bit pixels.
+constexpr size_t kBlueByte = 0;
+constexpr size_t kGreenByte = 1;
+constexpr size_t kRedByte = 2;
+constexpr size_t kAlphaByte = 3;
+constexpr size_t kBgraBytes = 4;
+
 uint8_t High(uint16_t channel) { return static_cast<uint8_t>(channel >> 8); }
 
 uint16_t Pack555(const Rgba16& c) {
@@ -67,6 +75,19 @@ void PackColorRow(const Rgba16* colors, uint32_t width, uint8_t colorDepth, uint
         line[4 * x + 3] = High(c.alpha);
         break;
     }
+  }
+}
+
+bool PacksDirectRows(uint8_t colorDepth) { return colorDepth == 24 || colorDepth == 32; }
+
+void PackDirectRow(const uint8_t* pixels, const DirectPixelLayout& layout, uint32_t width, uint8_t colorDepth,
+                   uint8_t* line) {
+  const size_t outBytes = colorDepth / 8u;
+  for (uint32_t x = 0; x < width; ++x, pixels += layout.bytesPerPixel, line += outBytes) {
+    line[kBlueByte] = pixels[layout.blue];
+    line[kGreenByte] = pixels[layout.green];
+    line[kRedByte] = pixels[layout.red];
+    if (outBytes == kBgraBytes) line[kAlphaByte] = layout.alpha >= 0 ? pixels[layout.alpha] : kOpaqueByte;
   }
 }
 

@@ -175,10 +175,18 @@ void BmpWriter::FillLine(AbstractImage& image, int y) {
   if (UsesColorTable()) {
     FetchIndexes(image, y);
     PackIndexRow(rowIndexes_.data(), width, colorDepth_, line_.data());
+  } else if (const DirectPixelLayout* direct = DirectRowLayout(image)) {
+    PackDirectRow(static_cast<RasterImage&>(image).ScanLine(y), *direct, width, colorDepth_, line_.data());
   } else {
     image.GetRow(y, rowColors_.data());
     PackColorRow(rowColors_.data(), width, colorDepth_, line_.data());
   }
+}
+
+const DirectPixelLayout* BmpWriter::DirectRowLayout(AbstractImage& image) const {
+  if (!PacksDirectRows(colorDepth_)) return nullptr;
+  auto* raster = dynamic_cast<RasterImage*>(&image);
+  return raster != nullptr ? raster->DirectLayout() : nullptr;
 }
 
 void BmpWriter::FetchIndexes(AbstractImage& image, int y) {

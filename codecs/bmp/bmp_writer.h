@@ -49,6 +49,9 @@ private:
   // False when a progress listener stopped the write.
   bool WriteLines(Stream& stream, AbstractImage& image);
   void FillLine(AbstractImage& image, int y);
+  // The byte layout whose rows are packed without colour conversion; null
+  // when the image or the depth does not allow it.
+  const DirectPixelLayout* DirectRowLayout(AbstractImage& image) const;
   void FetchIndexes(AbstractImage& image, int y);
   void WriteLine(Stream& stream, bool lastLine);
   bool StepProgress(LineProgress& progress);

@@ -5,6 +5,7 @@
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/dib_bitfields.h"
+#include "codecs/bmp/dib_direct_line.h"
 #include "codecs/bmp/dib_line_decoder.h"
 #include "codecs/bmp/little_endian.h"
 #include "codecs/bmp/rle_decoder.h"
@@ -181,11 +182,13 @@ void DibReader::AllocateLineBuffers() {
   rowColors_.assign(header_.Width, ColorTransparent);
   rowIndexes_.assign(header_.HasPalette() ? header_.Width : 0, 0);
   if (header_.Encoding == encRLE) rleSource_ = std::make_unique<StreamByteReader>(CurrentStream());
+  directBgr_ = IsPlainBgrFile(header_) ? destination_->DirectLayout() : nullptr;
 }
 
 void DibReader::ReleaseLineBuffers() {
   if (rleSource_) rleSource_->Release();
   rleSource_.reset();
+  directBgr_ = nullptr;
   lineBuffer_ = {};
   rowColors_ = {};
   rowIndexes_ = {};
@@ -201,6 +204,12 @@ void DibReader::ReadLine(int) {
     // A file cut short leaves the rest of its line zero.
     const size_t got = CurrentStream().Read(lineBuffer_.data(), lineSize_);
     std::fill(lineBuffer_.begin() + static_cast<std::ptrdiff_t>(got), lineBuffer_.end(), 0);
+  }
+  if (directBgr_ != nullptr) {
+    // The line's bytes are stored as they are; only the first colour is
+    // wanted, as the key of an automatic mask.
+    rowColors_[0] = BgrColorAt(lineBuffer_.data());
+    return;
   }
   DecodeDibLine(header_, lineBuffer_.data(), header_.Width, palette_.data(), rowIndexes_.data(), rowColors_.data());
 }
@@ -218,6 +227,10 @@ bool DibReader::PixelMasked(uint32_t x) const {
 }
 
 void DibReader::StoreLine(int y) {
+  if (directBgr_ != nullptr) {
+    StoreDirectLine(y);
+    return;
+  }
   destination_->SetRow(y, rowColors_.data());
   if (header_.BitCount == kAlphaBitCount)
     alphaAllZero_ = alphaAllZero_ && std::all_of(rowColors_.begin(), rowColors_.end(),
@@ -225,14 +238,26 @@ void DibReader::StoreLine(int y) {
   if (maskMode_ == mmNone) return;
   // ReadBody's SetSize gave the store a fresh, zeroed mask: clearing a bit
   // would change nothing, so only the masked pixels are written.
-  for (uint32_t x = 0; x < header_.Width; ++x) {
-    if (!PixelMasked(x)) continue;
-    destination_->SetMasked(static_cast<int>(x), y, true);
-    if (!anyMasked_) {
-      anyMasked_ = true;
-      maskedX_ = static_cast<int>(x);
-      maskedY_ = y;
-    }
+  for (uint32_t x = 0; x < header_.Width; ++x)
+    if (PixelMasked(x)) MarkMasked(x, y);
+}
+
+void DibReader::StoreDirectLine(int y) {
+  const uint8_t* line = lineBuffer_.data();
+  StoreBgrLine(destination_->ScanLine(y), *directBgr_, line, header_.Width);
+  if (maskMode_ == mmNone) return;
+  const auto key = BgrBytesOf(MaskColor);
+  if (!key) return;
+  for (uint32_t x = 0; x < header_.Width; ++x, line += key->size())
+    if (line[0] == (*key)[0] && line[1] == (*key)[1] && line[2] == (*key)[2]) MarkMasked(x, y);
+}
+
+void DibReader::MarkMasked(uint32_t x, int y) {
+  destination_->SetMasked(static_cast<int>(x), y, true);
+  if (!anyMasked_) {
+    anyMasked_ = true;
+    maskedX_ = static_cast<int>(x);
+    maskedY_ = y;
   }
 }
 

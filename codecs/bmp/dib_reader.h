@@ -64,6 +64,9 @@ private:
   void ReportLineProgress(int row);
   void AllocateLineBuffers();
   void ReleaseLineBuffers();
+  // Plain 24-bit lines into a byte layout: bytes copied, mask from bytes.
+  void StoreDirectLine(int y);
+  void MarkMasked(uint32_t x, int y);
 
   ReaderMaskMode maskMode_ = mmNone;
   int32_t maskIndex_ = 0;
@@ -79,6 +82,8 @@ private:
   std::vector<Rgba16> rowColors_;
   std::vector<uint8_t> rowIndexes_;
   std::unique_ptr<StreamByteReader> rleSource_;
+  // Set while a plain 24-bit file is read into a byte layout.
+  const DirectPixelLayout* directBgr_ = nullptr;
   // A pixel the mask marked, kept so that the mask can be told apart from an
   // unused one after the alpha channel is dropped.
   bool anyMasked_ = false;

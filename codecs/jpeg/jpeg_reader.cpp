@@ -8,6 +8,7 @@
 #include "codecs/jpeg/jpeg_constants.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_decompress_session.h"
+#include "codecs/jpeg/jpeg_direct_output.h"
 #include "codecs/jpeg/jpeg_row_store.h"
 #include "imaging/memory_stream.h"
 #include "imaging/size_limits.h"
@@ -68,10 +69,11 @@ bool ReadPassOfRows(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& 
   jpeg_decompress_struct& info = session.Info();
   JSAMPROW rows[1] = {row};
   for (int y = 0; info.output_scanline < info.output_height; ++y) {
+    rows[0] = store.RowDestination(y, row);
     JDIMENSION read = 0;
     session.Guard([&] { read = jpeg_read_scanlines(&info, rows, 1); });
     if (read == 0) return false;
-    store.StoreRow(y, row);
+    store.StoreRow(y, rows[0]);
   }
   return true;
 }
@@ -157,11 +159,13 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
   ReportProgress(phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
   if (!continueFlag) return;
 
+  const J_COLOR_SPACE directSpace = DirectOutputSpace(image, kind);
+  if (directSpace != JCS_UNKNOWN) info.out_color_space = directSpace;
   session.Guard([&] { jpeg_start_decompress(&info); });
   image.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   {
     std::vector<JSAMPLE> row(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
-    JpegRowStore store(image, kind);
+    JpegRowStore store(image, kind, directSpace != JCS_UNKNOWN);
     if (isProgressive_)
       DecodeBufferedImage(session, row.data(), store);
     else

@@ -48,13 +48,22 @@ int SamplesPerPixel(JpegSampleKind kind) {
   return 0;
 }
 
-JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind) : image_(image), kind_(kind) {
+JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind, bool directOutput)
+    : image_(image), kind_(kind) {
   raster_ = dynamic_cast<RasterImage*>(&image);
   if (raster_ != nullptr) direct_ = raster_->DirectLayout();
+  // The library was told to decode into the layout this store found.
+  if (directOutput && direct_ == nullptr) RaiseJpegError();
+  directOutput_ = directOutput;
   if (direct_ == nullptr) colors_.resize(static_cast<size_t>(image.Width()));
 }
 
+JSAMPLE* JpegRowStore::RowDestination(int y, JSAMPLE* buffer) {
+  return directOutput_ ? raster_->ScanLine(y) : buffer;
+}
+
 void JpegRowStore::StoreRow(int y, const JSAMPLE* samples) {
+  if (directOutput_) return;
   if (direct_ != nullptr)
     StoreDirect(y, samples);
   else

@@ -29,10 +29,16 @@ int SamplesPerPixel(JpegSampleKind kind);
 // otherwise each row goes through the image's checked row write.
 class JpegRowStore {
 public:
-  // image must already have its decoded size.
-  JpegRowStore(AbstractImage& image, JpegSampleKind kind);
+  // image must already have its decoded size. With directOutput the library
+  // decodes in the image's own byte layout (DirectOutputSpace) and its rows
+  // land in the image's scan lines.
+  JpegRowStore(AbstractImage& image, JpegSampleKind kind, bool directOutput = false);
 
-  // Converts one decoded row of Width() pixels into row y.
+  // Where the library is to decode row y: the image's scan line with direct
+  // output, otherwise buffer.
+  JSAMPLE* RowDestination(int y, JSAMPLE* buffer);
+  // Converts one decoded row of Width() pixels into row y (nothing to do
+  // when it was decoded in place).
   void StoreRow(int y, const JSAMPLE* samples);
 
 private:
@@ -43,6 +49,7 @@ private:
   JpegSampleKind kind_;
   RasterImage* raster_ = nullptr;
   const DirectPixelLayout* direct_ = nullptr;
+  bool directOutput_ = false;
   std::vector<Rgba16> colors_;
 };
 

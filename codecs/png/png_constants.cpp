@@ -1,5 +1,7 @@
 #include "codecs/png/png_constants.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 #include "codecs/png/png_byte_order.h"
@@ -12,22 +14,6 @@ constexpr PngChunkCode Code(const char (&text)[5]) {
   return PngChunkCode{static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1]), static_cast<uint8_t>(text[2]),
                       static_cast<uint8_t>(text[3])};
 }
-
-constexpr uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected CRC-32 polynomial
-constexpr size_t kCrcTableSize = 256;
-constexpr int kBitsPerByte = 8;
-
-constexpr std::array<uint32_t, kCrcTableSize> MakeCrcTable() {
-  std::array<uint32_t, kCrcTableSize> table{};
-  for (uint32_t n = 0; n < kCrcTableSize; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < kBitsPerByte; ++k) c = (c & 1) != 0 ? kCrcPolynomial ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, kCrcTableSize> kCrcTable = MakeCrcTable();
 
 }  // namespace
 
@@ -78,9 +64,12 @@ void EncodeHeader(const PngHeader& header, uint8_t* bytes) {
   bytes[kInterlaceOffset] = header.InterlaceMethod;
 }
 
+// zlib's crc32 is the same CRC-32, table-driven several bytes at a time; it
+// takes and answers the finished (complemented) value, the register here is
+// kept uncomplemented.
 uint32_t PngCrcUpdate(uint32_t crc, const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> kBitsPerByte);
-  return crc;
+  if (count == 0) return crc;
+  return ~static_cast<uint32_t>(crc32_z(~crc & 0xFFFFFFFFu, bytes, count));
 }
 
 uint32_t PngCrc(const PngChunkCode& code, const uint8_t* data, size_t count) {

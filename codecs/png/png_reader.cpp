@@ -6,6 +6,7 @@
 
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_filters.h"
 #include "imaging/error_texts.h"
@@ -21,6 +22,8 @@ constexpr size_t kPaletteEntryBytes = 3;
 constexpr size_t kGrayKeyBytes = 2;
 constexpr size_t kRgbKeyBytes = 6;
 constexpr uint64_t kStoredPixelBytes = 4;
+// The most room reserved for the image data before it is read.
+constexpr int64_t kMaxReservedImageData = int64_t{64} << 20;
 constexpr size_t kPeekSizeOffset = 16;  // signature, IHDR length and code
 // No raw value of a pixel has all 64 bits set, so this key matches nothing.
 constexpr uint64_t kUnmatchableSample = ~uint64_t{0};
@@ -109,6 +112,9 @@ void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
   ValidateHeader();
   CheckDestinationSize(image);
   BeginRead();
+  // The image data cannot be longer than the rest of the file: room for all
+  // of it up front saves growing the buffer chunk by chunk.
+  compressedData_->Reserve(static_cast<size_t>(std::clamp<int64_t>(stream.Remaining(), 0, kMaxReservedImageData)));
   try {
     image.SetSize(static_cast<int>(header_.Width), static_cast<int>(header_.Height));
     ReadChunks(stream, image);
@@ -286,6 +292,9 @@ void PngReader::StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_
     return;
   }
   if (pass.FullRows()) {
+    if (setter_ == PixelSetter::Colors &&
+        png::StoreRowDirect(image, header_.ColorType, header_.BitDepth, py, row, pass.pixels))
+      return;
     StoreFullRow(image, y, pass.pixels, samples);
     return;
   }

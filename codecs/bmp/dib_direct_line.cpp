@@ -1,0 +1,46 @@
+#include "codecs/bmp/dib_direct_line.h"
+
+#include "codecs/bmp/dib_line_decoder.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint8_t kBgrBitCount = 24;
+constexpr size_t kBgrBytes = 3;
+constexpr uint8_t kOpaqueByte = 0xFF;
+// Stored byte order of a 24-bit pixel.
+constexpr size_t kBlueByte = 0;
+constexpr size_t kGreenByte = 1;
+constexpr size_t kRedByte = 2;
+
+bool IsWidenedByte(uint16_t channel) { return channel == ExpandByte(static_cast<uint8_t>(channel >> 8)); }
+
+}  // namespace
+
+bool IsPlainBgrFile(const DibHeaderInfo& info) { return info.BitCount == kBgrBitCount && info.Encoding == encRGB; }
+
+Rgba16 BgrColorAt(const uint8_t* line) {
+  return MakeColor(ExpandByte(line[kRedByte]), ExpandByte(line[kGreenByte]), ExpandByte(line[kBlueByte]));
+}
+
+std::optional<std::array<uint8_t, 3>> BgrBytesOf(const Rgba16& key) {
+  if (key.alpha != AlphaOpaque || !IsWidenedByte(key.red) || !IsWidenedByte(key.green) || !IsWidenedByte(key.blue))
+    return std::nullopt;
+  std::array<uint8_t, 3> bytes{};
+  bytes[kBlueByte] = static_cast<uint8_t>(key.blue >> 8);
+  bytes[kGreenByte] = static_cast<uint8_t>(key.green >> 8);
+  bytes[kRedByte] = static_cast<uint8_t>(key.red >> 8);
+  return bytes;
+}
+
+void StoreBgrLine(uint8_t* out, const DirectPixelLayout& layout, const uint8_t* line, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x, line += kBgrBytes, out += layout.bytesPerPixel) {
+    out[layout.blue] = line[kBlueByte];
+    out[layout.green] = line[kGreenByte];
+    out[layout.red] = line[kRedByte];
+    if (layout.alpha >= 0) out[layout.alpha] = kOpaqueByte;
+  }
+}
+
+}  // namespace talvik

@@ -1,0 +1,129 @@
+// The byte-level shortcuts of the road (direct rows in the codecs, the
+// sampled stretch, the alpha scan) against the per-pixel path: every source
+// kind, loaded and saved in every type, depth and a few sizes, must give the
+// same raster and the same file bytes both ways.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/core/file_types.h"
+#include "app/core/resize_file.h"
+#include "imaging/fast_paths.h"
+#include "platform/file_names.h"
+#include "platform/picture.h"
+#include "tests/platform/source_files.h"
+#include "tests/support/image_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace talvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the work with the fast paths off and restores them afterwards.
+template <typename Work>
+auto PerPixel(Work&& work) {
+  struct Restore {
+    ~Restore() { SetFastPathsEnabled(true); }
+  } restore;
+  SetFastPathsEnabled(false);
+  return work();
+}
+
+struct LoadedRaster {
+  RawImageDescription description;
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> mask;
+  bool hasMask = false;
+};
+
+LoadedRaster Load(const fs::path& path) {
+  Picture picture;
+  picture.SetTransparent(true);
+  picture.LoadFromFile(Utf8FromPath(path));
+  RasterImage& raster = picture.GetBitmap().Raster();
+  const RawImage& raw = raster.Raw();
+  return LoadedRaster{raw.Description, std::vector<uint8_t>(raw.Data, raw.Data + raw.DataSize),
+                      std::vector<uint8_t>(raw.Mask, raw.Mask + raw.MaskSize), raster.HasMask()};
+}
+
+std::vector<uint8_t> Resize(const fs::path& path, int type, int depth, const char* width, const char* height) {
+  ResizeRequest request;
+  request.sourcePath = Utf8FromPath(path);
+  request.entry = "/" + Utf8FromPath(path.filename());
+  request.outputType = type;
+  request.widthText = width;
+  request.heightText = height;
+  request.depth = depth;
+  EncodedResult result;
+  ResizeToMemory(request, result);
+  return result.bytes.Bytes();
+}
+
+void ExpectSameRaster(const LoadedRaster& fast, const LoadedRaster& slow) {
+  EXPECT_TRUE(fast.description.IdenticalTo(slow.description));
+  EXPECT_EQ(fast.data, slow.data);
+  EXPECT_EQ(fast.mask, slow.mask);
+  EXPECT_EQ(fast.hasMask, slow.hasMask);
+}
+
+struct SizeCase {
+  const char* width;
+  const char* height;
+};
+
+// One to one, reduced unevenly, enlarged unevenly.
+constexpr SizeCase kSizes[] = {{"0", "0"}, {"9", "7"}, {"37", "29"}};
+
+void ExpectSameRoad(const fs::path& source) {
+  ExpectSameRaster(Load(source), PerPixel([&] { return Load(source); }));
+  for (int type : {kFileTypeBmp, kFileTypePng, kFileTypeJpeg})
+    for (int depth : {kDepth24, kDepth32, kDepthAuto})
+      for (const SizeCase& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << "type " << type << ", depth " << depth << ", " << size.width << " x "
+                                        << size.height);
+        const std::vector<uint8_t> fast = Resize(source, type, depth, size.width, size.height);
+        const std::vector<uint8_t> slow = PerPixel([&] { return Resize(source, type, depth, size.width, size.height); });
+        EXPECT_EQ(fast, slow);
+      }
+}
+
+class FastPathRoad : public ::testing::TestWithParam<SourceKind> {};
+
+TEST_P(FastPathRoad, GivesThePerPixelRasterAndFiles) {
+  TempFolder folder;
+  const fs::path source = folder.Path() / (GetParam().name + "." + GetParam().extension);
+  GetParam().write(source);
+  ExpectSameRoad(source);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSources, FastPathRoad, ::testing::ValuesIn(AllSourceKinds()),
+                         [](const auto& info) { return info.param.name; });
+
+// The automatic mask of a 24-bit file takes the first stored pixel's colour
+// and marks every pixel of it; here that colour covers a third of the image.
+TEST(FastPathRoad, MaskOfRepeatedKeyColourMatches) {
+  TempFolder folder;
+  const fs::path source = folder.Path() / "key.bmp";
+  WriteImageFile(source, kFileTypeBmp, 23, 11, pf24bit,
+                 [](int x, int y) { return (x + y) % 3 == 1 ? MakeColor(0x1212, 0xABAB, 0) : PatternColor(x, y); });
+  const LoadedRaster fast = Load(source);
+  EXPECT_TRUE(fast.hasMask);
+  ExpectSameRoad(source);
+}
+
+// Partial alpha where only pixels that are not drawn are translucent: the
+// sampled stretch must still composite as the whole source decides.
+TEST(FastPathRoad, TranslucencyOutsideTheSampledPixelsStillCounts) {
+  TempFolder folder;
+  const fs::path source = folder.Path() / "edge.png";
+  WriteImageFile(source, kFileTypePng, 8, 8, pf32bit, [](int x, int y) {
+    Rgba16 c = PatternColor(x, y);
+    c.alpha = x == 0 && y == 0 ? 0x8080 : (x == 7 ? 0 : AlphaOpaque);
+    return c;
+  });
+  ExpectSameRoad(source);
+}
+
+}  // namespace
+}  // namespace talvik::testing
