@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
@@ -48,6 +50,47 @@ TEST(MemoryStream, ReadWriteSeekAndSize) {
   EXPECT_EQ(stream.Position(), 2);
   EXPECT_EQ(stream.Remaining(), 0);
   EXPECT_EQ(stream.Seek(-10, SeekOrigin::Current), 0);
+}
+
+// Grows through heap and mapped storage in uneven pieces; a shrink followed
+// by a growth reads zeros, not the bytes that were cut off.
+TEST(MemoryStream, GrowsKeepingBytesAndRegrowsWithZeros) {
+  MemoryStream stream;
+  std::vector<uint8_t> expected;
+  for (size_t piece = 1; expected.size() < (size_t{3} << 20); piece = piece * 3 + 7) {
+    std::vector<uint8_t> bytes(piece);
+    for (size_t i = 0; i < piece; ++i) bytes[i] = static_cast<uint8_t>(expected.size() + i * 13);
+    stream.WriteBuffer(bytes.data(), bytes.size());
+    expected.insert(expected.end(), bytes.begin(), bytes.end());
+  }
+  EXPECT_EQ(stream.Bytes(), expected);
+  stream.SetSize(10);
+  stream.SetSize(20);
+  EXPECT_TRUE(std::all_of(stream.Memory() + 10, stream.Memory() + 20, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::equal(stream.Memory(), stream.Memory() + 10, expected.begin()));
+}
+
+TEST(MemoryStream, CopiesAndMovesKeepBytesAndPosition) {
+  MemoryStream original;
+  original.WriteBuffer("talvik", 6);
+  original.SetPosition(2);
+  MemoryStream copy(original);
+  EXPECT_EQ(copy.Bytes(), original.Bytes());
+  EXPECT_EQ(copy.Position(), 2);
+  copy.WriteBuffer("LV", 2);  // the copy has its own bytes
+  EXPECT_EQ(original.Bytes()[2], 'l');
+  MemoryStream assigned;
+  assigned.WriteBuffer("old content", 11);
+  assigned = copy;
+  EXPECT_EQ(assigned.Bytes(), copy.Bytes());
+  MemoryStream moved(std::move(copy));
+  EXPECT_EQ(moved.Size(), 6);
+  EXPECT_EQ(moved.Position(), 4);
+  EXPECT_EQ(copy.Size(), 0);  // a moved-from stream is empty
+  copy.WriteBuffer("x", 1);   // and still usable
+  EXPECT_EQ(copy.Size(), 1);
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.Bytes(), (std::vector<uint8_t>{'t', 'a', 'L', 'V', 'i', 'k'}));
 }
 
 TEST(FileStream, OpenErrorsNameTheFile) {

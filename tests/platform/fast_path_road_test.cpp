@@ -72,15 +72,15 @@ struct SizeCase {
   const char* height;
 };
 
-// One to one, reduced unevenly, enlarged unevenly.
-constexpr SizeCase kSizes[] = {{"0", "0"}, {"9", "7"}, {"37", "29"}};
+// One to one, reduced to a few pixels, reduced unevenly, enlarged unevenly.
+constexpr SizeCase kSizes[] = {{"0", "0"}, {"2", "2"}, {"9", "7"}, {"37", "29"}};
 
 void ExpectSameRoad(const fs::path& source) {
   ExpectSameRaster(Load(source), PerPixel([&] { return Load(source); }));
   for (int type : {kFileTypeBmp, kFileTypePng, kFileTypeJpeg})
     for (int depth : {kDepth24, kDepth32, kDepthAuto})
       for (const SizeCase& size : kSizes) {
-        SCOPED_TRACE(testing::Message() << "type " << type << ", depth " << depth << ", " << size.width << " x "
+        SCOPED_TRACE(::testing::Message() << "type " << type << ", depth " << depth << ", " << size.width << " x "
                                         << size.height);
         const std::vector<uint8_t> fast = Resize(source, type, depth, size.width, size.height);
         const std::vector<uint8_t> slow = PerPixel([&] { return Resize(source, type, depth, size.width, size.height); });
