@@ -7,6 +7,10 @@ namespace talvik::png {
 
 namespace {
 
+// The pixel sizes of 8-bit RGB and RGBA rows, the most common by far.
+constexpr size_t kRgbPixelBytes = 3;
+constexpr size_t kRgbaPixelBytes = 4;
+
 template <uint8_t Type>
 inline uint8_t Predict(uint8_t left, uint8_t up, uint8_t upLeft) {
   if constexpr (Type == kFilterSub) {
@@ -30,6 +34,29 @@ void Unfilter(uint8_t* row, const uint8_t* previous, size_t count, size_t pixelB
     row[i] = static_cast<uint8_t>(row[i] + Predict<Type>(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
 }
 
+// The same loop with the pixel size known when compiling: every byte waits
+// for the one a pixel before it, and a fixed distance lets the compiler keep
+// the channels' chains apart in registers.
+template <uint8_t Type, size_t PixelBytes>
+void UnfilterPixels(uint8_t* row, const uint8_t* previous, size_t count) {
+  Unfilter<Type>(row, previous, count, PixelBytes);
+}
+
+template <uint8_t Type>
+void UnfilterBySize(uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
+  switch (pixelBytes) {
+    case kRgbPixelBytes:
+      UnfilterPixels<Type, kRgbPixelBytes>(row, previous, count);
+      break;
+    case kRgbaPixelBytes:
+      UnfilterPixels<Type, kRgbaPixelBytes>(row, previous, count);
+      break;
+    default:
+      Unfilter<Type>(row, previous, count, pixelBytes);
+      break;
+  }
+}
+
 template <uint8_t Type>
 void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t count, size_t pixelBytes) {
   const size_t head = count < pixelBytes ? count : pixelBytes;
@@ -40,29 +67,32 @@ void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t co
 
 }  // namespace
 
+// Written with selections instead of branches: on photographs the choice is
+// close to random and mispredicted branches would cost more than the rest.
 uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upLeft) {
   const int p = int{left} + int{up} - int{upLeft};
   const int pa = std::abs(p - int{left});
   const int pb = std::abs(p - int{up});
   const int pc = std::abs(p - int{upLeft});
-  if (pa <= pb && pa <= pc) return left;
-  if (pb <= pc) return up;
-  return upLeft;
+  // Left wins ties, then up.
+  const uint8_t upOrUpLeft = pb <= pc ? up : upLeft;
+  const int nearestOfTwo = pb <= pc ? pb : pc;
+  return pa <= nearestOfTwo ? left : upOrUpLeft;
 }
 
 void UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
   switch (type) {
     case kFilterSub:
-      Unfilter<kFilterSub>(row, previous, count, pixelBytes);
+      UnfilterBySize<kFilterSub>(row, previous, count, pixelBytes);
       break;
     case kFilterUp:
-      Unfilter<kFilterUp>(row, previous, count, pixelBytes);
+      UnfilterBySize<kFilterUp>(row, previous, count, pixelBytes);
       break;
     case kFilterAverage:
-      Unfilter<kFilterAverage>(row, previous, count, pixelBytes);
+      UnfilterBySize<kFilterAverage>(row, previous, count, pixelBytes);
       break;
     case kFilterPaeth:
-      Unfilter<kFilterPaeth>(row, previous, count, pixelBytes);
+      UnfilterBySize<kFilterPaeth>(row, previous, count, pixelBytes);
       break;
     default:
       break;  // None

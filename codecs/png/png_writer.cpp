@@ -5,6 +5,7 @@
 #include "codecs/png/png_alpha_scan.h"
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_filters.h"
 #include "imaging/memory_stream.h"
@@ -139,6 +140,7 @@ void PngWriter::FillRow(AbstractImage& image, int y, uint8_t* row) {
     FillIndexRow(image, y, row);
     return;
   }
+  if (png::FillRowDirect(image, header_.ColorType, header_.BitDepth, y, row)) return;
   rowColors_.resize(static_cast<size_t>(image.Width()));
   image.GetRow(y, rowColors_.data());
   for (const Rgba16& color : rowColors_) {

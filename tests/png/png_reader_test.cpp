@@ -2,6 +2,8 @@
 // on small files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_filters.h"
 #include "codecs/png/png_reader.h"
@@ -234,6 +236,25 @@ TEST(PngFilters, PaethTiesGoToLeftThenUp) {
   EXPECT_EQ(png::PaethPredictor(11, 8, 10), 8);   // pb = pc = 1 < pa = 2: up
   EXPECT_EQ(png::PaethPredictor(1, 3, 2), 2);     // pc = 0 below pa = pb = 1: up-left
   EXPECT_EQ(png::PaethPredictor(200, 0, 100), 100);
+}
+
+// Against the PNG standard's own formulation, for every byte triple.
+TEST(PngFilters, PaethMatchesTheStandardsFormulaEverywhere) {
+  const auto standard = [](int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    if (pb <= pc) return b;
+    return c;
+  };
+  int mismatches = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b)
+      for (int c = 0; c < 256; ++c)
+        if (png::PaethPredictor(static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)) !=
+            standard(a, b, c))
+          ++mismatches;
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
