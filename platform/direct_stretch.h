@@ -12,14 +12,11 @@ namespace talvik {
 // Both rasters have byte layouts the direct path serves.
 bool CanStretchDirect(RasterImage& target, RasterImage& source);
 
-// True when every sampled source pixel is fully opaque (or the source has no
-// alpha): compositing over black then changes none of them.
-bool SampledPixelsOpaque(RasterImage& source, const std::vector<uint32_t>& columns, const std::vector<uint32_t>& rows);
-
 // Target pixel (x, y) gets source pixel (columns[x], rows[y]), composited
 // over black when asked; writes exactly the bytes the per-pixel colour path
-// writes.
-void StretchDirect(RasterImage& target, RasterImage& source, const std::vector<uint32_t>& columns,
+// writes. Answers whether every pixel drawn was fully opaque (or the source
+// has no alpha): compositing over black would have changed none of them.
+bool StretchDirect(RasterImage& target, RasterImage& source, const std::vector<uint32_t>& columns,
                    const std::vector<uint32_t>& rows, bool overBlack);
 
 }  // namespace talvik

@@ -72,10 +72,11 @@ void StretchDraw(RasterImage& target, RasterImage& source, PartialAlpha mode) {
   const std::vector<uint32_t> rows = SampleIndexes(static_cast<uint32_t>(source.Height()), static_cast<uint32_t>(height));
   if (CanStretchDirect(target, source)) {
     // Compositing leaves an opaque pixel as it is: the whole source is
-    // scanned only when a pixel that is drawn could change.
-    const bool composite = mode == PartialAlpha::OverBlack && !SampledPixelsOpaque(source, columns, rows) &&
-                           HasPartialAlpha(source);
-    StretchDirect(target, source, columns, rows, composite);
+    // scanned only when a pixel that was drawn could change, and then every
+    // pixel is drawn again, composited.
+    const bool drawnOpaque = StretchDirect(target, source, columns, rows, false);
+    if (mode == PartialAlpha::OverBlack && !drawnOpaque && HasPartialAlpha(source))
+      StretchDirect(target, source, columns, rows, true);
     return;
   }
   const bool composite = mode == PartialAlpha::OverBlack && HasPartialAlpha(source);
