@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/zeroed_block.h"
+#include "imaging/memory_block.h"
 
 namespace talvik {
 
-void MemoryStream::BlockRelease::operator()(uint8_t* block) const { FreeZeroedBlock(block); }
+void MemoryStream::BlockRelease::operator()(uint8_t* block) const { FreeBlock(block); }
 
 MemoryStream::MemoryStream(const MemoryStream& other) : Stream(other) {
   Reserve(other.size_);
@@ -93,7 +93,7 @@ void MemoryStream::Assign(const void* data, size_t count) {
 void MemoryStream::Grow(size_t needed) {
   // Geometric growth keeps a stream that is written in small pieces linear.
   const size_t capacity = std::max(needed, capacity_ + capacity_ / 2);
-  std::unique_ptr<uint8_t[], BlockRelease> grown(static_cast<uint8_t*>(AllocateZeroedBlock(capacity)));
+  std::unique_ptr<uint8_t[], BlockRelease> grown(static_cast<uint8_t*>(AllocateBlock(capacity)));
   if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
   buffer_ = std::move(grown);
   capacity_ = capacity;

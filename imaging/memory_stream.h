@@ -40,8 +40,8 @@ private:
 
   void Grow(size_t needed);
 
-  // capacity_ bytes of storage (a zeroed block, so large streams get
-  // huge-page friendly memory); bytes past size_ are unused.
+  // capacity_ bytes of storage (a memory block, so large streams get
+  // huge-page friendly, reusable memory); bytes past size_ are undefined.
   std::unique_ptr<uint8_t[], BlockRelease> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;

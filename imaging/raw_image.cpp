@@ -1,6 +1,6 @@
 #include "imaging/raw_image.h"
 
-#include "imaging/zeroed_block.h"
+#include "imaging/memory_block.h"
 
 namespace talvik {
 
@@ -10,7 +10,7 @@ uint8_t* AllocateRawBuffer(size_t size) {
   return static_cast<uint8_t*>(AllocateZeroedBlock(size));
 }
 
-void FreeRawBuffer(uint8_t* buffer) { FreeZeroedBlock(buffer); }
+void FreeRawBuffer(uint8_t* buffer) { FreeBlock(buffer); }
 
 void FreeRawImage(RawImage& image) {
   FreeRawBuffer(image.Data);

@@ -1,8 +1,11 @@
-#include "imaging/zeroed_block.h"
+#include "imaging/memory_block.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "imaging/block_cache.h"
 
 // Under AddressSanitizer every block stays on the heap, where overruns and
 // leaks are caught.
@@ -36,9 +39,8 @@ static_assert(sizeof(BlockHeader) <= kHeaderBytes);
 
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 
-
-uint8_t* HeapBlock(size_t total) {
-  void* base = std::calloc(total, 1);
+uint8_t* HeapBlock(size_t total, bool zeroed) {
+  void* base = zeroed ? std::calloc(total, 1) : std::malloc(total);
   if (base == nullptr) throw std::bad_alloc();
   auto* header = static_cast<BlockHeader*>(base);
   *header = BlockHeader{base, 0};
@@ -53,43 +55,69 @@ constexpr size_t kMappedBlockBytes = size_t{256} << 10;
 
 size_t RoundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
 
-// Maps the block on a huge-page boundary: one spare huge page of address
-// space (never touched, so never backed) lets the start be aligned.
-uint8_t* MappedBlock(size_t total) {
+// Enough for the blocks of a few images in flight at once.
+constexpr size_t kCachedBytes = size_t{96} << 20;
+
+// Never destroyed: blocks may still be released while the program ends.
+BlockCache& ReleasedBlocks() {
+  static auto* cache = new BlockCache(kCachedBytes);
+  return *cache;
+}
+
+// Blocks start on a huge-page boundary: one spare huge page of address space
+// (never touched, so never backed) lets the start be aligned.
+uint8_t* BlockStart(void* base) {
+  return reinterpret_cast<uint8_t*>(RoundUp(reinterpret_cast<uintptr_t>(base), kHugePageBytes));
+}
+
+uint8_t* MappedBlock(size_t total, bool zeroed) {
   const size_t length = RoundUp(total, kHugePageBytes) + kHugePageBytes;
+  CachedBlock block;
+  if (ReleasedBlocks().Take(length, block)) {
+    uint8_t* start = BlockStart(block.base);
+    *reinterpret_cast<BlockHeader*>(start) = BlockHeader{block.base, block.length};
+    if (zeroed) std::memset(start + kHeaderBytes, 0, total - kHeaderBytes);
+    return start + kHeaderBytes;
+  }
   void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) throw std::bad_alloc();
-  const auto address = reinterpret_cast<uintptr_t>(base);
-  auto* start = reinterpret_cast<uint8_t*>(RoundUp(address, kHugePageBytes));
+  uint8_t* start = BlockStart(base);
 #if defined(MADV_HUGEPAGE)
   // Advice only: without huge pages the block works the same, just slower.
-  madvise(start, RoundUp(total, kHugePageBytes), MADV_HUGEPAGE);
+  madvise(start, length - kHugePageBytes, MADV_HUGEPAGE);
 #endif
-  auto* header = reinterpret_cast<BlockHeader*>(start);
-  *header = BlockHeader{base, length};
+  *reinterpret_cast<BlockHeader*>(start) = BlockHeader{base, length};
   return start + kHeaderBytes;
+}
+
+void ReleaseMappedBlock(const BlockHeader& record) {
+  if (!ReleasedBlocks().Keep(CachedBlock{record.base, record.length})) munmap(record.base, record.length);
 }
 #endif
 
-}  // namespace
-
-void* AllocateZeroedBlock(size_t size) {
+uint8_t* Allocate(size_t size, bool zeroed) {
   if (size == 0) return nullptr;
   if (size > SIZE_MAX - kHeaderBytes - 2 * kHugePageBytes) throw std::bad_alloc();
   const size_t total = size + kHeaderBytes;
 #if defined(TALVIK_MAPS_LARGE_BLOCKS)
-  if (total >= kMappedBlockBytes) return MappedBlock(total);
+  if (total >= kMappedBlockBytes) return MappedBlock(total, zeroed);
 #endif
-  return HeapBlock(total);
+  return HeapBlock(total, zeroed);
 }
 
-void FreeZeroedBlock(void* block) {
+}  // namespace
+
+void* AllocateZeroedBlock(size_t size) { return Allocate(size, true); }
+
+void* AllocateBlock(size_t size) { return Allocate(size, false); }
+
+void FreeBlock(void* block) {
   if (block == nullptr) return;
   const auto* header = reinterpret_cast<const BlockHeader*>(static_cast<uint8_t*>(block) - kHeaderBytes);
   const BlockHeader record = *header;
 #if defined(TALVIK_MAPS_LARGE_BLOCKS)
   if (record.length != 0) {
-    munmap(record.base, record.length);
+    ReleaseMappedBlock(record);
     return;
   }
 #endif
