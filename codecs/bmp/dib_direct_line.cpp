@@ -1,5 +1,7 @@
 #include "codecs/bmp/dib_direct_line.h"
 
+#include <cstring>
+
 #include "codecs/bmp/dib_line_decoder.h"
 
 namespace talvik {
@@ -13,6 +15,11 @@ constexpr uint8_t kOpaqueByte = 0xFF;
 constexpr size_t kBlueByte = 0;
 constexpr size_t kGreenByte = 1;
 constexpr size_t kRedByte = 2;
+
+bool HasFileOrder(const DirectPixelLayout& layout) {
+  return layout.bytesPerPixel == kBgrBytes && static_cast<size_t>(layout.blue) == kBlueByte &&
+         static_cast<size_t>(layout.green) == kGreenByte && static_cast<size_t>(layout.red) == kRedByte;
+}
 
 bool IsWidenedByte(uint16_t channel) { return channel == ExpandByte(static_cast<uint8_t>(channel >> 8)); }
 
@@ -35,6 +42,11 @@ std::optional<std::array<uint8_t, 3>> BgrBytesOf(const Rgba16& key) {
 }
 
 void StoreBgrLine(uint8_t* out, const DirectPixelLayout& layout, const uint8_t* line, uint32_t width) {
+  // The store's own 24-bit B, G, R layout is the file's: one copy.
+  if (HasFileOrder(layout)) {
+    std::memcpy(out, line, size_t{width} * kBgrBytes);
+    return;
+  }
   for (uint32_t x = 0; x < width; ++x, line += kBgrBytes, out += layout.bytesPerPixel) {
     out[layout.blue] = line[kBlueByte];
     out[layout.green] = line[kGreenByte];
