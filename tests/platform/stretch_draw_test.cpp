@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "imaging/fast_paths.h"
 #include "platform/pixel_format.h"
 #include "platform/stretch_draw.h"
 
@@ -90,6 +94,60 @@ TEST(StretchDraw, SourceWithoutAlphaGivesOpaqueThirtyTwoBitPixels) {
   EXPECT_EQ(target.GetColor(2, 2).alpha, 0xFFFF);
   EXPECT_EQ(target.GetColor(1, 2).blue, 0x5656);
   EXPECT_FALSE(HasPartialAlpha(source));
+}
+
+// 24-bit B, G, R in 32-bit pixels: the fourth byte is not used.
+RawImageDescription Bgr24In32() {
+  RawImageDescription d = Desc32BGRA;
+  d.Depth = 24;
+  d.AlphaBits = 0;
+  return d;
+}
+
+std::vector<uint8_t> DrawnBytes(const RawImageDescription& targetLayout, RasterImage& source, PartialAlpha mode,
+                                int width, int height) {
+  RasterImage target;
+  Describe(target, targetLayout, width, height);
+  // Bytes no colour write may touch keep this value.
+  std::fill(target.Raw().Data, target.Raw().Data + target.Raw().DataSize, uint8_t{0x5A});
+  StretchDraw(target, source, mode);
+  return std::vector<uint8_t>(target.Raw().Data, target.Raw().Data + target.Raw().DataSize);
+}
+
+// The byte-to-byte draw of the sampled pixels against the per-pixel colour
+// path, for every pair of byte layouts (and one that is not), both modes,
+// and sources opaque, with partial alpha, and with only a hidden partial
+// pixel.
+TEST(StretchDraw, DirectBytesEqualThePerPixelPath) {
+  const RawImageDescription layouts[] = {Desc24BGR, Desc32BGRA, Bgr24In32(),
+                                         ReaderDescriptionForDepth(0, 0, 16)};
+  const auto alphaOf = [](int kind, int x, int y) -> uint16_t {
+    if (kind == 0) return AlphaOpaque;
+    if (kind == 1) return static_cast<uint16_t>(((x * 37 + y * 11) % 256) * 257);
+    return x == 0 && y == 0 ? 0x8080 : AlphaOpaque;  // only pixel (0, 0) is translucent
+  };
+  for (const RawImageDescription& sourceLayout : layouts)
+    for (int kind = 0; kind < 3; ++kind) {
+      RasterImage source;
+      Describe(source, sourceLayout, 7, 5);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+          source.SetColor(x, y, MakeColor(static_cast<uint16_t>(x * 0x2345), static_cast<uint16_t>(y * 0x3456),
+                                          static_cast<uint16_t>((x + y) * 0x1111), alphaOf(kind, x, y)));
+      for (const RawImageDescription& targetLayout : layouts)
+        for (PartialAlpha mode : {PartialAlpha::KeepStraight, PartialAlpha::OverBlack})
+          for (const auto& [width, height] : {std::pair{7, 5}, std::pair{3, 2}, std::pair{11, 9}}) {
+            SCOPED_TRACE(::testing::Message() << "source bpp " << int{sourceLayout.BitsPerPixel} << " depth "
+                                              << int{sourceLayout.Depth} << ", alpha kind " << kind << ", target bpp "
+                                              << int{targetLayout.BitsPerPixel} << " depth "
+                                              << int{targetLayout.Depth} << ", " << width << " x " << height);
+            const std::vector<uint8_t> fast = DrawnBytes(targetLayout, source, mode, width, height);
+            SetFastPathsEnabled(false);
+            const std::vector<uint8_t> slow = DrawnBytes(targetLayout, source, mode, width, height);
+            SetFastPathsEnabled(true);
+            EXPECT_EQ(fast, slow);
+          }
+    }
 }
 
 }  // namespace
