@@ -18,6 +18,8 @@ constexpr uint8_t kPaletteBitDepth = 8;
 constexpr size_t kPaletteEntryBytes = 3;
 constexpr size_t kGrayKeyBytes = 2;
 constexpr size_t kRgbKeyBytes = 6;
+// The most room reserved for the deflated rows before they are written.
+constexpr uint64_t kMaxReservedImageData = uint64_t{64} << 20;
 
 constexpr uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
 
@@ -167,6 +169,10 @@ void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
   // Byte 0 carries the row's filter type.
   std::vector<uint8_t> filtered(rowLength + 1, 0);
   MemoryStream compressed;
+  // Deflated rows rarely outgrow the raw ones: room for those saves copying
+  // the stream as it grows.
+  compressed.Reserve(static_cast<size_t>(
+      std::min<uint64_t>(uint64_t{rowLength + 1} * static_cast<uint64_t>(image.Height()), kMaxReservedImageData)));
   CompressionStream deflater(compressed, DeflateLevel);
   for (int y = 0; y < image.Height(); ++y) {
     std::swap(current, previous);
