@@ -7,6 +7,8 @@ namespace talvik {
 namespace {
 
 constexpr uint32_t kByteMax = 255;
+constexpr uint8_t kTransparentByte = 0;
+constexpr uint8_t kOpaqueByte = 0xFF;
 
 // One channel composited over black at 8 bits, as the system's alpha blend
 // does with premultiplied colours; widened back by repeating the byte.
@@ -27,9 +29,9 @@ bool HasPartialAlphaBytes(RasterImage& source, const DirectPixelLayout& layout) 
   for (int y = 0; y < source.Height(); ++y) {
     const uint8_t* alpha = source.ScanLine(y) + layout.alpha;
     for (size_t x = 0; x < width; ++x, alpha += layout.bytesPerPixel) {
-      transparent = transparent || *alpha == 0;
-      opaque = opaque || *alpha == 0xFF;
-      if ((*alpha != 0 && *alpha != 0xFF) || (transparent && opaque)) return true;
+      transparent = transparent || *alpha == kTransparentByte;
+      opaque = opaque || *alpha == kOpaqueByte;
+      if ((*alpha != kTransparentByte && *alpha != kOpaqueByte) || (transparent && opaque)) return true;
     }
   }
   return false;

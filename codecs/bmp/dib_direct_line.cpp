@@ -9,7 +9,6 @@ namespace talvik {
 namespace {
 
 constexpr uint8_t kBgrBitCount = 24;
-constexpr size_t kBgrBytes = 3;
 constexpr uint8_t kOpaqueByte = 0xFF;
 // Stored byte order of a 24-bit pixel.
 constexpr size_t kBlueByte = 0;
@@ -17,7 +16,7 @@ constexpr size_t kGreenByte = 1;
 constexpr size_t kRedByte = 2;
 
 bool HasFileOrder(const DirectPixelLayout& layout) {
-  return layout.bytesPerPixel == kBgrBytes && static_cast<size_t>(layout.blue) == kBlueByte &&
+  return layout.bytesPerPixel == kBgrPixelBytes && static_cast<size_t>(layout.blue) == kBlueByte &&
          static_cast<size_t>(layout.green) == kGreenByte && static_cast<size_t>(layout.red) == kRedByte;
 }
 
@@ -31,10 +30,10 @@ Rgba16 BgrColorAt(const uint8_t* line) {
   return MakeColor(ExpandByte(line[kRedByte]), ExpandByte(line[kGreenByte]), ExpandByte(line[kBlueByte]));
 }
 
-std::optional<std::array<uint8_t, 3>> BgrBytesOf(const Rgba16& key) {
+std::optional<BgrBytes> BgrBytesOf(const Rgba16& key) {
   if (key.alpha != AlphaOpaque || !IsWidenedByte(key.red) || !IsWidenedByte(key.green) || !IsWidenedByte(key.blue))
     return std::nullopt;
-  std::array<uint8_t, 3> bytes{};
+  BgrBytes bytes{};
   bytes[kBlueByte] = static_cast<uint8_t>(key.blue >> 8);
   bytes[kGreenByte] = static_cast<uint8_t>(key.green >> 8);
   bytes[kRedByte] = static_cast<uint8_t>(key.red >> 8);
@@ -44,10 +43,10 @@ std::optional<std::array<uint8_t, 3>> BgrBytesOf(const Rgba16& key) {
 void StoreBgrLine(uint8_t* out, const DirectPixelLayout& layout, const uint8_t* line, uint32_t width) {
   // The store's own 24-bit B, G, R layout is the file's: one copy.
   if (HasFileOrder(layout)) {
-    std::memcpy(out, line, size_t{width} * kBgrBytes);
+    std::memcpy(out, line, size_t{width} * kBgrPixelBytes);
     return;
   }
-  for (uint32_t x = 0; x < width; ++x, line += kBgrBytes, out += layout.bytesPerPixel) {
+  for (uint32_t x = 0; x < width; ++x, line += kBgrPixelBytes, out += layout.bytesPerPixel) {
     out[layout.blue] = line[kBlueByte];
     out[layout.green] = line[kGreenByte];
     out[layout.red] = line[kRedByte];

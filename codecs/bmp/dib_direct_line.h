@@ -20,9 +20,19 @@ bool IsPlainBgrFile(const DibHeaderInfo& info);
 // The colour the line decoder gives the 24-bit pixel at line.
 Rgba16 BgrColorAt(const uint8_t* line);
 
+inline constexpr size_t kBgrPixelBytes = 3;
+using BgrBytes = std::array<uint8_t, kBgrPixelBytes>;
+
 // The stored B, G, R bytes of a pixel whose decoded colour equals key; none
 // when no 24-bit pixel decodes to it.
-std::optional<std::array<uint8_t, 3>> BgrBytesOf(const Rgba16& key);
+std::optional<BgrBytes> BgrBytesOf(const Rgba16& key);
+
+// Calls mark(x) for every pixel x of the line whose stored bytes are key.
+template <typename Mark>
+void ForEachKeyPixel(const uint8_t* line, uint32_t width, const BgrBytes& key, Mark&& mark) {
+  for (uint32_t x = 0; x < width; ++x, line += kBgrPixelBytes)
+    if (line[0] == key[0] && line[1] == key[1] && line[2] == key[2]) mark(x);
+}
 
 // Copies width pixels of the line into out, laid out as layout says.
 void StoreBgrLine(uint8_t* out, const DirectPixelLayout& layout, const uint8_t* line, uint32_t width);

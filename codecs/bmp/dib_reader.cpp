@@ -248,8 +248,7 @@ void DibReader::StoreDirectLine(int y) {
   if (maskMode_ == mmNone) return;
   const auto key = BgrBytesOf(MaskColor);
   if (!key) return;
-  for (uint32_t x = 0; x < header_.Width; ++x, line += key->size())
-    if (line[0] == (*key)[0] && line[1] == (*key)[1] && line[2] == (*key)[2]) MarkMasked(x, y);
+  ForEachKeyPixel(line, header_.Width, *key, [&](uint32_t x) { MarkMasked(x, y); });
 }
 
 void DibReader::MarkMasked(uint32_t x, int y) {
