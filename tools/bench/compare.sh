@@ -30,15 +30,17 @@ cmake --build "$build" -j 2 --target talvik-batch >/dev/null
 batch=$build/tools/batch/talvik-batch
 
 # The corpus: ImageMagick's plasma fractal, seeded so every run sees the same
-# pictures. Made once; delete build/bench-corpus to make it again.
+# pictures. Made once; delete build/bench-corpus to make it again. The
+# package's own convert, whatever else PATH may offer under that name.
+convert=/usr/bin/convert
 make_corpus() {
   mkdir -p "$corpus/jpg" "$corpus/png" "$corpus/bmp"
   for i in $(seq -w 1 "$count"); do
     [ -f "$corpus/bmp/photo$i.bmp" ] && continue
     echo "Making corpus image $i of $count" >&2
-    convert -seed "$i" -size 2400x1600 plasma:fractal -quality 90 "$corpus/jpg/photo$i.jpg"
-    convert -seed "$i" -size 1600x1200 plasma:fractal -type TrueColor "png24:$corpus/png/photo$i.png"
-    convert -seed "$i" -size 1600x1200 plasma:fractal -type TrueColor "bmp3:$corpus/bmp/photo$i.bmp"
+    "$convert" -seed "$i" -size 2400x1600 plasma:fractal -quality 90 "$corpus/jpg/photo$i.jpg"
+    "$convert" -seed "$i" -size 1600x1200 plasma:fractal -type TrueColor "png24:$corpus/png/photo$i.png"
+    "$convert" -seed "$i" -size 1600x1200 plasma:fractal -type TrueColor "bmp3:$corpus/bmp/photo$i.bmp"
   done
 }
 make_corpus
