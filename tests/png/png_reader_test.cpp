@@ -2,6 +2,8 @@
 // on small files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_filters.h"
 #include "codecs/png/png_reader.h"
@@ -69,6 +71,10 @@ struct FailureCase {
   Bytes file;
   std::string message;
 };
+
+// Test parameters print as their name in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 
 std::vector<FailureCase> FailureCases() {
   const Bytes gray = GrayFile(2, 2);
