@@ -135,6 +135,23 @@ TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
   EXPECT_EQ(result.GetBitmap().GetPixelFormat(), pf32bit);
 }
 
+TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
+  const fs::path folder = sources.Path() / PathFromUtf8("képek őű");
+  fs::create_directory(folder);
+  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), kFileTypePng, 6, 4, pf24bit);
+  dialogs.folderAnswers.push_back(QString::fromStdString(Utf8FromPath(folder)));
+  form->Button1->click();
+  ASSERT_EQ(form->ListBox1->count(), 1);
+  EXPECT_EQ(form->ListBox1->item(0)->text(), QString::fromUtf8("/árvíztűrő tükörfúrógép.png"));
+  Select(0);
+  form->ListBox1Click();
+  EXPECT_FALSE(form->Image1->GetPicture().Empty());
+  form->Edit3->setText(QString::fromUtf8("őszi kép"));
+  form->Button2->click();
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(OutputNames(output), std::vector<std::string>{"őszi kép_0.png"});
+}
+
 TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
   WriteImageFile(sources.Path() / "PHOTO.JPG", kFileTypeJpeg, 8, 8, pf24bit);
   form->RadioGroup1->SetItemIndex(1);
