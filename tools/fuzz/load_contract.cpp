@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
+#include "codecs/png/zlib_streams.h"
 #include "imaging/exception.h"
 
 namespace talvik {
@@ -13,6 +15,7 @@ namespace {
 constexpr const char* kJpegLibraryError = "JPEG error";
 
 void ReadEveryRow(RasterImage& raster) {
+  if (raster.Width() <= 0 || raster.Height() <= 0) return;
   std::vector<Rgba16> row(static_cast<size_t>(raster.Width()));
   for (int y = 0; y < raster.Height(); ++y) raster.GetRow(y, row.data());
 }
@@ -21,6 +24,7 @@ void ReadEveryRow(RasterImage& raster) {
 
 bool IsReaderRefusal(const std::exception& failure) {
   if (dynamic_cast<const ImageException*>(&failure) != nullptr) return true;
+  if (dynamic_cast<const EDecompressionError*>(&failure) != nullptr) return true;
   const auto* own = dynamic_cast<const Exception*>(&failure);
   return own != nullptr && typeid(*own) == typeid(Exception) && own->Message() == kJpegLibraryError;
 }

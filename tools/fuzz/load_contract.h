@@ -1,6 +1,7 @@
 // What loading any bytes through a picture may end in: an image, or a refusal
-// by the format's reader (an ImageException, or libjpeg's "JPEG error").
-// Anything else that leaves a load is a fault.
+// by the format's reader (an ImageException, zlib's complaint about a PNG's
+// data as an EDecompressionError, or libjpeg's "JPEG error"). Anything else
+// that leaves a load is a fault.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes loaded as a PNG picture.
+#include "app/core/file_types.h"
 #include "platform/png_graphic.h"
+#include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/png_crc_repair.h"
 
@@ -14,6 +16,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (talvik::OverDecodeBudget(talvik::kFileTypePng, data, size)) return 0;
   talvik::PngGraphic picture;
   talvik::LoadOrAbort(picture, data, size);
   return 0;

@@ -13,6 +13,7 @@
 #include "app/core/file_types.h"
 #include "app/core/resize_file.h"
 #include "platform/file_names.h"
+#include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/road_input.h"
 
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace talvik;
   if (size < kRoadChoiceBytes) return 0;
   const RoadChoice choice = ReadRoadChoice(data);
+  if (OverDecodeBudget(choice.sourceType, data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
   const fs::path source = WriteSource(choice, data + kRoadChoiceBytes, size - kRoadChoiceBytes);
 
   ResizeRequest request;
