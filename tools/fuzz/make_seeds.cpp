@@ -15,7 +15,9 @@
 
 #include "app/core/file_types.h"
 #include "app/core/resize_file.h"
+#include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_writer.h"
+#include "codecs/bmp/little_endian.h"
 #include "codecs/jpeg/jpeg_writer.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/memory_image.h"
@@ -31,7 +33,7 @@ using Bytes = std::vector<uint8_t>;
 // all occur.
 constexpr int kSeedWidth = 11;
 constexpr int kSeedHeight = 7;
-constexpr size_t kBmpHeightOffset = 22;  // file header, size and width fields
+constexpr uint32_t kV5HeaderSize = 124;
 
 // Colours drawn from a palette of `colors` entries, with alpha where asked.
 Rgba16 SeedColor(int x, int y, int colors, bool alpha) {
@@ -74,11 +76,68 @@ Bytes RleBmp(uint8_t depth) {
 }
 
 // The same lines stored top-down: a negative height.
-Bytes TopDown(Bytes bmp) {
-  const int32_t height = -kSeedHeight;
-  for (size_t i = 0; i < sizeof(height); ++i)
-    bmp[kBmpHeightOffset + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (8 * i));
-  return bmp;
+Bytes TopDown(Bytes file) {
+  bmp::WriteLE32(file.data() + bmp::kFileHeaderSize + bmp::kInfoHeightOffset, static_cast<uint32_t>(-kSeedHeight));
+  return file;
+}
+
+// Headers our writer never makes, assembled by hand: the 12-byte core header
+// with 3-byte palette entries, and the 124-byte header of a top-down 16-bit
+// file whose masks (5-5-5 and one alpha bit) sit inside the header.
+struct HandMadeBmp {
+  uint32_t headerSize;
+  int32_t width;
+  int32_t height;
+  uint16_t bitCount;
+  uint32_t compression = bmp::kCompressionRgb;
+  std::vector<uint32_t> masks;  // red, green, blue, alpha
+  Bytes palette;
+  Bytes pixels;
+};
+
+Bytes Assemble(const HandMadeBmp& spec) {
+  using namespace bmp;
+  Bytes file(kFileHeaderSize + spec.headerSize);
+  uint8_t* info = file.data() + kFileHeaderSize;
+  WriteLE16(file.data() + kFileSignatureOffset, kSignature);
+  WriteLE32(info, spec.headerSize);
+  if (spec.headerSize == kCoreHeaderSize) {
+    WriteLE16(info + kCoreWidthOffset, static_cast<uint16_t>(spec.width));
+    WriteLE16(info + kCoreHeightOffset, static_cast<uint16_t>(spec.height));
+    WriteLE16(info + kCorePlanesOffset, 1);
+    WriteLE16(info + kCoreBitCountOffset, spec.bitCount);
+  } else {
+    WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(spec.width));
+    WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(spec.height));
+    WriteLE16(info + kInfoPlanesOffset, 1);
+    WriteLE16(info + kInfoBitCountOffset, spec.bitCount);
+    WriteLE32(info + kInfoCompressionOffset, spec.compression);
+    for (size_t i = 0; i < spec.masks.size(); ++i) WriteLE32(info + kInfoHeaderSize + i * kMaskSize, spec.masks[i]);
+  }
+  file.insert(file.end(), spec.palette.begin(), spec.palette.end());
+  WriteLE32(file.data() + kFileDataOffsetOffset, static_cast<uint32_t>(file.size()));
+  file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+  WriteLE32(file.data() + kFileSizeOffset, static_cast<uint32_t>(file.size()));
+  return file;
+}
+
+Bytes CoreHeaderBmp() {
+  HandMadeBmp spec{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
+  for (int i = 0; i < 16; ++i)
+    spec.palette.insert(spec.palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x40});
+  spec.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
+  return Assemble(spec);
+}
+
+Bytes V5BitfieldsBmp() {
+  HandMadeBmp spec{.headerSize = kV5HeaderSize,
+                   .width = 3,
+                   .height = -2,
+                   .bitCount = 16,
+                   .compression = bmp::kCompressionBitfields,
+                   .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}};
+  spec.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
+  return Assemble(spec);
 }
 
 Bytes PngBytes(bool gray, bool palette, bool words, bool alpha) {
@@ -154,7 +213,9 @@ std::vector<Seed> BmpSeeds() {
           {"rgb24_top_down.bmp", TopDown(rgb24)},
           {"rgba32.bmp", PictureBytes(kFileTypeBmp, pf32bit, 97, true)},
           {"rle4.bmp", RleBmp(4)},
-          {"rle8.bmp", RleBmp(8)}};
+          {"rle8.bmp", RleBmp(8)},
+          {"core_header4.bmp", CoreHeaderBmp()},
+          {"v5_bitfields16_top_down.bmp", V5BitfieldsBmp()}};
 }
 
 std::vector<Seed> PngSeeds() {
