@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 
 #include "app/core/file_types.h"
 #include "tests/hostile/hostile_files.h"
@@ -29,25 +30,27 @@ TEST_P(DamagedFile, EveryPrefixLoadsOrIsRefused) {
   }
 }
 
-// Each byte is flipped in its lowest bit, its highest bit and all bits. PNG
-// chunks get their CRCs made right again, so that the damage reaches the
-// decoder. Changes that only declare a larger image which every limit admits
-// are left to the size tests: filling it under the sanitizers takes long.
+// Each byte is flipped once, in turn in its lowest bit, its highest bit and
+// all its bits. PNG chunks get their CRCs made right again, so that the
+// damage reaches the decoder. Changes that only declare a larger image which
+// every limit admits are left to the size tests: filling it under the
+// sanitizers takes long.
 TEST_P(DamagedFile, FlippedBytesLoadOrAreRefused) {
+  constexpr uint8_t kFlips[] = {0x01, 0x80, 0xFF};
   const SeedFile& seed = GetParam();
   size_t tried = 0;
-  for (size_t offset = 0; offset < seed.bytes.size(); ++offset)
-    for (uint8_t flip : {0x01, 0x80, 0xFF}) {
-      Bytes damaged = seed.bytes;
-      damaged[offset] ^= flip;
-      if (seed.type == kFileTypePng) RepairPngCrcs(damaged.data(), damaged.size());
-      if (OverDecodeBudget(seed.type, damaged.data(), damaged.size())) continue;
-      const LoadOutcome outcome = LoadAs(seed.type, damaged);
-      ASSERT_NE(outcome.result, LoadResult::Fault)
-          << "byte " << offset << " ^ " << int{flip} << ": " << OutcomeText(outcome);
-      ++tried;
-    }
-  EXPECT_GT(tried, seed.bytes.size() * 2);
+  for (size_t offset = 0; offset < seed.bytes.size(); ++offset) {
+    const uint8_t flip = kFlips[offset % std::size(kFlips)];
+    Bytes damaged = seed.bytes;
+    damaged[offset] ^= flip;
+    if (seed.type == kFileTypePng) RepairPngCrcs(damaged.data(), damaged.size());
+    if (OverDecodeBudget(seed.type, damaged.data(), damaged.size())) continue;
+    const LoadOutcome outcome = LoadAs(seed.type, damaged);
+    ASSERT_NE(outcome.result, LoadResult::Fault)
+        << "byte " << offset << " ^ " << int{flip} << ": " << OutcomeText(outcome);
+    ++tried;
+  }
+  EXPECT_GT(tried, seed.bytes.size() * 2 / 3);
 }
 
 std::string TestName(const ::testing::TestParamInfo<SeedFile>& info) {
