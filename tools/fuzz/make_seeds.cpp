@@ -95,49 +95,49 @@ struct HandMadeBmp {
   Bytes pixels;
 };
 
-Bytes Assemble(const HandMadeBmp& spec) {
+Bytes Assemble(const HandMadeBmp& layout) {
   using namespace bmp;
-  Bytes file(kFileHeaderSize + spec.headerSize);
+  Bytes file(kFileHeaderSize + layout.headerSize);
   uint8_t* info = file.data() + kFileHeaderSize;
   WriteLE16(file.data() + kFileSignatureOffset, kSignature);
-  WriteLE32(info, spec.headerSize);
-  if (spec.headerSize == kCoreHeaderSize) {
-    WriteLE16(info + kCoreWidthOffset, static_cast<uint16_t>(spec.width));
-    WriteLE16(info + kCoreHeightOffset, static_cast<uint16_t>(spec.height));
+  WriteLE32(info, layout.headerSize);
+  if (layout.headerSize == kCoreHeaderSize) {
+    WriteLE16(info + kCoreWidthOffset, static_cast<uint16_t>(layout.width));
+    WriteLE16(info + kCoreHeightOffset, static_cast<uint16_t>(layout.height));
     WriteLE16(info + kCorePlanesOffset, 1);
-    WriteLE16(info + kCoreBitCountOffset, spec.bitCount);
+    WriteLE16(info + kCoreBitCountOffset, layout.bitCount);
   } else {
-    WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(spec.width));
-    WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(spec.height));
+    WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(layout.width));
+    WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(layout.height));
     WriteLE16(info + kInfoPlanesOffset, 1);
-    WriteLE16(info + kInfoBitCountOffset, spec.bitCount);
-    WriteLE32(info + kInfoCompressionOffset, spec.compression);
-    for (size_t i = 0; i < spec.masks.size(); ++i) WriteLE32(info + kInfoHeaderSize + i * kMaskSize, spec.masks[i]);
+    WriteLE16(info + kInfoBitCountOffset, layout.bitCount);
+    WriteLE32(info + kInfoCompressionOffset, layout.compression);
+    for (size_t i = 0; i < layout.masks.size(); ++i) WriteLE32(info + kInfoHeaderSize + i * kMaskSize, layout.masks[i]);
   }
-  file.insert(file.end(), spec.palette.begin(), spec.palette.end());
+  file.insert(file.end(), layout.palette.begin(), layout.palette.end());
   WriteLE32(file.data() + kFileDataOffsetOffset, static_cast<uint32_t>(file.size()));
-  file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+  file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
   WriteLE32(file.data() + kFileSizeOffset, static_cast<uint32_t>(file.size()));
   return file;
 }
 
 Bytes CoreHeaderBmp() {
-  HandMadeBmp spec{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
+  HandMadeBmp layout{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
   for (int i = 0; i < 16; ++i)
-    spec.palette.insert(spec.palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x40});
-  spec.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
-  return Assemble(spec);
+    layout.palette.insert(layout.palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x40});
+  layout.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
+  return Assemble(layout);
 }
 
 Bytes V5BitfieldsBmp() {
-  HandMadeBmp spec{.headerSize = kV5HeaderSize,
+  HandMadeBmp layout{.headerSize = kV5HeaderSize,
                    .width = 3,
                    .height = -2,
                    .bitCount = 16,
                    .compression = bmp::kCompressionBitfields,
                    .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}};
-  spec.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
-  return Assemble(spec);
+  layout.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
+  return Assemble(layout);
 }
 
 Bytes PngBytes(bool gray, bool palette, bool words, bool alpha) {
