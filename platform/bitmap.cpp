@@ -2,21 +2,19 @@
 
 #include "codecs/bmp/bmp_reader.h"
 #include "codecs/bmp/bmp_writer.h"
+#include "platform/codec_calls.h"
 
 namespace talvik {
 
 void Bitmap::ReadFrom(MemoryStream& stream, RasterImage& raster) {
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, raster);
+  ReadWithLayoutFromFile(reader, stream, raster);
 }
 
 void Bitmap::WriteTo(Stream& stream, RasterImage& raster) {
   RasterBmpWriter writer;
-  writer.Initialize(raster);
-  writer.WriteImage(&stream, &raster);
-  writer.Finalize(raster);
+  WriteAfterInitialize(writer, stream, raster);
 }
 
 }  // namespace talvik

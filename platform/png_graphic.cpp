@@ -2,20 +2,18 @@
 
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_writer.h"
+#include "platform/codec_calls.h"
 
 namespace talvik {
 
 void PngGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
   RasterPngReader reader;
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, raster);
+  ReadWithLayoutFromFile(reader, stream, raster);
 }
 
 void PngGraphic::WriteTo(Stream& stream, RasterImage& raster) {
   RasterPngWriter writer;
-  writer.Initialize(raster);
-  writer.WriteImage(&stream, &raster);
-  writer.Finalize(raster);
+  WriteAfterInitialize(writer, stream, raster);
 }
 
 }  // namespace talvik

@@ -3,6 +3,7 @@
 #include "app/core/file_types.h"
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
+#include "platform/jpeg_graphic.h"
 #include "platform/picture.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/image_files.h"
@@ -63,6 +64,7 @@ TEST_F(SaveTest, ZeroSizeCopiesTheSourceOneToOne) {
   form->Button2->click();
   Picture result = Load(output.Path() / "holiday.png");
   Picture source = Load(sources.Path() / "holiday.png");
+  EXPECT_EQ(result.GetBitmap().GetPixelFormat(), pf24bit);
   ASSERT_EQ(result.Width(), 20);
   ASSERT_EQ(result.Height(), 10);
   for (int y = 0; y < 10; ++y)
@@ -131,6 +133,34 @@ TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
   EXPECT_EQ(result.Width(), 3);
   EXPECT_EQ(result.Height(), 2);
   EXPECT_EQ(result.GetBitmap().GetPixelFormat(), pf32bit);
+}
+
+TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
+  const fs::path folder = sources.Path() / PathFromUtf8("képek őű");
+  fs::create_directory(folder);
+  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), kFileTypePng, 6, 4, pf24bit);
+  dialogs.folderAnswers.push_back(QString::fromStdString(Utf8FromPath(folder)));
+  form->Button1->click();
+  ASSERT_EQ(form->ListBox1->count(), 1);
+  EXPECT_EQ(form->ListBox1->item(0)->text(), QString::fromUtf8("/árvíztűrő tükörfúrógép.png"));
+  Select(0);
+  form->ListBox1Click();
+  EXPECT_FALSE(form->Image1->GetPicture().Empty());
+  form->Edit3->setText(QString::fromUtf8("őszi kép"));
+  form->Button2->click();
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(OutputNames(output), std::vector<std::string>{"őszi kép_0.png"});
+}
+
+TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
+  WriteImageFile(sources.Path() / "PHOTO.JPG", kFileTypeJpeg, 8, 8, pf24bit);
+  form->RadioGroup1->SetItemIndex(1);
+  ChooseFolder(sources);
+  ASSERT_EQ(form->ListBox1->count(), 1);
+  Select(0);
+  form->Button2->click();
+  EXPECT_EQ(OutputNames(output), std::vector<std::string>{"PHOTO.jpg"});
+  EXPECT_NE(dynamic_cast<JpegGraphic*>(Load(output.Path() / "PHOTO.jpg").GetGraphic()), nullptr);
 }
 
 }  // namespace

@@ -81,10 +81,14 @@ std::vector<uint8_t> Lines(const std::vector<std::vector<uint8_t>>& lines) {
 }
 
 void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
   BmpReader reader;
   reader.SetMaskMode(mode);
+  ReadBmp(bytes, image, reader);
+}
+
+void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, BmpReader& reader) {
+  MemoryStream stream;
+  stream.Assign(bytes.data(), bytes.size());
   reader.SetDescriptionFromFile(true);
   reader.ReadImage(&stream, image);
 }

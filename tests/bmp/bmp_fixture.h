@@ -39,6 +39,8 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts);
 
 // Reads the way the platform does: layout from the file, the given mask mode.
 void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode = mmAuto);
+// The same with a reader the caller has set up; the file chooses the layout.
+void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, BmpReader& reader);
 
 // A layout of 16 bits per channel, which stores a decoded colour unchanged.
 RawImageDescription Rgba64Description();

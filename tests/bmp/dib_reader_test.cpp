@@ -62,15 +62,11 @@ TEST(DibReaderMask, NoneWritesNoMaskBit) {
 }
 
 TEST(DibReaderMask, ColorModeUsesTheGivenColor) {
-  MemoryStream stream;
-  const auto bytes = WhiteCornerFile();
-  stream.Assign(bytes.data(), bytes.size());
   BmpReader reader;
   reader.SetMaskMode(mmColor);
   reader.MaskColor = Rgb8(255, 0, 0);
-  reader.SetDescriptionFromFile(true);
   RasterImage image;
-  reader.ReadImage(&stream, image);
+  ReadBmp(WhiteCornerFile(), image, reader);
   EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false, false, true, false}));
 }
 
@@ -80,29 +76,21 @@ std::vector<uint8_t> DuplicateRedFile() {
 }
 
 TEST(DibReaderMask, AutoComparesIndexesOfPaletteFiles) {
-  MemoryStream stream;
-  const auto bytes = DuplicateRedFile();
-  stream.Assign(bytes.data(), bytes.size());
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
-  reader.SetDescriptionFromFile(true);
   RasterImage image;
-  reader.ReadImage(&stream, image);
+  ReadBmp(DuplicateRedFile(), image, reader);
   EXPECT_EQ(reader.MaskIndex(), 0);
   EXPECT_TRUE(ColorsEqual(reader.MaskColor, Rgb8(255, 0, 0)));
   EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false}));
 }
 
 TEST(DibReaderMask, ColorModeComparesColorsOfPaletteFiles) {
-  MemoryStream stream;
-  const auto bytes = DuplicateRedFile();
-  stream.Assign(bytes.data(), bytes.size());
   BmpReader reader;
   reader.SetMaskMode(mmColor);
   reader.MaskColor = Rgb8(255, 0, 0);
-  reader.SetDescriptionFromFile(true);
   RasterImage image;
-  reader.ReadImage(&stream, image);
+  ReadBmp(DuplicateRedFile(), image, reader);
   EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, true, false}));
 }
 
@@ -122,14 +110,10 @@ TEST(DibReaderMask, AutoOnDirectColorFilesHasNoIndex) {
 TEST(DibReaderAlpha, AllZeroAlphaReadsOpaqueAndKeepsTheMask) {
   BmpFixture f = Rgb24File(2, 1, Lines({{1, 2, 3, 0, 4, 5, 6, 0}}));
   f.bitCount = 32;
-  MemoryStream stream;
-  const auto bytes = f.Bytes();
-  stream.Assign(bytes.data(), bytes.size());
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
-  reader.SetDescriptionFromFile(true);
   RasterImage image;
-  reader.ReadImage(&stream, image);
+  ReadBmp(f.Bytes(), image, reader);
   EXPECT_TRUE(reader.AlphaAllZero());
   EXPECT_EQ(image.DataDescription().Depth, 32);
   EXPECT_EQ(image.DataDescription().AlphaBits, 0);

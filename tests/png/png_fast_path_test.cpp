@@ -2,6 +2,8 @@
 // the files and rasters they give equal those of pixel-by-pixel access.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "codecs/png/png_raster_description.h"
@@ -31,6 +33,10 @@ struct LayoutCase {
   const char* name;
   RawImageDescription description;
 };
+
+// Test parameters print as their name in test listings.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 
 std::vector<LayoutCase> Layouts() {
   return {{"Bgr24", Desc24BGR},       {"Bgra32", Desc32BGRA},          {"Bgr24In32", FileLayout(2, 8)},

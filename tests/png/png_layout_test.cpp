@@ -2,6 +2,8 @@
 // header peek.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "codecs/png/png_layout.h"
 #include "codecs/png/png_raster_description.h"
 #include "codecs/png/png_reader.h"
@@ -66,6 +68,12 @@ struct LayoutCase {
   RawImageFormat format;
   uint8_t depth, bitsPerPixel, redBits, redShift, alphaBits, alphaShift;
 };
+
+// Test parameters print as colour type, bit depth and transparency.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << "type" << int(c.colorType) << "_depth" << int(c.bitDepth) << (c.transparency ? "_trns" : "");
+}
+
 
 class PngLayouts : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_filters.h"
@@ -71,6 +72,10 @@ struct FailureCase {
   Bytes file;
   std::string message;
 };
+
+// Test parameters print as their name in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 
 std::vector<FailureCase> FailureCases() {
   const Bytes gray = GrayFile(2, 2);

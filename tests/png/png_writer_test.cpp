@@ -3,6 +3,8 @@
 // CRCs.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <zlib.h>
 
 #include "codecs/png/png_exception.h"
@@ -74,12 +76,16 @@ struct WriterCase {
   Kind kind;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) {
-  const Settings& s = info.param.settings;
+std::string WriterCaseName(const WriterCase& c) {
+  const Settings& s = c.settings;
   const char* kinds[] = {"Opaque", "Keyed", "Translucent"};
   return std::string(s.palette ? "Palette" : "") + (s.gray ? "Gray" : "Rgb") + (s.word ? "16" : "8") +
-         (s.alpha ? "Alpha" : "") + kinds[static_cast<int>(info.param.kind)];
+         (s.alpha ? "Alpha" : "") + kinds[static_cast<int>(c.kind)];
 }
+
+std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) { return WriterCaseName(info.param); }
+
+void PrintTo(const WriterCase& c, std::ostream* out) { *out << WriterCaseName(c); }
 
 Kind AlphaClassFor(const WriterCase& c) { return c.settings.alpha ? c.kind : Kind::Opaque; }
 
@@ -318,6 +324,10 @@ struct InitializeCase {
   RawImageDescription description;
   bool alpha, gray, palette, word;
 };
+
+// Test parameters print as their name in test listings.
+void PrintTo(const InitializeCase& c, std::ostream* out) { *out << c.name; }
+
 
 RawImageDescription Gray(uint8_t bits) {
   PngHeader header;

@@ -2,6 +2,8 @@
 // and chunk names against their definitions.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <zlib.h>
 
 #include "codecs/png/png_constants.h"
@@ -71,6 +73,10 @@ struct ZlibFailure {
   Bytes data;
   std::string message;
 };
+
+// Test parameters print as their name in test listings.
+void PrintTo(const ZlibFailure& c, std::ostream* out) { *out << c.name; }
+
 
 class DecompressionFailure : public ::testing::TestWithParam<ZlibFailure> {};
 

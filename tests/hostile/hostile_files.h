@@ -1,0 +1,30 @@
+// Valid files to damage, and the load of damaged bytes through the picture
+// class their type names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fuzz/load_contract.h"
+
+namespace talvik::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+struct SeedFile {
+  std::string name;  // file name, e.g. "rle8.bmp"
+  int type = 0;      // FileTypeIndex
+  Bytes bytes;
+};
+
+// The fuzz targets' committed seed files of the three formats.
+std::vector<SeedFile> FuzzSeedFiles();
+
+// One seed by its file name; fails the test when it is missing.
+SeedFile SeedNamed(const std::string& name);
+
+// Loads the bytes through a fresh picture of the type's class.
+LoadOutcome LoadAs(int type, const Bytes& bytes);
+
+}  // namespace talvik::testing

@@ -1,0 +1,67 @@
+#include "tools/fuzz/decode_budget.h"
+
+#include <cstdlib>
+
+#include "app/core/file_types.h"
+#include "codecs/bmp/bmp_format.h"
+#include "codecs/bmp/little_endian.h"
+#include "codecs/jpeg/jpeg_reader.h"
+#include "codecs/png/png_reader.h"
+#include "imaging/exception.h"
+#include "imaging/memory_stream.h"
+
+namespace talvik {
+
+namespace {
+
+// The BMP reader has no size peek: the info header's width and height, read
+// the way the reader reads them (a negative height is a top-down file).
+uint64_t BmpDeclaredPixels(const uint8_t* data, size_t size) {
+  using namespace bmp;
+  const uint8_t* info = data + kFileHeaderSize;
+  if (size < kFileHeaderSize + kHeaderSizeFieldSize) return 0;
+  if (ReadLE32(info) == kCoreHeaderSize) {
+    if (size < kFileHeaderSize + kCoreHeaderSize) return 0;
+    return uint64_t{ReadLE16(info + kCoreWidthOffset)} * ReadLE16(info + kCoreHeightOffset);
+  }
+  if (size < kFileHeaderSize + kInfoHeightOffset + sizeof(uint32_t)) return 0;
+  const uint64_t width = ReadLE32(info + kInfoWidthOffset);
+  const auto height = static_cast<int32_t>(ReadLE32(info + kInfoHeightOffset));
+  return width * static_cast<uint64_t>(std::llabs(int64_t{height}));
+}
+
+uint64_t PeekedPixels(ImageReader& reader, const uint8_t* data, size_t size) {
+  MemoryStream stream;
+  stream.Assign(data, size);
+  try {
+    const Point declared = reader.PeekImageSize(stream);
+    if (declared.x <= 0 || declared.y <= 0) return 0;
+    return static_cast<uint64_t>(declared.x) * static_cast<uint64_t>(declared.y);
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+uint64_t DeclaredPixels(int type, const uint8_t* data, size_t size) {
+  switch (type) {
+    case kFileTypeBmp:
+      return BmpDeclaredPixels(data, size);
+    case kFileTypePng: {
+      PngReader reader;
+      return PeekedPixels(reader, data, size);
+    }
+    default: {
+      JpegReader reader;
+      return PeekedPixels(reader, data, size);
+    }
+  }
+}
+
+bool OverDecodeBudget(int type, const uint8_t* data, size_t size) {
+  const uint64_t pixels = DeclaredPixels(type, data, size);
+  return pixels > kFuzzMaxDecodedPixels && pixels <= kMaxPixelsAnyReaderAdmits;
+}
+
+}  // namespace talvik

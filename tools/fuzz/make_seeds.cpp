@@ -1,0 +1,295 @@
+// Writes the fuzz targets' seed files: small valid images of every layout the
+// project's own writers produce, a few files only libjpeg's options make
+// (CMYK, restart markers), and whole-road inputs built from them.
+//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "app/core/file_types.h"
+#include "app/core/resize_file.h"
+#include "codecs/bmp/bmp_format.h"
+#include "codecs/bmp/bmp_writer.h"
+#include "codecs/bmp/little_endian.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/png/png_writer.h"
+#include "imaging/memory_image.h"
+#include "tools/fuzz/road_input.h"
+
+namespace {
+
+using namespace talvik;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// Small and odd-sized, so that partial bytes, padding and partial JPEG blocks
+// all occur.
+constexpr int kSeedWidth = 11;
+constexpr int kSeedHeight = 7;
+constexpr uint32_t kV5HeaderSize = 124;
+
+// Colours drawn from a palette of `colors` entries, with alpha where asked.
+Rgba16 SeedColor(int x, int y, int colors, bool alpha) {
+  const int index = (x * 3 + y * 5) % colors;
+  const auto level = [&](int scale) { return static_cast<uint16_t>((index * scale % 256) * 257); };
+  Rgba16 color = MakeColor(level(71), level(29), level(113));
+  if (alpha) color.alpha = static_cast<uint16_t>((x * 255 / (kSeedWidth - 1)) * 257);
+  return color;
+}
+
+void Fill(AbstractImage& image, int colors, bool alpha) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.SetColor(x, y, SeedColor(x, y, colors, alpha));
+}
+
+// A picture of the type at the pixel format, saved the way the platform saves.
+Bytes PictureBytes(int type, PixelFormat format, int colors, bool alpha) {
+  auto graphic = CreateGraphicForType(type);
+  graphic->SetSize(kSeedWidth, kSeedHeight);
+  graphic->SetPixelFormat(format);
+  Fill(graphic->Raster(), colors, alpha);
+  MemoryStream stream;
+  graphic->SaveToStream(stream);
+  return stream.Bytes();
+}
+
+Bytes WriterBytes(ImageWriter& writer, int colors, bool alpha) {
+  MemoryImage image(kSeedWidth, kSeedHeight);
+  Fill(image, colors, alpha);
+  MemoryStream stream;
+  writer.WriteImage(&stream, &image);
+  return stream.Bytes();
+}
+
+Bytes RleBmp(uint8_t depth) {
+  BmpWriter writer;
+  writer.SetColorDepth(depth);
+  writer.CompressRLE = true;
+  return WriterBytes(writer, depth == 4 ? 16 : 40, false);
+}
+
+// The same lines stored top-down: a negative height.
+Bytes TopDown(Bytes file) {
+  bmp::WriteLE32(file.data() + bmp::kFileHeaderSize + bmp::kInfoHeightOffset, static_cast<uint32_t>(-kSeedHeight));
+  return file;
+}
+
+// Headers our writer never makes, assembled by hand: the 12-byte core header
+// with 3-byte palette entries, and the 124-byte header of a top-down 16-bit
+// file whose masks (5-5-5 and one alpha bit) sit inside the header.
+struct HandMadeBmp {
+  uint32_t headerSize;
+  int32_t width;
+  int32_t height;
+  uint16_t bitCount;
+  uint32_t compression = bmp::kCompressionRgb;
+  std::vector<uint32_t> masks;  // red, green, blue, alpha
+  Bytes palette;
+  Bytes pixels;
+};
+
+Bytes Assemble(const HandMadeBmp& layout) {
+  using namespace bmp;
+  Bytes file(kFileHeaderSize + layout.headerSize);
+  uint8_t* info = file.data() + kFileHeaderSize;
+  WriteLE16(file.data() + kFileSignatureOffset, kSignature);
+  WriteLE32(info, layout.headerSize);
+  if (layout.headerSize == kCoreHeaderSize) {
+    WriteLE16(info + kCoreWidthOffset, static_cast<uint16_t>(layout.width));
+    WriteLE16(info + kCoreHeightOffset, static_cast<uint16_t>(layout.height));
+    WriteLE16(info + kCorePlanesOffset, 1);
+    WriteLE16(info + kCoreBitCountOffset, layout.bitCount);
+  } else {
+    WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(layout.width));
+    WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(layout.height));
+    WriteLE16(info + kInfoPlanesOffset, 1);
+    WriteLE16(info + kInfoBitCountOffset, layout.bitCount);
+    WriteLE32(info + kInfoCompressionOffset, layout.compression);
+    for (size_t i = 0; i < layout.masks.size(); ++i) WriteLE32(info + kInfoHeaderSize + i * kMaskSize, layout.masks[i]);
+  }
+  file.insert(file.end(), layout.palette.begin(), layout.palette.end());
+  WriteLE32(file.data() + kFileDataOffsetOffset, static_cast<uint32_t>(file.size()));
+  file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
+  WriteLE32(file.data() + kFileSizeOffset, static_cast<uint32_t>(file.size()));
+  return file;
+}
+
+Bytes CoreHeaderBmp() {
+  HandMadeBmp layout{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
+  for (int i = 0; i < 16; ++i)
+    layout.palette.insert(layout.palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x40});
+  layout.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
+  return Assemble(layout);
+}
+
+Bytes V5BitfieldsBmp() {
+  HandMadeBmp layout{.headerSize = kV5HeaderSize,
+                   .width = 3,
+                   .height = -2,
+                   .bitCount = 16,
+                   .compression = bmp::kCompressionBitfields,
+                   .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}};
+  layout.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
+  return Assemble(layout);
+}
+
+Bytes PngBytes(bool gray, bool palette, bool words, bool alpha) {
+  PngWriter writer;
+  writer.GrayOutput = gray;
+  writer.PaletteOutput = palette;
+  writer.WordSamples = words;
+  writer.AlphaOutput = alpha;
+  return WriterBytes(writer, palette ? 12 : 97, alpha);
+}
+
+Bytes JpegBytes(bool gray, bool progressive, int quality) {
+  JpegWriter writer;
+  writer.SetGrayscale(gray);
+  writer.SetProgressive(progressive);
+  writer.SetQuality(quality);
+  return WriterBytes(writer, 97, false);
+}
+
+// Layouts our writer never makes: CMYK samples, or restart markers every block row.
+Bytes LibjpegBytes(J_COLOR_SPACE space, int components, unsigned restartRows) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = kSeedWidth;
+  info.image_height = kSeedHeight;
+  info.input_components = components;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  info.restart_in_rows = static_cast<int>(restartRows);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(kSeedWidth * components));
+  while (info.next_scanline < info.image_height) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<JSAMPLE>((i * 37 + info.next_scanline * 11) % 256);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes bytes(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+struct Seed {
+  std::string name;
+  Bytes bytes;
+};
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
+  fs::create_directories(folder);
+  for (const Seed& seed : seeds) WriteFile(folder / seed.name, seed.bytes);
+}
+
+std::vector<Seed> BmpSeeds() {
+  const Bytes rgb24 = PictureBytes(kFileTypeBmp, pf24bit, 97, false);
+  return {{"mono.bmp", PictureBytes(kFileTypeBmp, pf1bit, 2, false)},
+          {"palette4.bmp", PictureBytes(kFileTypeBmp, pf4bit, 16, false)},
+          {"palette8.bmp", PictureBytes(kFileTypeBmp, pf8bit, 40, false)},
+          {"rgb15.bmp", PictureBytes(kFileTypeBmp, pf15bit, 97, false)},
+          {"rgb16.bmp", PictureBytes(kFileTypeBmp, pf16bit, 97, false)},
+          {"rgb24.bmp", rgb24},
+          {"rgb24_top_down.bmp", TopDown(rgb24)},
+          {"rgba32.bmp", PictureBytes(kFileTypeBmp, pf32bit, 97, true)},
+          {"rle4.bmp", RleBmp(4)},
+          {"rle8.bmp", RleBmp(8)},
+          {"core_header4.bmp", CoreHeaderBmp()},
+          {"v5_bitfields16_top_down.bmp", V5BitfieldsBmp()}};
+}
+
+std::vector<Seed> PngSeeds() {
+  return {{"gray8.png", PngBytes(true, false, false, false)},
+          {"gray16_alpha.png", PngBytes(true, false, true, true)},
+          {"rgb8.png", PngBytes(false, false, false, false)},
+          {"rgba16.png", PngBytes(false, false, true, true)},
+          {"palette.png", PngBytes(false, true, false, false)},
+          {"palette_alpha.png", PngBytes(false, true, false, true)},
+          {"picture_mono.png", PictureBytes(kFileTypePng, pf1bit, 2, false)},
+          {"picture_rgba.png", PictureBytes(kFileTypePng, pf32bit, 97, true)}};
+}
+
+std::vector<Seed> JpegSeeds() {
+  return {{"colour.jpg", JpegBytes(false, false, 75)},
+          {"gray.jpg", JpegBytes(true, false, 90)},
+          {"progressive.jpg", JpegBytes(false, true, 75)},
+          {"progressive_gray.jpg", JpegBytes(true, true, 50)},
+          {"cmyk.jpg", LibjpegBytes(JCS_CMYK, 4, 0)},
+          {"restart.jpg", LibjpegBytes(JCS_RGB, 3, 1)}};
+}
+
+const Seed& Named(const std::vector<Seed>& seeds, const std::string& name) {
+  const auto found = std::find_if(seeds.begin(), seeds.end(), [&](const Seed& seed) { return seed.name == name; });
+  if (found == seeds.end()) throw std::logic_error("no seed " + name);
+  return *found;
+}
+
+Bytes RoadInput(const RoadChoice& choice, const Bytes& source) {
+  Bytes input = RoadChoiceBytes(choice);
+  input.insert(input.end(), source.begin(), source.end());
+  return input;
+}
+
+// Each source kind once, into every result type and depth choice between them.
+std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed>& png,
+                            const std::vector<Seed>& jpeg) {
+  struct Source {
+    int type;
+    const Seed& seed;
+  };
+  const Source sources[] = {
+      {kFileTypeBmp, Named(bmp, "mono.bmp")},         {kFileTypeBmp, Named(bmp, "rle4.bmp")},
+      {kFileTypeBmp, Named(bmp, "rgba32.bmp")},       {kFileTypePng, Named(png, "palette_alpha.png")},
+      {kFileTypePng, Named(png, "rgba16.png")},       {kFileTypeJpeg, Named(jpeg, "colour.jpg")},
+      {kFileTypeJpeg, Named(jpeg, "progressive.jpg")}};
+  std::vector<Seed> seeds;
+  int n = 0;
+  for (const Source& source : sources) {
+    RoadChoice choice;
+    choice.sourceType = source.type;
+    choice.outputType = n % 3;
+    choice.depth = kDepthAuto - n % 3;
+    choice.width = 5 + n;
+    choice.height = 9 - n;
+    seeds.push_back({"road_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
+  }
+  return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+    return 2;
+  }
+  const fs::path folder = argv[1];
+  const std::vector<Seed> bmp = BmpSeeds();
+  const std::vector<Seed> png = PngSeeds();
+  const std::vector<Seed> jpeg = JpegSeeds();
+  WriteSeeds(folder / "bmp", bmp);
+  WriteSeeds(folder / "png", png);
+  WriteSeeds(folder / "jpeg", jpeg);
+  WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
+  return 0;
+}

@@ -1,0 +1,23 @@
+// libFuzzer target: any bytes loaded as a PNG picture.
+#include "app/core/file_types.h"
+#include "platform/png_graphic.h"
+#include "tools/fuzz/decode_budget.h"
+#include "tools/fuzz/load_contract.h"
+#include "tools/fuzz/png_crc_repair.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Half of the mutants get their chunk CRCs repaired so that they reach the
+// decoder; the other half keep exercising the CRC check itself.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  size = LLVMFuzzerMutate(data, size, maxSize);
+  if (seed % 2 == 0) talvik::RepairPngCrcs(data, size);
+  return size;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (talvik::OverDecodeBudget(talvik::kFileTypePng, data, size)) return 0;
+  talvik::PngGraphic picture;
+  talvik::LoadOrAbort(picture, data, size);
+  return 0;
+}

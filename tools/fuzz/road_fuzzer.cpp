@@ -1,0 +1,85 @@
+// libFuzzer target: one file through the whole road of a batch run. The
+// leading bytes choose the types, the depth and the target size; the rest is
+// written as the source file, which is loaded, drawn onto the target and
+// encoded in memory. The encoded result must load again at the target's size.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/core/file_types.h"
+#include "app/core/resize_file.h"
+#include "platform/file_names.h"
+#include "tools/fuzz/decode_budget.h"
+#include "tools/fuzz/load_contract.h"
+#include "tools/fuzz/road_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path& SourceFolder() {
+  static fs::path folder;
+  return folder;
+}
+
+void RemoveSourceFolder() {
+  std::error_code ignored;
+  fs::remove_all(SourceFolder(), ignored);
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+fs::path WriteSource(const talvik::RoadChoice& choice, const uint8_t* data, size_t size) {
+  const fs::path path = SourceFolder() / ("source." + talvik::ExtensionForType(choice.sourceType));
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!file.flush()) Fail("cannot write the source file", talvik::Utf8FromPath(path));
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SourceFolder() = fs::temp_directory_path() / ("talvik-road-fuzz-" + std::to_string(getpid()));
+  fs::create_directories(SourceFolder());
+  std::atexit(RemoveSourceFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace talvik;
+  if (size < kRoadChoiceBytes) return 0;
+  const RoadChoice choice = ReadRoadChoice(data);
+  if (OverDecodeBudget(choice.sourceType, data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
+  const fs::path source = WriteSource(choice, data + kRoadChoiceBytes, size - kRoadChoiceBytes);
+
+  ResizeRequest request;
+  request.sourcePath = Utf8FromPath(source);
+  request.entry = "/" + Utf8FromPath(source.filename());
+  request.outputType = choice.outputType;
+  request.widthText = std::to_string(choice.width);
+  request.heightText = std::to_string(choice.height);
+  request.depth = choice.depth;
+  EncodedResult result;
+  try {
+    ResizeToMemory(request, result);
+  } catch (const std::exception& failure) {
+    if (!IsReaderRefusal(failure)) Fail("the road failed with an exception codecs must not raise", failure.what());
+    return 0;
+  }
+
+  auto written = CreateGraphicForType(choice.outputType);
+  const LoadOutcome back = LoadBytes(*written, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()));
+  if (back.result != LoadResult::Loaded) Fail("a result the road wrote does not load", back.message);
+  if (written->Width() != choice.width || written->Height() != choice.height)
+    Fail("a result the road wrote has the wrong size",
+         std::to_string(written->Width()) + " x " + std::to_string(written->Height()));
+  return 0;
+}

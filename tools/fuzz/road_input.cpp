@@ -1,0 +1,34 @@
+#include "tools/fuzz/road_input.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr int kTypeCount = 3;
+constexpr int kDepthCount = 3;
+
+enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOffset, kHeightOffset };
+
+}  // namespace
+
+RoadChoice ReadRoadChoice(const uint8_t* bytes) {
+  RoadChoice choice;
+  choice.sourceType = bytes[kSourceTypeOffset] % kTypeCount;
+  choice.outputType = bytes[kOutputTypeOffset] % kTypeCount;
+  choice.depth = bytes[kDepthOffset] % kDepthCount;
+  choice.width = bytes[kWidthOffset] % kRoadMaxSide + 1;
+  choice.height = bytes[kHeightOffset] % kRoadMaxSide + 1;
+  return choice;
+}
+
+std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
+  std::vector<uint8_t> bytes(kRoadChoiceBytes);
+  bytes[kSourceTypeOffset] = static_cast<uint8_t>(choice.sourceType);
+  bytes[kOutputTypeOffset] = static_cast<uint8_t>(choice.outputType);
+  bytes[kDepthOffset] = static_cast<uint8_t>(choice.depth);
+  bytes[kWidthOffset] = static_cast<uint8_t>(choice.width - 1);
+  bytes[kHeightOffset] = static_cast<uint8_t>(choice.height - 1);
+  return bytes;
+}
+
+}  // namespace talvik

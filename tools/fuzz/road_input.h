@@ -1,0 +1,30 @@
+// The input of the whole-road fuzz target: a few leading bytes choose the
+// source's type, the result's type, the bit depth and the target size; the
+// rest is the source file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace talvik {
+
+struct RoadChoice {
+  int sourceType = 0;  // FileTypeIndex
+  int outputType = 0;  // FileTypeIndex
+  int depth = 0;       // DepthChoice
+  int width = 1;       // 1 .. kRoadMaxSide
+  int height = 1;
+};
+
+// Targets stay small: the road's cost should lie in decoding the source.
+constexpr int kRoadMaxSide = 64;
+constexpr size_t kRoadChoiceBytes = 5;
+
+// Needs kRoadChoiceBytes bytes; every byte value maps to a valid choice.
+RoadChoice ReadRoadChoice(const uint8_t* bytes);
+
+// The leading bytes that make ReadRoadChoice answer the choice.
+std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice);
+
+}  // namespace talvik
