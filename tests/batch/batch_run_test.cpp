@@ -90,8 +90,10 @@ TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
 }
 
 TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
+  // Twelve sources of different sizes whose names carry no digits.
   for (int i = 0; i < 12; ++i)
-    WriteImageFile(sources.Path() / ("same" + std::to_string(i % 3) + ".png"), kFileTypePng, 20 + i, 10 + i, pf32bit);
+    WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), kFileTypePng, 20 + i,
+                   10 + i, pf32bit);
   BatchOptions options;
   options.width = "13";
   options.height = "0";
@@ -102,7 +104,7 @@ TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
   options.jobs = 4;
   ASSERT_EQ(Run(options, output.Path() / "four"), 0);
   const auto one = FolderContents(output.Path() / "one");
-  EXPECT_EQ(one.size(), 12u);
+  EXPECT_EQ(one.size(), 30u);  // the 15 files of the folder, twice
   EXPECT_EQ(one, FolderContents(output.Path() / "four"));
 }
 
