@@ -20,6 +20,17 @@ struct DirectPixelLayout {
   int8_t alpha = -1;
 };
 
+// Byte offsets of the standard order inside a pixel: blue, green, red, alpha.
+constexpr int8_t kBlueByte = 0;
+constexpr int8_t kGreenByte = 1;
+constexpr int8_t kRedByte = 2;
+constexpr int8_t kAlphaByte = 3;
+
+// True when the colour bytes are blue, green and red from the pixel's first byte.
+constexpr bool HasBgrByteOrder(const DirectPixelLayout& layout) {
+  return layout.blue == kBlueByte && layout.green == kGreenByte && layout.red == kRedByte;
+}
+
 // What an accessor needs to find and convert a pixel.
 struct PixelAccess {
   const RawImageDescription* description = nullptr;

@@ -9,11 +9,7 @@ using bmp::WriteLE16;
 namespace {
 
 constexpr uint8_t kOpaqueByte = 0xFF;
-// Stored byte order of 24- and 32-bit pixels.
-constexpr size_t kBlueByte = 0;
-constexpr size_t kGreenByte = 1;
-constexpr size_t kRedByte = 2;
-constexpr size_t kAlphaByte = 3;
+// 24- and 32-bit pixels are stored in the standard byte order (B, G, R, A).
 constexpr size_t kBgraBytes = 4;
 
 uint8_t High(uint16_t channel) { return static_cast<uint8_t>(channel >> 8); }

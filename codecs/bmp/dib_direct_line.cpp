@@ -10,14 +10,10 @@ namespace {
 
 constexpr uint8_t kBgrBitCount = 24;
 constexpr uint8_t kOpaqueByte = 0xFF;
-// Stored byte order of a 24-bit pixel.
-constexpr size_t kBlueByte = 0;
-constexpr size_t kGreenByte = 1;
-constexpr size_t kRedByte = 2;
+// A 24-bit pixel is stored blue, green, red: the standard byte order.
 
 bool HasFileOrder(const DirectPixelLayout& layout) {
-  return layout.bytesPerPixel == kBgrPixelBytes && static_cast<size_t>(layout.blue) == kBlueByte &&
-         static_cast<size_t>(layout.green) == kGreenByte && static_cast<size_t>(layout.red) == kRedByte;
+  return layout.bytesPerPixel == kBgrPixelBytes && HasBgrByteOrder(layout);
 }
 
 bool IsWidenedByte(uint16_t channel) { return channel == ExpandByte(static_cast<uint8_t>(channel >> 8)); }

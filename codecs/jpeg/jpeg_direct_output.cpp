@@ -7,17 +7,9 @@ namespace talvik {
 
 namespace {
 
-// Byte offsets of blue, green, red and alpha in the orders the library writes.
-constexpr int8_t kBlueOffset = 0;
-constexpr int8_t kGreenOffset = 1;
-constexpr int8_t kRedOffset = 2;
-constexpr int8_t kAlphaOffset = 3;
+// The library writes B, G, R (and A) in the standard byte order.
 constexpr uint8_t kBgrBytes = 3;
 constexpr uint8_t kBgraBytes = 4;
-
-bool ColoursInBgrOrder(const DirectPixelLayout& layout) {
-  return layout.blue == kBlueOffset && layout.green == kGreenOffset && layout.red == kRedOffset;
-}
 
 }  // namespace
 
@@ -26,11 +18,11 @@ J_COLOR_SPACE DirectOutputSpace(AbstractImage& image, JpegSampleKind kind) {
   auto* raster = dynamic_cast<RasterImage*>(&image);
   if (kind != JpegSampleKind::Rgb || raster == nullptr || !FastPathsEnabled()) return JCS_UNKNOWN;
   DirectPixelLayout layout;
-  if (!FindDirectLayout(raster->DataDescription(), layout) || !ColoursInBgrOrder(layout)) return JCS_UNKNOWN;
+  if (!FindDirectLayout(raster->DataDescription(), layout) || !HasBgrByteOrder(layout)) return JCS_UNKNOWN;
   if (layout.bytesPerPixel == kBgrBytes) return JCS_EXT_BGR;
   // A pixel without alpha keeps its fourth byte untouched, which the library
   // would fill: only a real alpha byte may be written.
-  if (layout.bytesPerPixel == kBgraBytes && layout.alpha == kAlphaOffset) return JCS_EXT_BGRA;
+  if (layout.bytesPerPixel == kBgraBytes && layout.alpha == kAlphaByte) return JCS_EXT_BGRA;
 #else
   (void)image;
   (void)kind;

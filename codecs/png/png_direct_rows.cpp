@@ -12,7 +12,6 @@ constexpr unsigned kRgbBytes = 3;
 constexpr unsigned kRgbaBytes = 4;
 // Sample order in the file, byte order in the store's B, G, R layout.
 constexpr size_t kRedSample = 0, kGreenSample = 1, kBlueSample = 2, kAlphaSample = 3;
-constexpr int8_t kBlueByte = 0, kGreenByte = 1, kRedByte = 2;
 
 template <bool kHasAlpha>
 void CopySamples(uint8_t* out, const DirectPixelLayout& l, const uint8_t* row, uint32_t pixels) {
@@ -28,8 +27,7 @@ void CopySamples(uint8_t* out, const DirectPixelLayout& l, const uint8_t* row, u
 // The layout an 8-bit RGB file gets: B, G, R and an unused fourth byte. With
 // the offsets fixed the loop needs no lookups.
 bool IsBgrIn32(const DirectPixelLayout& l) {
-  return l.bytesPerPixel == kRgbaBytes && l.blue == kBlueByte && l.green == kGreenByte && l.red == kRedByte &&
-         l.alpha < 0;
+  return l.bytesPerPixel == kRgbaBytes && HasBgrByteOrder(l) && l.alpha < 0;
 }
 
 void CopyRgbToBgrIn32(uint8_t* out, const uint8_t* row, uint32_t pixels) {
