@@ -48,15 +48,8 @@ LoadedRaster Load(const fs::path& path) {
 }
 
 std::vector<uint8_t> Resize(const fs::path& path, int type, int depth, const char* width, const char* height) {
-  ResizeRequest request;
-  request.sourcePath = Utf8FromPath(path);
-  request.entry = "/" + Utf8FromPath(path.filename());
-  request.outputType = type;
-  request.widthText = width;
-  request.heightText = height;
-  request.depth = depth;
   EncodedResult result;
-  ResizeToMemory(request, result);
+  ResizeToMemory(RequestFor(path, type, depth, width, height), result);
   return result.bytes.Bytes();
 }
 

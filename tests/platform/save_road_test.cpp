@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/stretch_draw.h"
 #include "tests/platform/source_files.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
@@ -38,14 +39,7 @@ protected:
   }
 
   fs::path Save(int type, int depth, const std::string& width, const std::string& height) {
-    ResizeRequest request;
-    request.sourcePath = Utf8FromPath(source);
-    request.entry = "/" + Utf8FromPath(source.filename());
-    request.outputType = type;
-    request.widthText = width;
-    request.heightText = height;
-    request.depth = depth;
-    return ResizeAndSave(request, output.Path());
+    return ResizeAndSave(RequestFor(source, type, depth, width, height), output.Path());
   }
 
   TempFolder folder;

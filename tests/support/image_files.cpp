@@ -22,4 +22,16 @@ void WriteImageFile(const std::filesystem::path& path, int type, int width, int 
   graphic->SaveToFile(Utf8FromPath(path));
 }
 
+ResizeRequest RequestFor(const std::filesystem::path& source, int type, int depth, const std::string& width,
+                         const std::string& height) {
+  ResizeRequest request;
+  request.sourcePath = Utf8FromPath(source);
+  request.entry = "/" + Utf8FromPath(source.filename());
+  request.outputType = type;
+  request.widthText = width;
+  request.heightText = height;
+  request.depth = depth;
+  return request;
+}
+
 }  // namespace talvik::testing

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
+#include "app/core/resize_file.h"
 #include "imaging/rgba16.h"
 #include "platform/pixel_format.h"
 
@@ -19,5 +21,10 @@ Rgba16 PatternColor(int x, int y);
 // each pixel from the function.
 void WriteImageFile(const std::filesystem::path& path, int type, int width, int height, PixelFormat format,
                     const PixelFunction& pixel = PatternColor);
+
+// A request for the save road: the file as its own list entry, the output
+// type, the depth choice and the size texts.
+ResizeRequest RequestFor(const std::filesystem::path& source, int type, int depth, const std::string& width,
+                         const std::string& height);
 
 }  // namespace talvik::testing
