@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/core/file_types.h"
-#include "app/core/resize_file.h"
+#include "road/file_type.h"
+#include "road/resize_file.h"
 #include "app/program_state.h"
 #include "platform/error_dialog_text.h"
 #include "platform/file_names.h"
@@ -64,7 +64,7 @@ void Form1::Button1Click() {
   const std::optional<QString> folder = dialogs_.ChooseFolder(this);
   if (!folder) return;
   SelectedFolder = *folder;
-  const std::vector<std::string> found = FindFiles(Utf8(SelectedFolder), SearchMaskForType(RadioGroup1->ItemIndex()));
+  const std::vector<std::string> found = FindFiles(Utf8(SelectedFolder), SearchMaskForType(FileTypeAtIndex(RadioGroup1->ItemIndex())));
   ListBox1->clear();
   for (const std::string& path : found) ListBox1->addItem(QString::fromStdString(FileNameOfPath(path)));
 }
@@ -120,10 +120,10 @@ void Form1::SaveEntries(const std::vector<int>& rows) {
     ResizeRequest request;
     request.entry = Utf8(ListBox1->item(rows[done])->text());
     request.sourcePath = EntryPath(rows[done]);
-    request.outputType = RadioGroup1->ItemIndex();
+    request.outputType = FileTypeAtIndex(RadioGroup1->ItemIndex());
     request.widthText = Utf8(Edit1->text());
     request.heightText = Utf8(Edit2->text());
-    request.depth = RadioGroup3->ItemIndex();
+    request.depth = DepthChoiceAtIndex(RadioGroup3->ItemIndex());
     request.newName = Utf8(Edit3->text());
     ResizeAndSave(request, outputFolder_);
     bar->setValue(static_cast<int>((done + 1) * kProgressMaximum / rows.size()));

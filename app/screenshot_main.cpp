@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <iostream>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "app/form1.h"
 #include "app/qt_dialogs.h"
 #include "platform/file_names.h"

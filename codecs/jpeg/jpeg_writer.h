@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "codecs/jpeg/jpeg_constants.h"
 #include "imaging/image_handler.h"
 
 namespace talvik {
@@ -26,7 +27,7 @@ protected:
   void InternalWrite(Stream& stream, AbstractImage& image) override;
 
 private:
-  static constexpr uint8_t kDefaultQuality = 75;
+  static constexpr uint8_t kDefaultQuality = kDefaultJpegQuality;
 
   uint8_t quality_ = kDefaultQuality;
   bool progressive_ = false;

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
 #include "platform/jpeg_graphic.h"
@@ -30,7 +30,7 @@ class SaveTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
-    WriteImageFile(sources.Path() / "holiday.png", kFileTypePng, 20, 10, pf24bit);
+    WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 20, 10, pf24bit);
   }
   void SaveAll() {
     form->RadioGroup2->SetItemIndex(1);
@@ -73,9 +73,9 @@ TEST_F(SaveTest, ZeroSizeCopiesTheSourceOneToOne) {
 }
 
 TEST_F(SaveTest, NewNameTakesTheSourceDigits) {
-  WriteImageFile(sources.Path() / "IMG_0042.png", kFileTypePng, 3, 3, pf24bit);
-  WriteImageFile(sources.Path() / "IMG_0043.png", kFileTypePng, 3, 3, pf24bit);
-  WriteImageFile(sources.Path() / "a.png", kFileTypePng, 3, 3, pf24bit);
+  WriteImageFile(sources.Path() / "IMG_0042.png", FileType::Png, 3, 3, pf24bit);
+  WriteImageFile(sources.Path() / "IMG_0043.png", FileType::Png, 3, 3, pf24bit);
+  WriteImageFile(sources.Path() / "a.png", FileType::Png, 3, 3, pf24bit);
   ChooseFolder(sources);
   form->Edit3->setText("trip");
   SaveAll();
@@ -121,7 +121,7 @@ TEST_F(SaveTest, UnwritableOutputFolderReportsTheFileName) {
 }
 
 TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
-  WriteImageFile(sources.Path() / "pic.bmp", kFileTypeBmp, 6, 4, pf24bit);
+  WriteImageFile(sources.Path() / "pic.bmp", FileType::Bmp, 6, 4, pf24bit);
   form->RadioGroup1->SetItemIndex(0);
   ChooseFolder(sources);
   Select(0);
@@ -138,7 +138,7 @@ TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
 TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
   const fs::path folder = sources.Path() / PathFromUtf8("képek őű");
   fs::create_directory(folder);
-  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), kFileTypePng, 6, 4, pf24bit);
+  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), FileType::Png, 6, 4, pf24bit);
   dialogs.folderAnswers.push_back(QString::fromStdString(Utf8FromPath(folder)));
   form->Button1->click();
   ASSERT_EQ(form->ListBox1->count(), 1);
@@ -153,7 +153,7 @@ TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
 }
 
 TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
-  WriteImageFile(sources.Path() / "PHOTO.JPG", kFileTypeJpeg, 8, 8, pf24bit);
+  WriteImageFile(sources.Path() / "PHOTO.JPG", FileType::Jpeg, 8, 8, pf24bit);
   form->RadioGroup1->SetItemIndex(1);
   ChooseFolder(sources);
   ASSERT_EQ(form->ListBox1->count(), 1);

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/image_files.h"
 
@@ -39,7 +39,7 @@ TEST_F(WindowTest, SearchListsTheFilesOfTheChosenTypeInTheFolderOnly) {
 
 TEST_F(WindowTest, CancelAfterASearchKeepsListPreviewAndFolder) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "kép.png", kFileTypePng, 10, 10, pf24bit);
+  WriteImageFile(folder.Path() / "kép.png", FileType::Png, 10, 10, pf24bit);
   ChooseFolder(folder);
   Select(0);
   form->ListBox1Click();
@@ -52,8 +52,8 @@ TEST_F(WindowTest, CancelAfterASearchKeepsListPreviewAndFolder) {
 
 TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "wide.png", kFileTypePng, 100, 50, pf24bit);
-  WriteImageFile(folder.Path() / "TALL.PNG", kFileTypePng, 1000, 2000, pf24bit);
+  WriteImageFile(folder.Path() / "wide.png", FileType::Png, 100, 50, pf24bit);
+  WriteImageFile(folder.Path() / "TALL.PNG", FileType::Png, 1000, 2000, pf24bit);
   ChooseFolder(folder);
   for (int row = 0; row < form->ListBox1->count(); ++row) {
     Select(row);
@@ -68,8 +68,8 @@ TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
 
 TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
-  WriteImageFile(folder.Path() / "b.png", kFileTypePng, 8, 2, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "b.png", FileType::Png, 8, 2, pf24bit);
   ChooseFolder(folder);
   form->show();
   form->ListBox1->setFocus();
@@ -80,7 +80,7 @@ TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {
 
 TEST_F(WindowTest, VanishedFileKeepsThePreviewAndBrokenFileReportsTheReader) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
   folder.Write("b.png", "this is not a PNG file");
   folder.Write("c.png", "x");
   ChooseFolder(folder);
@@ -104,8 +104,8 @@ TEST_F(WindowTest, VanishedFileKeepsThePreviewAndBrokenFileReportsTheReader) {
 
 TEST_F(WindowTest, TypeChangeClearsListAndPreview) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
-  WriteImageFile(folder.Path() / "a.bmp", kFileTypeBmp, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.bmp", FileType::Bmp, 4, 4, pf24bit);
   ChooseFolder(folder);
   Select(0);
   form->ListBox1Click();

@@ -13,7 +13,7 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   const BatchOptions defaults = Parse({"--out", "o", "a.png"});
   EXPECT_EQ(defaults.width, "0");
   EXPECT_EQ(defaults.height, "0");
-  EXPECT_EQ(defaults.depth, 2);
+  EXPECT_EQ(defaults.depth, DepthChoice::Auto);
   EXPECT_FALSE(defaults.outputType.has_value());
   EXPECT_EQ(defaults.quality, 75);
   EXPECT_EQ(defaults.jobs, 4);
@@ -22,8 +22,8 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
                                   "trip", "--quality", "90", "--jobs", "2", "--out", "o", "x", "--", "--y"});
   EXPECT_EQ(all.width, "640");
   EXPECT_EQ(all.height, "480");
-  EXPECT_EQ(all.depth, 0);
-  EXPECT_EQ(all.outputType, 1);
+  EXPECT_EQ(all.depth, DepthChoice::Depth24);
+  EXPECT_EQ(all.outputType, FileType::Jpeg);
   EXPECT_EQ(all.newName, "trip");
   EXPECT_EQ(all.quality, 90);
   EXPECT_EQ(all.jobs, 2);

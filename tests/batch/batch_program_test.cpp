@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,7 +31,7 @@ Result RunProgram(const std::string& arguments) {
 
 TEST(BatchProgram, ExitCodesAndTexts) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", kFileTypePng, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
   const std::string out = "'" + folder.Text() + "/out'";
   const std::string a = "'" + folder.Text() + "/a.png'";
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
 #include "tests/support/image_files.h"
@@ -25,9 +25,9 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
 class BatchRun : public ::testing::Test {
 protected:
   void SetUp() override {
-    WriteImageFile(sources.Path() / "IMG_0001.png", kFileTypePng, 30, 20, pf24bit);
-    WriteImageFile(sources.Path() / "IMG_0002.JPG", kFileTypeJpeg, 16, 16, pf24bit);
-    WriteImageFile(sources.Path() / "b.bmp", kFileTypeBmp, 9, 7, pf32bit);
+    WriteImageFile(sources.Path() / "IMG_0001.png", FileType::Png, 30, 20, pf24bit);
+    WriteImageFile(sources.Path() / "IMG_0002.JPG", FileType::Jpeg, 16, 16, pf24bit);
+    WriteImageFile(sources.Path() / "b.bmp", FileType::Bmp, 9, 7, pf32bit);
     sources.Write("notes.txt", "not an image");
     sources.Write("sub/c.png", "in a subfolder");
   }
@@ -67,7 +67,7 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   EXPECT_EQ(result.Height(), 6);
 
   options.newName = "trip";
-  options.outputType = kFileTypePng;
+  options.outputType = FileType::Png;
   EXPECT_EQ(Run(options, output.Path() / "new"), 0);
   contents = FolderContents(output.Path() / "new");
   for (const char* name : {"trip0001.png", "trip0002.png", "trip_0.png"}) EXPECT_TRUE(contents.count(name)) << name;
@@ -92,7 +92,7 @@ TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
 TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
   // Twelve sources of different sizes whose names carry no digits.
   for (int i = 0; i < 12; ++i)
-    WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), kFileTypePng, 20 + i,
+    WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), FileType::Png, 20 + i,
                    10 + i, pf32bit);
   BatchOptions options;
   options.width = "13";

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <exception>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/file_names.h"
 #include "tests/support/image_files.h"
 
@@ -50,19 +50,19 @@ FolderContent ContentOf(const fs::path& folder) {
 }
 
 SourceFolder::SourceFolder() {
-  WriteImageFile(Path() / "holiday.bmp", kFileTypeBmp, kSourceWidth, kSourceHeight, pf24bit);
-  WriteImageFile(Path() / "holiday.png", kFileTypePng, kSourceWidth, kSourceHeight, pf32bit);
-  WriteImageFile(Path() / "holiday.jpg", kFileTypeJpeg, kSourceWidth, kSourceHeight, pf24bit);
+  WriteImageFile(Path() / "holiday.bmp", FileType::Bmp, kSourceWidth, kSourceHeight, pf24bit);
+  WriteImageFile(Path() / "holiday.png", FileType::Png, kSourceWidth, kSourceHeight, pf32bit);
+  WriteImageFile(Path() / "holiday.jpg", FileType::Jpeg, kSourceWidth, kSourceHeight, pf24bit);
 }
 
-ResizeRequest SourceFolder::Request(const std::string& name, int outputType) const {
+ResizeRequest SourceFolder::Request(const std::string& name, FileType outputType) const {
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(Path() / name);
   request.entry = "/" + name;
   request.outputType = outputType;
   request.widthText = "0";
   request.heightText = "0";
-  request.depth = kDepth24;
+  request.depth = DepthChoice::Depth24;
   return request;
 }
 

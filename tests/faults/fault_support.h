@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/core/resize_file.h"
+#include "road/resize_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
@@ -24,7 +24,7 @@ public:
   const std::filesystem::path& Path() const { return folder_.Path(); }
   // The source with this file name, resized to its own size (width and
   // height "0") into the given type at 24 bits.
-  ResizeRequest Request(const std::string& name, int outputType) const;
+  ResizeRequest Request(const std::string& name, FileType outputType) const;
 
 private:
   TempFolder folder_;

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "imaging/file_stream.h"
 #include "tests/faults/fault_support.h"
 
@@ -44,7 +44,7 @@ protected:
 
   // A 400 x 300 BMP result: about 360 KB, more than the small limits hold.
   ResizeRequest LargeBmpRequest() const {
-    ResizeRequest request = sources.Request("holiday.png", kFileTypeBmp);
+    ResizeRequest request = sources.Request("holiday.png", FileType::Bmp);
     request.widthText = "400";
     request.heightText = "300";
     return request;
@@ -59,7 +59,7 @@ protected:
 // file cannot exist for anyone.
 TEST_F(SaveFault, OutputFolderBelowARegularFile) {
   const fs::path folder = output.Write("not-a-folder", kPrecious) / "results";
-  EXPECT_EQ(MessageOf([&] { ResizeAndSave(sources.Request("holiday.jpg", kFileTypeJpeg), folder); }),
+  EXPECT_EQ(MessageOf([&] { ResizeAndSave(sources.Request("holiday.jpg", FileType::Jpeg), folder); }),
             CannotCreate(folder / "holiday.jpg"));
   EXPECT_EQ(ContentOf(output.Path()), (FolderContent{{"not-a-folder", kPrecious}}));
 }
@@ -72,7 +72,7 @@ TEST_F(SaveFault, ReadOnlyOutputFolder) {
     if (mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       return std::string("skip: no read-only bind mount: ") + std::strerror(errno);
-    return Report(MessageOf([&] { ResizeAndSave(sources.Request("holiday.bmp", kFileTypeBmp), output.Path()); }),
+    return Report(MessageOf([&] { ResizeAndSave(sources.Request("holiday.bmp", FileType::Bmp), output.Path()); }),
                   output.Path());
   });
   if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report;
@@ -109,10 +109,10 @@ TEST_F(SaveFault, FileSizeLimit) {
 TEST_F(SaveFault, OutputFolderRemovedBetweenFiles) {
   const fs::path folder = output.Path() / "results";
   fs::create_directory(folder);
-  const fs::path first = ResizeAndSave(sources.Request("holiday.png", kFileTypePng), folder);
+  const fs::path first = ResizeAndSave(sources.Request("holiday.png", FileType::Png), folder);
   const fs::path moved = output.Path() / "moved";
   fs::rename(folder, moved);
-  EXPECT_EQ(MessageOf([&] { ResizeAndSave(sources.Request("holiday.jpg", kFileTypeJpeg), folder); }),
+  EXPECT_EQ(MessageOf([&] { ResizeAndSave(sources.Request("holiday.jpg", FileType::Jpeg), folder); }),
             CannotCreate(folder / "holiday.jpg"));
   EXPECT_FALSE(fs::exists(folder));
   const FolderContent kept = ContentOf(moved);

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <filesystem>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "imaging/file_stream.h"
 #include "platform/error_dialog_text.h"
 #include "tests/app/window_fixture.h"
@@ -42,8 +42,8 @@ class WindowFault : public WindowTest {};
 
 TEST_F(WindowFault, OutputFolderRemovedDuringARun) {
   TempFolder sources;
-  WriteImageFile(sources.Path() / "holiday.png", kFileTypePng, 30, 20, pf24bit);
-  WriteImageFile(sources.Path() / "trip.png", kFileTypePng, 30, 20, pf32bit);
+  WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 30, 20, pf24bit);
+  WriteImageFile(sources.Path() / "trip.png", FileType::Png, 30, 20, pf32bit);
   const FolderContent sourcesBefore = ContentOf(sources.Path());
   const fs::path folder = output.Path() / "results";
   fs::create_directory(folder);

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <iterator>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "tests/hostile/hostile_files.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/png_crc_repair.h"
@@ -43,7 +43,7 @@ TEST_P(DamagedFile, FlippedBytesLoadOrAreRefused) {
     const uint8_t flip = kFlips[offset % std::size(kFlips)];
     Bytes damaged = seed.bytes;
     damaged[offset] ^= flip;
-    if (seed.type == kFileTypePng) RepairPngCrcs(damaged.data(), damaged.size());
+    if (seed.type == FileType::Png) RepairPngCrcs(damaged.data(), damaged.size());
     if (OverDecodeBudget(seed.type, damaged.data(), damaged.size())) continue;
     const LoadOutcome outcome = LoadAs(seed.type, damaged);
     ASSERT_NE(outcome.result, LoadResult::Fault)

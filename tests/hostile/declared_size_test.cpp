@@ -2,7 +2,7 @@
 // with the size in the message before anything of that size is allocated.
 #include <gtest/gtest.h>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
 #include "codecs/png/png_byte_order.h"
@@ -53,7 +53,7 @@ Bytes JpegDeclaring(uint16_t width, uint16_t height) {
 
 struct HugeCase {
   std::string name;
-  int type;
+  FileType type;
   Bytes file;
   std::string message;
 };
@@ -85,10 +85,10 @@ TEST_P(DeclaredSize, IsRefusedBeforeAllocatingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, DeclaredSize,
     ::testing::Values(
-        HugeCase{"PngMillionByMillion", kFileTypePng, PngDeclaring(1'000'000, 1'000'000),
+        HugeCase{"PngMillionByMillion", FileType::Png, PngDeclaring(1'000'000, 1'000'000),
                  "Image too large (1000000 x 1000000)"},
-        HugeCase{"BmpWidthIntMax", kFileTypeBmp, BmpDeclaring(0x7FFFFFFF, 7), "Image too large (2147483647 x 7)"},
-        HugeCase{"JpegLargestFrame", kFileTypeJpeg, JpegDeclaring(65'500, 65'500), "Image too large (65500 x 65500)"}),
+        HugeCase{"BmpWidthIntMax", FileType::Bmp, BmpDeclaring(0x7FFFFFFF, 7), "Image too large (2147483647 x 7)"},
+        HugeCase{"JpegLargestFrame", FileType::Jpeg, JpegDeclaring(65'500, 65'500), "Image too large (65500 x 65500)"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

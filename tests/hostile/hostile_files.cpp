@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/picture.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int TypeOfExtension(const std::string& extension) {
-  if (extension == ".bmp") return kFileTypeBmp;
-  if (extension == ".png") return kFileTypePng;
-  return kFileTypeJpeg;
+FileType TypeOfExtension(const std::string& extension) {
+  if (extension == ".bmp") return FileType::Bmp;
+  if (extension == ".png") return FileType::Png;
+  return FileType::Jpeg;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ SeedFile SeedNamed(const std::string& name) {
   return {};
 }
 
-LoadOutcome LoadAs(int type, const Bytes& bytes) {
+LoadOutcome LoadAs(FileType type, const Bytes& bytes) {
   auto graphic = CreateGraphicForType(type);
   return LoadBytes(*graphic, bytes.data(), bytes.size());
 }

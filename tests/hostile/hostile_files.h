@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "road/file_type.h"
 #include "tools/fuzz/load_contract.h"
 
 namespace talvik::testing {
@@ -14,7 +15,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct SeedFile {
   std::string name;  // file name, e.g. "rle8.bmp"
-  int type = 0;      // FileTypeIndex
+  FileType type = FileType::Bmp;
   Bytes bytes;
 };
 
@@ -25,6 +26,6 @@ std::vector<SeedFile> FuzzSeedFiles();
 SeedFile SeedNamed(const std::string& name);
 
 // Loads the bytes through a fresh picture of the type's class.
-LoadOutcome LoadAs(int type, const Bytes& bytes);
+LoadOutcome LoadAs(FileType type, const Bytes& bytes);
 
 }  // namespace talvik::testing

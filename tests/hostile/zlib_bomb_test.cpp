@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_constants.h"
 #include "tests/hostile/hostile_files.h"
@@ -72,11 +72,11 @@ TEST(ZlibBomb, InflationStopsAtTheRowsTheImageNeeds) {
   const Bytes bomb = ZerosThenCorruption(1024);
   ASSERT_LT(bomb.size(), 2 * kMiB);
 
-  const LoadOutcome small = LoadAs(kFileTypePng, GrayPng(16, 16, bomb));
+  const LoadOutcome small = LoadAs(FileType::Png, GrayPng(16, 16, bomb));
   EXPECT_EQ(small.result, LoadResult::Loaded) << small.message;
 
   // 2048 rows of a filter byte and 2048 samples need more than 3 MiB of zeros.
-  const LoadOutcome past = LoadAs(kFileTypePng, GrayPng(2048, 2048, ZerosThenCorruption(3)));
+  const LoadOutcome past = LoadAs(FileType::Png, GrayPng(2048, 2048, ZerosThenCorruption(3)));
   EXPECT_EQ(past.result, LoadResult::Refused);
   EXPECT_EQ(past.message, "data error");
 }

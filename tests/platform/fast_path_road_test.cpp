@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "app/core/file_types.h"
-#include "app/core/resize_file.h"
+#include "road/file_type.h"
+#include "road/resize_file.h"
 #include "imaging/fast_paths.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
@@ -47,7 +47,7 @@ LoadedRaster Load(const fs::path& path) {
                       std::vector<uint8_t>(raw.Mask, raw.Mask + raw.MaskSize), raster.HasMask()};
 }
 
-std::vector<uint8_t> Resize(const fs::path& path, int type, int depth, const char* width, const char* height) {
+std::vector<uint8_t> Resize(const fs::path& path, FileType type, DepthChoice depth, const char* width, const char* height) {
   EncodedResult result;
   ResizeToMemory(RequestFor(path, type, depth, width, height), result);
   return result.bytes.Bytes();
@@ -70,10 +70,10 @@ constexpr SizeCase kSizes[] = {{"0", "0"}, {"2", "2"}, {"9", "7"}, {"37", "29"}}
 
 void ExpectSameRoad(const fs::path& source) {
   ExpectSameRaster(Load(source), PerPixel([&] { return Load(source); }));
-  for (int type : {kFileTypeBmp, kFileTypePng, kFileTypeJpeg})
-    for (int depth : {kDepth24, kDepth32, kDepthAuto})
+  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+    for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto})
       for (const SizeCase& size : kSizes) {
-        SCOPED_TRACE(::testing::Message() << "type " << type << ", depth " << depth << ", " << size.width << " x "
+        SCOPED_TRACE(::testing::Message() << "type " << ExtensionForType(type) << ", depth " << static_cast<int>(depth) << ", " << size.width << " x "
                                         << size.height);
         const std::vector<uint8_t> fast = Resize(source, type, depth, size.width, size.height);
         const std::vector<uint8_t> slow = PerPixel([&] { return Resize(source, type, depth, size.width, size.height); });
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(AllSources, FastPathRoad, ::testing::ValuesIn(AllSource
 TEST(FastPathRoad, MaskOfRepeatedKeyColourMatches) {
   TempFolder folder;
   const fs::path source = folder.Path() / "key.bmp";
-  WriteImageFile(source, kFileTypeBmp, 23, 11, pf24bit,
+  WriteImageFile(source, FileType::Bmp, 23, 11, pf24bit,
                  [](int x, int y) { return (x + y) % 3 == 1 ? MakeColor(0x1212, 0xABAB, 0) : PatternColor(x, y); });
   const LoadedRaster fast = Load(source);
   EXPECT_TRUE(fast.hasMask);
@@ -110,7 +110,7 @@ TEST(FastPathRoad, MaskOfRepeatedKeyColourMatches) {
 TEST(FastPathRoad, TranslucencyOutsideTheSampledPixelsStillCounts) {
   TempFolder folder;
   const fs::path source = folder.Path() / "edge.png";
-  WriteImageFile(source, kFileTypePng, 8, 8, pf32bit, [](int x, int y) {
+  WriteImageFile(source, FileType::Png, 8, 8, pf32bit, [](int x, int y) {
     Rgba16 c = PatternColor(x, y);
     c.alpha = x == 0 && y == 0 ? 0x8080 : (x == 7 ? 0 : AlphaOpaque);
     return c;

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "platform/bitmap.h"
@@ -51,7 +51,7 @@ TEST(Picture, ClassByExtensionWithoutRegardToCase) {
 
 TEST(Picture, LoadFailuresKeepTheOldPicture) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "good.png", kFileTypePng, 5, 3, pf24bit);
+  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, pf24bit);
   folder.Write("bad.png", "\x89PNG broken");
   folder.Write("actually-png.bmp", ReadFileBytes(folder.Path() / "good.png"));
   Picture picture;
@@ -70,7 +70,7 @@ TEST(Picture, LoadFailuresKeepTheOldPicture) {
 
 TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "ékezetes kép.png", kFileTypePng, 4, 2, pf24bit);
+  WriteImageFile(folder.Path() / "ékezetes kép.png", FileType::Png, 4, 2, pf24bit);
   Picture picture;
   picture.SetTransparent(true);
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "ékezetes kép.png"));
@@ -85,7 +85,7 @@ TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
 
 TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.jpg", kFileTypeJpeg, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.jpg", FileType::Jpeg, 4, 4, pf24bit);
   Picture picture;
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "a.jpg"));
   EXPECT_EQ(picture.GetGraphic()->Description().MaskBitsPerPixel, 0);

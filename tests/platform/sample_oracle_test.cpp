@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/bitmap.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
@@ -25,7 +25,7 @@ TEST(SampleOracle, StretchPicksTheSamePixelsAsImageMagickSample) {
   TempFolder folder;
   std::mt19937 random(7);
   const fs::path source = folder.Path() / "source.png";
-  WriteImageFile(source, kFileTypePng, 37, 23, pf24bit, [&](int, int) {
+  WriteImageFile(source, FileType::Png, 37, 23, pf24bit, [&](int, int) {
     return MakeColor(static_cast<uint16_t>(random() % 256 * 257), static_cast<uint16_t>(random() % 256 * 257),
                      static_cast<uint16_t>(random() % 256 * 257));
   });

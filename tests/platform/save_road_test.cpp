@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/core/file_types.h"
-#include "app/core/resize_file.h"
+#include "road/file_type.h"
+#include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
 #include "platform/stretch_draw.h"
@@ -38,7 +38,7 @@ protected:
     partial = HasPartialAlpha(reference.Raster());
   }
 
-  fs::path Save(int type, int depth, const std::string& width, const std::string& height) {
+  fs::path Save(FileType type, DepthChoice depth, const std::string& width, const std::string& height) {
     return ResizeAndSave(RequestFor(source, type, depth, width, height), output.Path());
   }
 
@@ -50,16 +50,16 @@ protected:
 };
 
 TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
-  for (int type : {kFileTypeBmp, kFileTypePng, kFileTypeJpeg})
-    for (int depth : {kDepth24, kDepth32, kDepthAuto}) {
-      SCOPED_TRACE("type " + std::to_string(type) + " depth " + std::to_string(depth));
+  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+    for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto}) {
+      SCOPED_TRACE("type " + ExtensionForType(type) + " depth " + std::to_string(static_cast<int>(depth)));
       Loaded result;
       LoadInto(result, Save(type, depth, "0", "0"));
       ASSERT_EQ(result.picture.Width(), kSourceWidth);
       ASSERT_EQ(result.picture.Height(), kSourceHeight);
-      const bool targetAlpha = depth == kDepth32 || (depth == kDepthAuto && reference.Raster().DataDescription().AlphaBits > 0);
-      const bool keepsAlpha = type != kFileTypeJpeg && targetAlpha;
-      const bool lossy = type == kFileTypeJpeg;
+      const bool targetAlpha = depth == DepthChoice::Depth32 || (depth == DepthChoice::Auto && reference.Raster().DataDescription().AlphaBits > 0);
+      const bool keepsAlpha = type != FileType::Jpeg && targetAlpha;
+      const bool lossy = type == FileType::Jpeg;
       double error = 0;
       for (int y = 0; y < kSourceHeight; ++y)
         for (int x = 0; x < kSourceWidth; ++x) {
@@ -88,9 +88,9 @@ TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
 }
 
 TEST_P(SaveRoad, ResizedResultsHaveTheTypedSize) {
-  for (int type : {kFileTypeBmp, kFileTypePng, kFileTypeJpeg}) {
+  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg}) {
     Loaded result;
-    LoadInto(result, Save(type, kDepthAuto, "7", "31"));
+    LoadInto(result, Save(type, DepthChoice::Auto, "7", "31"));
     EXPECT_EQ(result.picture.Width(), 7);
     EXPECT_EQ(result.picture.Height(), 31);
   }

@@ -1,6 +1,6 @@
 #include "tests/support/image_files.h"
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/file_names.h"
 
 namespace talvik::testing {
@@ -10,7 +10,7 @@ Rgba16 PatternColor(int x, int y) {
                    static_cast<uint16_t>(((x + y) * 11 % 256) * 257));
 }
 
-void WriteImageFile(const std::filesystem::path& path, int type, int width, int height, PixelFormat format,
+void WriteImageFile(const std::filesystem::path& path, FileType type, int width, int height, PixelFormat format,
                     const PixelFunction& pixel) {
   auto graphic = CreateGraphicForType(type);
   graphic->SetSize(width, height);
@@ -22,7 +22,7 @@ void WriteImageFile(const std::filesystem::path& path, int type, int width, int 
   graphic->SaveToFile(Utf8FromPath(path));
 }
 
-ResizeRequest RequestFor(const std::filesystem::path& source, int type, int depth, const std::string& width,
+ResizeRequest RequestFor(const std::filesystem::path& source, FileType type, DepthChoice depth, const std::string& width,
                          const std::string& height) {
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(source);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/resize_file.h"
+#include "road/resize_file.h"
 #include "imaging/rgba16.h"
 #include "platform/pixel_format.h"
 
@@ -19,12 +19,12 @@ Rgba16 PatternColor(int x, int y);
 
 // Writes a picture of the type (0 BMP, 1 JPEG, 2 PNG) at the pixel format,
 // each pixel from the function.
-void WriteImageFile(const std::filesystem::path& path, int type, int width, int height, PixelFormat format,
+void WriteImageFile(const std::filesystem::path& path, FileType type, int width, int height, PixelFormat format,
                     const PixelFunction& pixel = PatternColor);
 
 // A request for the save road: the file as its own list entry, the output
 // type, the depth choice and the size texts.
-ResizeRequest RequestFor(const std::filesystem::path& source, int type, int depth, const std::string& width,
+ResizeRequest RequestFor(const std::filesystem::path& source, FileType type, DepthChoice depth, const std::string& width,
                          const std::string& height);
 
 }  // namespace talvik::testing

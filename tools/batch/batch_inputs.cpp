@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/file_search.h"
 #include "platform/picture.h"
@@ -29,12 +29,12 @@ bool IsListedType(const std::string& path) {
 
 }  // namespace
 
-int SourceTypeOfPath(const std::string& path) {
+std::optional<FileType> SourceTypeOfPath(const std::string& path) {
   const std::string extension = Lower(ExtensionOfPath(path));
-  if (extension == "bmp") return kFileTypeBmp;
-  if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif") return kFileTypeJpeg;
-  if (extension == "png") return kFileTypePng;
-  return -1;
+  if (extension == "bmp") return FileType::Bmp;
+  if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif") return FileType::Jpeg;
+  if (extension == "png") return FileType::Png;
+  return std::nullopt;
 }
 
 std::vector<BatchInput> ExpandInputs(const std::vector<std::string>& inputs) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "road/file_type.h"
 
 namespace talvik {
 
@@ -15,7 +18,7 @@ struct BatchInput {
 std::vector<BatchInput> ExpandInputs(const std::vector<std::string>& inputs);
 
 // The type a source is written as by default: its own, from its extension;
-// -1 when the extension names no type.
-int SourceTypeOfPath(const std::string& path);
+// none when the extension names no type.
+std::optional<FileType> SourceTypeOfPath(const std::string& path);
 
 }  // namespace talvik

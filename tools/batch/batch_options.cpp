@@ -18,24 +18,24 @@ int ParseNumber(const std::string& option, const std::string& text, int low, int
   return static_cast<int>(value);
 }
 
-int ParseDepth(const std::string& text) {
-  if (text == "24") return 0;
-  if (text == "32") return 1;
-  if (text == "auto") return 2;
+DepthChoice ParseDepth(const std::string& text) {
+  if (text == "24") return DepthChoice::Depth24;
+  if (text == "32") return DepthChoice::Depth32;
+  if (text == "auto") return DepthChoice::Auto;
   throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
 }
 
-int ParseType(const std::string& text) {
-  if (text == "bmp") return 0;
-  if (text == "jpg") return 1;
-  if (text == "png") return 2;
+FileType ParseType(const std::string& text) {
+  if (text == "bmp") return FileType::Bmp;
+  if (text == "jpg") return FileType::Jpeg;
+  if (text == "png") return FileType::Png;
   throw std::invalid_argument("--to takes bmp, jpg or png, not \"" + text + "\"");
 }
 
 }  // namespace
 
-const char* BatchUsage() {
-  return "Usage: talvik-batch [options] --out DIR INPUT...\n"
+std::string BatchUsage() {
+  return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
          "Resizes image files (BMP, JPEG, PNG) the way the Talvik window saves them.\n"
          "\n"
          "  INPUT           a file, or a folder whose bmp, jpg and png files are taken\n"
@@ -45,7 +45,7 @@ const char* BatchUsage() {
          "  --depth D       24, 32 or auto (default auto)\n"
          "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default 75)\n"
+         "  --quality N     JPEG quality, 1 to 100 (default ") + std::to_string(kDefaultJpegQuality) + ")\n"
          "  --jobs N        files processed in parallel (default: processors)\n"
          "  --help          this text\n"
          "  --version       the program's version\n"

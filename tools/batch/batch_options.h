@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "road/resize_request.h"
+
 namespace talvik {
 
 struct BatchOptions {
   std::string outputFolder;
   std::string width = "0";   // 0: the source's
   std::string height = "0";
-  int depth = 2;             // DepthChoice
-  std::optional<int> outputType;  // FileTypeIndex; none: the source's own type
+  DepthChoice depth = DepthChoice::Auto;
+  std::optional<FileType> outputType;  // none: the source's own type
   std::string newName;
-  int quality = 75;
+  int quality = kDefaultJpegQuality;
   int jobs = 1;
   std::vector<std::string> inputs;
   bool help = false;
@@ -25,6 +27,6 @@ struct BatchOptions {
 // std::invalid_argument with a one-line reason on a usage error.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int defaultJobs);
 
-const char* BatchUsage();
+std::string BatchUsage();
 
 }  // namespace talvik

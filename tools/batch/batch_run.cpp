@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/resize_file.h"
+#include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "tools/batch/batch_inputs.h"
 
@@ -77,8 +77,7 @@ std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& i
     ResizeRequest request;
     request.sourcePath = input.path;
     request.entry = input.entry;
-    const int sourceType = SourceTypeOfPath(input.path);
-    request.outputType = options.outputType.value_or(sourceType < 0 ? 0 : sourceType);
+    request.outputType = options.outputType.value_or(SourceTypeOfPath(input.path).value_or(FileType::Bmp));
     request.widthText = options.width;
     request.heightText = options.height;
     request.depth = options.depth;

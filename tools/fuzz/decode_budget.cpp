@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
 #include "codecs/jpeg/jpeg_reader.h"
@@ -44,11 +44,11 @@ uint64_t PeekedPixels(ImageReader& reader, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-uint64_t DeclaredPixels(int type, const uint8_t* data, size_t size) {
+uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
   switch (type) {
-    case kFileTypeBmp:
+    case FileType::Bmp:
       return BmpDeclaredPixels(data, size);
-    case kFileTypePng: {
+    case FileType::Png: {
       PngReader reader;
       return PeekedPixels(reader, data, size);
     }
@@ -59,7 +59,7 @@ uint64_t DeclaredPixels(int type, const uint8_t* data, size_t size) {
   }
 }
 
-bool OverDecodeBudget(int type, const uint8_t* data, size_t size) {
+bool OverDecodeBudget(FileType type, const uint8_t* data, size_t size) {
   const uint64_t pixels = DeclaredPixels(type, data, size);
   return pixels > kFuzzMaxDecodedPixels && pixels <= kMaxPixelsAnyReaderAdmits;
 }

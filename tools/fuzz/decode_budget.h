@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "road/file_type.h"
+
 namespace talvik {
 
 // 256 x 256: room for every structure a file can have. libFuzzer counts how
@@ -18,12 +20,12 @@ namespace talvik {
 constexpr uint64_t kFuzzMaxDecodedPixels = uint64_t{1} << 16;
 constexpr uint64_t kMaxPixelsAnyReaderAdmits = uint64_t{1} << 30;
 
-// Width times height as the file of the type (FileTypeIndex) declares it;
+// Width times height as the file of the type declares it;
 // 0 when the bytes declare no size.
-uint64_t DeclaredPixels(int type, const uint8_t* data, size_t size);
+uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size);
 
 // True when the bytes declare an image that every limit admits but that is
 // larger than the fuzzing budget.
-bool OverDecodeBudget(int type, const uint8_t* data, size_t size);
+bool OverDecodeBudget(FileType type, const uint8_t* data, size_t size);
 
 }  // namespace talvik

@@ -13,8 +13,8 @@
 
 #include <jpeglib.h>
 
-#include "app/core/file_types.h"
-#include "app/core/resize_file.h"
+#include "road/file_type.h"
+#include "road/resize_file.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/bmp/little_endian.h"
@@ -50,7 +50,7 @@ void Fill(AbstractImage& image, int colors, bool alpha) {
 }
 
 // A picture of the type at the pixel format, saved the way the platform saves.
-Bytes PictureBytes(int type, PixelFormat format, int colors, bool alpha) {
+Bytes PictureBytes(FileType type, PixelFormat format, int colors, bool alpha) {
   auto graphic = CreateGraphicForType(type);
   graphic->SetSize(kSeedWidth, kSeedHeight);
   graphic->SetPixelFormat(format);
@@ -203,15 +203,15 @@ void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
 }
 
 std::vector<Seed> BmpSeeds() {
-  const Bytes rgb24 = PictureBytes(kFileTypeBmp, pf24bit, 97, false);
-  return {{"mono.bmp", PictureBytes(kFileTypeBmp, pf1bit, 2, false)},
-          {"palette4.bmp", PictureBytes(kFileTypeBmp, pf4bit, 16, false)},
-          {"palette8.bmp", PictureBytes(kFileTypeBmp, pf8bit, 40, false)},
-          {"rgb15.bmp", PictureBytes(kFileTypeBmp, pf15bit, 97, false)},
-          {"rgb16.bmp", PictureBytes(kFileTypeBmp, pf16bit, 97, false)},
+  const Bytes rgb24 = PictureBytes(FileType::Bmp, pf24bit, 97, false);
+  return {{"mono.bmp", PictureBytes(FileType::Bmp, pf1bit, 2, false)},
+          {"palette4.bmp", PictureBytes(FileType::Bmp, pf4bit, 16, false)},
+          {"palette8.bmp", PictureBytes(FileType::Bmp, pf8bit, 40, false)},
+          {"rgb15.bmp", PictureBytes(FileType::Bmp, pf15bit, 97, false)},
+          {"rgb16.bmp", PictureBytes(FileType::Bmp, pf16bit, 97, false)},
           {"rgb24.bmp", rgb24},
           {"rgb24_top_down.bmp", TopDown(rgb24)},
-          {"rgba32.bmp", PictureBytes(kFileTypeBmp, pf32bit, 97, true)},
+          {"rgba32.bmp", PictureBytes(FileType::Bmp, pf32bit, 97, true)},
           {"rle4.bmp", RleBmp(4)},
           {"rle8.bmp", RleBmp(8)},
           {"core_header4.bmp", CoreHeaderBmp()},
@@ -225,8 +225,8 @@ std::vector<Seed> PngSeeds() {
           {"rgba16.png", PngBytes(false, false, true, true)},
           {"palette.png", PngBytes(false, true, false, false)},
           {"palette_alpha.png", PngBytes(false, true, false, true)},
-          {"picture_mono.png", PictureBytes(kFileTypePng, pf1bit, 2, false)},
-          {"picture_rgba.png", PictureBytes(kFileTypePng, pf32bit, 97, true)}};
+          {"picture_mono.png", PictureBytes(FileType::Png, pf1bit, 2, false)},
+          {"picture_rgba.png", PictureBytes(FileType::Png, pf32bit, 97, true)}};
 }
 
 std::vector<Seed> JpegSeeds() {
@@ -254,21 +254,21 @@ Bytes RoadInput(const RoadChoice& choice, const Bytes& source) {
 std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed>& png,
                             const std::vector<Seed>& jpeg) {
   struct Source {
-    int type;
+    FileType type;
     const Seed& seed;
   };
   const Source sources[] = {
-      {kFileTypeBmp, Named(bmp, "mono.bmp")},         {kFileTypeBmp, Named(bmp, "rle4.bmp")},
-      {kFileTypeBmp, Named(bmp, "rgba32.bmp")},       {kFileTypePng, Named(png, "palette_alpha.png")},
-      {kFileTypePng, Named(png, "rgba16.png")},       {kFileTypeJpeg, Named(jpeg, "colour.jpg")},
-      {kFileTypeJpeg, Named(jpeg, "progressive.jpg")}};
+      {FileType::Bmp, Named(bmp, "mono.bmp")},         {FileType::Bmp, Named(bmp, "rle4.bmp")},
+      {FileType::Bmp, Named(bmp, "rgba32.bmp")},       {FileType::Png, Named(png, "palette_alpha.png")},
+      {FileType::Png, Named(png, "rgba16.png")},       {FileType::Jpeg, Named(jpeg, "colour.jpg")},
+      {FileType::Jpeg, Named(jpeg, "progressive.jpg")}};
   std::vector<Seed> seeds;
   int n = 0;
   for (const Source& source : sources) {
     RoadChoice choice;
     choice.sourceType = source.type;
-    choice.outputType = n % 3;
-    choice.depth = kDepthAuto - n % 3;
+    choice.outputType = FileTypeAtIndex(static_cast<int>(n % 3));
+    choice.depth = DepthChoiceAtIndex(static_cast<int>(DepthChoice::Auto) - static_cast<int>(n % 3));
     choice.width = 5 + n;
     choice.height = 9 - n;
     seeds.push_back({"road_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});

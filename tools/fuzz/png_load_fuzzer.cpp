@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes loaded as a PNG picture.
-#include "app/core/file_types.h"
+#include "road/file_type.h"
 #include "platform/png_graphic.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
@@ -16,7 +16,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (talvik::OverDecodeBudget(talvik::kFileTypePng, data, size)) return 0;
+  if (talvik::OverDecodeBudget(talvik::FileType::Png, data, size)) return 0;
   talvik::PngGraphic picture;
   talvik::LoadOrAbort(picture, data, size);
   return 0;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/file_types.h"
-#include "app/core/resize_file.h"
+#include "road/file_type.h"
+#include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"

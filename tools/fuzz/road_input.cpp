@@ -13,9 +13,9 @@ enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOf
 
 RoadChoice ReadRoadChoice(const uint8_t* bytes) {
   RoadChoice choice;
-  choice.sourceType = bytes[kSourceTypeOffset] % kTypeCount;
-  choice.outputType = bytes[kOutputTypeOffset] % kTypeCount;
-  choice.depth = bytes[kDepthOffset] % kDepthCount;
+  choice.sourceType = FileTypeAtIndex(bytes[kSourceTypeOffset] % kTypeCount);
+  choice.outputType = FileTypeAtIndex(bytes[kOutputTypeOffset] % kTypeCount);
+  choice.depth = DepthChoiceAtIndex(bytes[kDepthOffset] % kDepthCount);
   choice.width = bytes[kWidthOffset] % kRoadMaxSide + 1;
   choice.height = bytes[kHeightOffset] % kRoadMaxSide + 1;
   return choice;
@@ -23,9 +23,9 @@ RoadChoice ReadRoadChoice(const uint8_t* bytes) {
 
 std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
   std::vector<uint8_t> bytes(kRoadChoiceBytes);
-  bytes[kSourceTypeOffset] = static_cast<uint8_t>(choice.sourceType);
-  bytes[kOutputTypeOffset] = static_cast<uint8_t>(choice.outputType);
-  bytes[kDepthOffset] = static_cast<uint8_t>(choice.depth);
+  bytes[kSourceTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.sourceType));
+  bytes[kOutputTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.outputType));
+  bytes[kDepthOffset] = static_cast<uint8_t>(static_cast<int>(choice.depth));
   bytes[kWidthOffset] = static_cast<uint8_t>(choice.width - 1);
   bytes[kHeightOffset] = static_cast<uint8_t>(choice.height - 1);
   return bytes;

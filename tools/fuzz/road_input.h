@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "road/resize_request.h"
+
 namespace talvik {
 
 struct RoadChoice {
-  int sourceType = 0;  // FileTypeIndex
-  int outputType = 0;  // FileTypeIndex
-  int depth = 0;       // DepthChoice
+  FileType sourceType = FileType::Bmp;
+  FileType outputType = FileType::Bmp;
+  DepthChoice depth = DepthChoice::Depth24;
   int width = 1;       // 1 .. kRoadMaxSide
   int height = 1;
 };

@@ -1,4 +1,4 @@
-#include "app/core/output_name.h"
+#include "road/output_name.h"
 
 #include <system_error>
 

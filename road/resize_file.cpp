@@ -1,11 +1,10 @@
-#include "app/core/resize_file.h"
+#include "road/resize_file.h"
 
 #include <memory>
 
-#include "app/core/file_types.h"
-#include "app/core/integer_text.h"
-#include "app/core/output_base_name.h"
-#include "app/core/output_name.h"
+#include "road/integer_text.h"
+#include "road/output_base_name.h"
+#include "road/output_name.h"
 #include "platform/jpeg_graphic.h"
 #include "platform/new_file.h"
 #include "platform/picture.h"
@@ -19,12 +18,13 @@ int TargetSide(const std::string& text, int sourceSide) {
   return value > 0 ? value : sourceSide;
 }
 
-PixelFormat TargetPixelFormat(int depth, Picture& source) {
+PixelFormat TargetPixelFormat(DepthChoice depth, Picture& source) {
   switch (depth) {
-    case kDepth24: return pf24bit;
-    case kDepth32: return pf32bit;
-    default: return PixelFormatKeepingAlpha(source.GetBitmap().Description());
+    case DepthChoice::Depth24: return pf24bit;
+    case DepthChoice::Depth32: return pf32bit;
+    case DepthChoice::Auto: break;
   }
+  return PixelFormatKeepingAlpha(source.GetBitmap().Description());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/core/output_base_name.h"
-#include "app/core/output_name.h"
+#include "road/output_base_name.h"
+#include "road/output_name.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "tests/support/temp_folder.h"

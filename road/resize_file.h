@@ -6,21 +6,9 @@
 #include <string>
 
 #include "imaging/memory_stream.h"
+#include "road/resize_request.h"
 
 namespace talvik {
-
-enum DepthChoice { kDepth24 = 0, kDepth32 = 1, kDepthAuto = 2 };
-
-struct ResizeRequest {
-  std::string sourcePath;  // the folder followed by the entry (UTF-8)
-  std::string entry;       // the list entry: a separator and the file's name
-  int outputType = 2;      // FileTypeIndex of the result
-  std::string widthText = "1";   // a number; 0 or less keeps the source's width
-  std::string heightText = "1";  // likewise for the height
-  int depth = kDepthAuto;  // DepthChoice
-  std::string newName;     // optional new base name
-  int jpegQuality = 75;    // quality of JPEG results
-};
 
 // A result encoded in memory, with the base name and extension it is saved under.
 struct EncodedResult {

@@ -1,4 +1,4 @@
-#include "app/core/integer_text.h"
+#include "road/integer_text.h"
 
 #include <cstdint>
 #include <limits>

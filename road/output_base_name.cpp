@@ -1,4 +1,4 @@
-#include "app/core/output_base_name.h"
+#include "road/output_base_name.h"
 
 namespace talvik {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/integer_text.h"
+#include "road/integer_text.h"
 
 namespace talvik {
 namespace {

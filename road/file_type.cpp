@@ -1,0 +1,39 @@
+#include "road/file_type.h"
+
+#include "imaging/exception.h"
+#include "platform/bitmap.h"
+#include "platform/jpeg_graphic.h"
+#include "platform/png_graphic.h"
+
+namespace talvik {
+
+namespace {
+
+const char* const kExtensions[] = {"bmp", "jpg", "png"};
+
+// The type's index, checked: a value cast from outside the enumeration is refused.
+int CheckedIndex(FileType type) { return static_cast<int>(FileTypeAtIndex(static_cast<int>(type))); }
+
+const char* ExtensionText(FileType type) { return kExtensions[CheckedIndex(type)]; }
+
+}  // namespace
+
+FileType FileTypeAtIndex(int index) {
+  if (index < 0 || index > static_cast<int>(FileType::Png)) throw Exception("Unknown file type");
+  return static_cast<FileType>(index);
+}
+
+std::string SearchMaskForType(FileType type) { return std::string("*.") + ExtensionText(type); }
+
+std::string ExtensionForType(FileType type) { return ExtensionText(type); }
+
+std::unique_ptr<Graphic> CreateGraphicForType(FileType type) {
+  switch (static_cast<FileType>(CheckedIndex(type))) {
+    case FileType::Bmp: return std::make_unique<Bitmap>();
+    case FileType::Jpeg: return std::make_unique<JpegGraphic>();
+    case FileType::Png: break;
+  }
+  return std::make_unique<PngGraphic>();
+}
+
+}  // namespace talvik
