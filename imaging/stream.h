@@ -1,5 +1,5 @@
 // A small byte-stream abstraction used by every codec: read, write, seek and
-// resize, with Delphi-like checked helpers that raise on short transfers.
+// resize, plus checked helpers that raise when fewer bytes move than asked.
 #pragma once
 
 #include <cstddef>
