@@ -160,6 +160,7 @@ void RasterImage::SetRawImage(const RawImage& raw, bool owner) {
       raw.MaskSize < MaskSizeOf(raw.Description))
     throw ImageException("Raw image buffer smaller than its description");
   BeginUpdate();
+  ForgetBuffersKeptBy(raw);
   FreeData();
   raw_ = raw;
   dataOwner_ = owner;
@@ -168,6 +169,12 @@ void RasterImage::SetRawImage(const RawImage& raw, bool owner) {
   BuildLineStarts();
   ChooseGetSetColorFunctions();
   EndUpdate();
+}
+
+// A buffer the incoming record keeps changes hands instead of being freed.
+void RasterImage::ForgetBuffersKeptBy(const RawImage& raw) {
+  for (uint8_t** own : {&raw_.Data, &raw_.Mask, &raw_.PaletteData})
+    if (*own != nullptr && (*own == raw.Data || *own == raw.Mask || *own == raw.PaletteData)) *own = nullptr;
 }
 
 uint8_t* RasterImage::ScanLine(int y) {

@@ -33,7 +33,9 @@ public:
   // Copies the raw image record out; with transferOwnership the caller now
   // frees the buffers (FreeRawImage) and the store only borrows them.
   void GetRawImage(RawImage& out, bool transferOwnership = false);
-  // Takes a raw image over, owning its buffers or borrowing them.
+  // Takes a raw image over, owning its buffers or borrowing them. Buffers of
+  // the store that the record keeps (its own, under a new layout) are adopted,
+  // never freed.
   void SetRawImage(const RawImage& raw, bool owner);
   const RawImage& Raw() const { return raw_; }
   bool DataOwner() const { return dataOwner_; }
@@ -67,6 +69,9 @@ protected:
 private:
   void ChooseGetSetColorFunctions();
   void BuildLineStarts();
+  // Drops the store's references to buffers that raw holds, so that freeing
+  // the old buffers spares them.
+  void ForgetBuffersKeptBy(const RawImage& raw);
   // Sets the base size and the description's size without touching buffers.
   void RecordSize(uint32_t width, uint32_t height);
 

@@ -224,6 +224,29 @@ TEST(RasterImage, RawImageOwnershipTransfer) {
   EXPECT_THROW(borrower.SetRawImage(tooSmall, false), ImageException);
 }
 
+// The store's own buffers handed back with another layout: whether it keeps
+// owning them or only borrows them now, it must not free what it adopts.
+TEST(RasterImage, SetRawImageKeepsItsOwnBuffersUnderANewLayout) {
+  for (bool owner : {true, false}) {
+    SCOPED_TRACE(owner ? "owner" : "borrower");
+    RasterImage image;
+    image.SetDescription(WithSize(Desc32BGRAMasked, 3, 2));
+    image.SetColor(2, 1, MakeColor(0x1200, 0x3400, 0x5600, 0x7800));
+    image.SetMasked(2, 1, true);
+    RawImage raw;
+    image.GetRawImage(raw);
+    raw.Description.Depth = 24;
+    raw.Description.AlphaBits = 0;
+    image.SetRawImage(raw, owner);
+    EXPECT_EQ(image.Raw().Data, raw.Data);
+    EXPECT_TRUE(ColorsEqual(image.GetColor(2, 1), MakeColor(0x1212, 0x3434, 0x5656)));
+    EXPECT_TRUE(image.Masked(2, 1));
+    image.SetColor(0, 0, ColorWhite);
+    EXPECT_EQ(raw.Data[0], 0xFF);
+    if (!owner) FreeRawImage(raw);
+  }
+}
+
 TEST(RasterImage, FillPixelsCopiesTheFirstPixel) {
   RasterImage image;
   image.SetDescription(WithSize(Desc32BGRA, 3, 2));
