@@ -4,22 +4,15 @@ namespace talvik {
 
 namespace {
 
-constexpr ChannelExpansionTable BuildChannelExpansion() {
-  ChannelExpansionTable table{};
-  for (uint32_t n = 1; n < 16; ++n) {
-    const uint32_t width = n < 3 ? n : 3;
-    for (uint32_t top = 0; top < 8; ++top) {
-      const uint32_t pattern = top >> (3 - width);
-      uint32_t fill = 0;
-      // Copies of the pattern from bit 15 - n downwards; the last one is cut at bit 0.
-      for (int high = 15 - static_cast<int>(n); high >= 0; high -= static_cast<int>(width)) {
-        const int low = high - static_cast<int>(width) + 1;
-        fill |= low >= 0 ? pattern << low : pattern >> -low;
-      }
-      table[n][top] = static_cast<uint16_t>(fill);
-    }
-  }
-  return table;
+constexpr uint32_t kChannelBits = 16;
+constexpr uint32_t kByteChannelBits = 8;
+constexpr uint32_t kTopPatternBits = 3;
+
+// The low byte of a widened 8-bit value: copies of its top three bits from
+// bit 7 downwards, the last one cut at bit 0.
+uint16_t ByteChannelFill(uint32_t value) {
+  const uint32_t pattern = value >> (kByteChannelBits - kTopPatternBits);
+  return static_cast<uint16_t>((pattern << 5) | (pattern << 2) | (pattern >> 1));
 }
 
 constexpr uint64_t LowBits(uint32_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
@@ -111,13 +104,19 @@ void ChooseBytes(RawImageByteOrder byteOrder, ReadRawBitsProc& read, WriteRawBit
 
 }  // namespace
 
-constexpr ChannelExpansionTable ChannelExpansion = BuildChannelExpansion();
+uint16_t RepeatBits(uint32_t value, uint32_t bits) {
+  uint32_t result = 0;
+  for (int low = static_cast<int>(kChannelBits - bits); low > -static_cast<int>(bits); low -= static_cast<int>(bits))
+    result |= low >= 0 ? value << low : value >> -low;
+  return static_cast<uint16_t>(result);
+}
 
 uint16_t ExpandChannel(uint64_t value, uint32_t bits) {
   if (bits == 0) return 0;
-  if (bits >= 16) return static_cast<uint16_t>(value);
-  const uint16_t widened = static_cast<uint16_t>(value << (16 - bits));
-  return static_cast<uint16_t>(widened | ChannelExpansion[bits][widened >> 13]);
+  if (bits >= kChannelBits) return static_cast<uint16_t>(value);
+  if (bits == kByteChannelBits)
+    return static_cast<uint16_t>((value << kByteChannelBits) | ByteChannelFill(static_cast<uint32_t>(value)));
+  return RepeatBits(static_cast<uint32_t>(value), bits);
 }
 
 bool ChooseRawBitsProc(uint32_t bitsPerPixel, RawImageByteOrder byteOrder, RawImageBitOrder bitOrder,

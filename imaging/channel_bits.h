@@ -1,19 +1,20 @@
 // Reading and writing one channel of one pixel in any supported raw layout.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "imaging/raw_image.h"
 
 namespace talvik {
 
-// ChannelExpansion[n][top3] holds the low-bit fill that widens an n-bit value
-// (n < 16) whose top three bits, once moved to bit 15, are top3.
-using ChannelExpansionTable = std::array<std::array<uint16_t, 8>, 16>;
-extern const ChannelExpansionTable ChannelExpansion;
+// The bits-wide value (1 to 15 bits) repeated from bit 15 downwards, the last
+// copy cut at bit 0: all ones give 0xFFFF, and the high byte of the result
+// is the value scaled to 8 bits (rounded for fields of 1 to 4 and of 7 bits).
+uint16_t RepeatBits(uint32_t value, uint32_t bits);
 
-// Widens an n-bit channel value to 16 bits by repeating its top bits downwards.
+// Widens an n-bit channel value to 16 bits: fields narrower than 16 bits
+// repeat their bits, except that an 8-bit value fills its low byte with
+// copies of its top three bits; 16 bits and more are taken as they are.
 uint16_t ExpandChannel(uint64_t value, uint32_t bits);
 
 using ReadRawBitsProc = uint16_t (*)(const uint8_t* data, const RawImagePosition& position, uint8_t precision,

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "imaging/channel_bits.h"
+
 namespace talvik {
 
 namespace {
@@ -23,9 +25,8 @@ uint16_t ExpandBitField(uint32_t value, uint32_t mask, uint8_t shift, uint8_t si
   // shift + size never exceeds 32, so the left shift is 0..31; bits of a
   // gapped mask above its lowest run fall off the top.
   const uint32_t top = ((value & mask) << (kValueBits - size - shift)) >> kChannelBits;
-  uint32_t result = top;
-  for (uint32_t step = size; step < kChannelBits; step += size) result |= top >> step;
-  return static_cast<uint16_t>(result);
+  if (size >= kChannelBits) return static_cast<uint16_t>(top);
+  return RepeatBits(top >> (kChannelBits - size), size);
 }
 
 }  // namespace talvik

@@ -10,17 +10,32 @@
 namespace talvik {
 namespace {
 
+// Narrow fields repeat their bits down to bit 0; 8- and 16-bit channels keep
+// their own rules.
 TEST(ChannelExpansion, WorkedExamples) {
   EXPECT_EQ(ExpandChannel(0x80, 8), 0x8092);
   EXPECT_EQ(ExpandChannel(0xFF, 8), 0xFFFF);
-  EXPECT_EQ(ExpandChannel(0x16, 5), 0xB5B6);
+  EXPECT_EQ(ExpandChannel(0x1234, 16), 0x1234);
+  EXPECT_EQ(ExpandChannel(5, 0), 0);
+  EXPECT_EQ(ExpandChannel(0x16, 5), 0xB5AD);
   EXPECT_EQ(ExpandChannel(1, 1), 0xFFFF);
   EXPECT_EQ(ExpandChannel(0, 1), 0);
-  EXPECT_EQ(ExpandChannel(5, 0), 0);
-  EXPECT_EQ(ExpandChannel(0x1234, 16), 0x1234);
-  EXPECT_EQ(ExpandChannel(3, 2), 0xFFFF);
+  EXPECT_EQ(ExpandChannel(1, 2), 0x5555);
   EXPECT_EQ(ExpandChannel(2, 2), 0xAAAA);
+  EXPECT_EQ(ExpandChannel(5, 3), 0xB6DB);
+  EXPECT_EQ(ExpandChannel(10, 4), 0xAAAA);
   EXPECT_EQ(ExpandChannel(0x3F, 6), 0xFFFF);
+  EXPECT_EQ(ExpandChannel(0x155, 10), 0x5555);
+}
+
+// Fields of 1, 2, 3, 4 and 7 bits: the high byte of every widened level is
+// the level scaled to 8 bits and rounded, so a saved 8-bit channel is exact.
+TEST(ChannelExpansion, HighByteIsTheRoundedEightBitLevel) {
+  for (uint32_t bits : {1u, 2u, 3u, 4u, 7u}) {
+    const uint32_t top = (1u << bits) - 1;
+    for (uint32_t v = 0; v <= top; ++v)
+      EXPECT_EQ(ExpandChannel(v, bits) >> 8, (v * 255 * 2 + top) / (2 * top)) << bits << " bits, level " << v;
+  }
 }
 
 TEST(RawImageDescription, EqualityIgnoresFieldsThatCannotMatter) {

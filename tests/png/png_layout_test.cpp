@@ -145,6 +145,28 @@ TEST(RasterPngReader, SixteenBitRgbaKeepsItsPrecisionOnlyWhenAsked) {
   EXPECT_TRUE(SameColor(narrow.GetColor(0, 0), MakeColor(0x1212, 0x5656, 0x9A9A)));
 }
 
+// Gray of 1, 2 and 4 bits keeps its own width in the raster; every level
+// reads back exactly scaled (level 10 of 4 bits is 0xAAAA, 170 in 8 bits).
+TEST(RasterPngReader, NarrowGrayLevelsReadBackExactlyScaled) {
+  for (uint8_t bits : {1, 2, 4}) {
+    SCOPED_TRACE(::testing::Message() << int{bits} << "-bit gray");
+    const uint32_t levels = 1u << bits;
+    Bytes row((levels * bits + 7) / 8, 0);
+    for (uint32_t level = 0; level < levels; ++level)
+      row[level * bits / 8] |= static_cast<uint8_t>(level << (8 - bits - level * bits % 8));
+    MemoryStream file = StreamOf(PngFile(Ihdr(levels, 1, bits, 0), {Chunk("IDAT", Zlib(FilteredRows({row})))}));
+    RasterPngReader reader;
+    reader.SetDescriptionFromFile(true);
+    RasterImage image;
+    reader.ReadImage(&file, image);
+    ASSERT_EQ(image.DataDescription().RedBits, bits);
+    for (uint32_t level = 0; level < levels; ++level) {
+      const auto gray = static_cast<uint16_t>(level * (0xFFFF / (levels - 1)));
+      EXPECT_TRUE(SameColor(image.GetColor(static_cast<int>(level), 0), MakeColor(gray, gray, gray))) << "level " << level;
+    }
+  }
+}
+
 // 32 x 134 million palette pixels: the inflated data would fit, the 32-bit
 // raster would not. The limit applies before the store is sized.
 TEST(RasterPngReader, RefusesALayoutPastTheRasterLimitBeforeSizing) {
