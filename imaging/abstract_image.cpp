@@ -58,8 +58,17 @@ void AbstractImage::SetRow(int y, const Rgba16* colors) {
   StoreRow(y, colors);
 }
 
-void AbstractImage::StoreRow(int y, const Rgba16* colors) {
-  for (int x = 0; x < width_; ++x) StoreColor(x, y, colors[x]);
+void AbstractImage::SetRowPart(int y, int x, int count, const Rgba16* colors) {
+  if (count <= 0) return;
+  CheckPosition(x, y);
+  CheckPosition(x + (count - 1), y);
+  StoreRowPart(y, x, count, colors);
+}
+
+void AbstractImage::StoreRow(int y, const Rgba16* colors) { StoreRowPart(y, 0, width_, colors); }
+
+void AbstractImage::StoreRowPart(int y, int x, int count, const Rgba16* colors) {
+  for (int i = 0; i < count; ++i) StoreColor(x + i, y, colors[i]);
 }
 
 void AbstractImage::FetchRow(int y, Rgba16* colors) {

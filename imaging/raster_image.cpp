@@ -190,21 +190,20 @@ Rgba16 RasterImage::FetchColor(int x, int y) {
   return accessors_.fetch(access_, x, y);
 }
 
-void RasterImage::StoreRow(int y, const Rgba16* colors) {
+void RasterImage::StoreRowPart(int y, int x, int count, const Rgba16* colors) {
   if (raw_.Data == nullptr) return;
-  const int width = Width();
   if (accessors_.direct && FastPathsEnabled()) {
     const DirectPixelLayout& l = access_.direct;
-    uint8_t* p = ScanLine(y);
-    for (int x = 0; x < width; ++x, p += l.bytesPerPixel) {
-      p[l.red] = static_cast<uint8_t>(colors[x].red >> 8);
-      p[l.green] = static_cast<uint8_t>(colors[x].green >> 8);
-      p[l.blue] = static_cast<uint8_t>(colors[x].blue >> 8);
-      if (l.alpha >= 0) p[l.alpha] = static_cast<uint8_t>(colors[x].alpha >> 8);
+    uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * l.bytesPerPixel;
+    for (int i = 0; i < count; ++i, p += l.bytesPerPixel) {
+      p[l.red] = static_cast<uint8_t>(colors[i].red >> 8);
+      p[l.green] = static_cast<uint8_t>(colors[i].green >> 8);
+      p[l.blue] = static_cast<uint8_t>(colors[i].blue >> 8);
+      if (l.alpha >= 0) p[l.alpha] = static_cast<uint8_t>(colors[i].alpha >> 8);
     }
     return;
   }
-  for (int x = 0; x < width; ++x) accessors_.store(access_, x, y, colors[x]);
+  for (int i = 0; i < count; ++i) accessors_.store(access_, x + i, y, colors[i]);
 }
 
 void RasterImage::FetchRow(int y, Rgba16* colors) {

@@ -63,7 +63,7 @@ protected:
   Rgba16 FetchColor(int x, int y) override;
   void StoreIndex(int x, int y, int index) override;
   int FetchIndex(int x, int y) override;
-  void StoreRow(int y, const Rgba16* colors) override;
+  void StoreRowPart(int y, int x, int count, const Rgba16* colors) override;
   void FetchRow(int y, Rgba16* colors) override;
 
 private:

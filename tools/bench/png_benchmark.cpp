@@ -16,7 +16,9 @@ constexpr int kHeight = 768;
 
 class PerPixelRaster : public RasterImage {
 protected:
-  void StoreRow(int y, const Rgba16* colors) override { AbstractImage::StoreRow(y, colors); }
+  void StoreRowPart(int y, int x, int count, const Rgba16* colors) override {
+    AbstractImage::StoreRowPart(y, x, count, colors);
+  }
   void FetchRow(int y, Rgba16* colors) override { AbstractImage::FetchRow(y, colors); }
 };
 
