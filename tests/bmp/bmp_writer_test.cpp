@@ -10,6 +10,7 @@
 #include "imaging/exception.h"
 #include "imaging/memory_image.h"
 #include "imaging/memory_stream.h"
+#include "tests/support/fast_paths_off.h"
 
 namespace talvik::test {
 namespace {
@@ -268,16 +269,16 @@ Rgba16 StoreExactColor(int x, int y, int colors) {
 }
 
 TEST(BmpWriterRowPath, StoreRowsWriteTheBytesOfPerPixelReads) {
-  // MemoryImage fetches a row pixel by pixel; the 32-bit store copies bytes.
-  for (uint8_t depth : {1, 4, 8, 15, 16, 24, 32}) {
-    const int colors = depth == 1 ? 2 : 16;
-    RasterImage store;
-    Filled(store, Desc32BGRA, 21, 5, [&](int x, int y) { return StoreExactColor(x, y, colors); });
-    MemoryImage plain(21, 5);
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 21; ++x) plain.SetColor(x, y, StoreExactColor(x, y, colors));
-    EXPECT_EQ(Write(store, depth), Write(plain, depth)) << int{depth} << " bits";
-  }
+  // Byte layouts pack their rows straight from the store's bytes; switched
+  // off, the same rows are fetched pixel by pixel.
+  for (const RawImageDescription& layout : {Desc24BGR, Desc32BGRA})
+    for (uint8_t depth : {1, 4, 8, 15, 16, 24, 32}) {
+      const int colors = depth == 1 ? 2 : 16;
+      RasterImage store;
+      Filled(store, layout, 21, 5, [&](int x, int y) { return StoreExactColor(x, y, colors); });
+      EXPECT_EQ(Write(store, depth), talvik::testing::WithFastPathsOff([&] { return Write(store, depth); }))
+          << int{layout.BitsPerPixel} << "-bit store, " << int{depth} << " bits";
+    }
 }
 
 TEST(BmpWriterRowPath, BuiltTableWritesTheBytesOfThePaletteModePath) {

@@ -8,10 +8,10 @@
 
 #include "road/file_type.h"
 #include "road/resize_file.h"
-#include "imaging/fast_paths.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
 #include "tests/platform/source_files.h"
+#include "tests/support/fast_paths_off.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -19,16 +19,6 @@ namespace talvik::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the work with the fast paths off and restores them afterwards.
-template <typename Work>
-auto PerPixel(Work&& work) {
-  struct Restore {
-    ~Restore() { SetFastPathsEnabled(true); }
-  } restore;
-  SetFastPathsEnabled(false);
-  return work();
-}
 
 struct LoadedRaster {
   RawImageDescription description;
@@ -69,14 +59,14 @@ struct SizeCase {
 constexpr SizeCase kSizes[] = {{"0", "0"}, {"2", "2"}, {"9", "7"}, {"37", "29"}};
 
 void ExpectSameRoad(const fs::path& source) {
-  ExpectSameRaster(Load(source), PerPixel([&] { return Load(source); }));
+  ExpectSameRaster(Load(source), WithFastPathsOff([&] { return Load(source); }));
   for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
     for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto})
       for (const SizeCase& size : kSizes) {
         SCOPED_TRACE(::testing::Message() << "type " << ExtensionForType(type) << ", depth " << static_cast<int>(depth) << ", " << size.width << " x "
                                         << size.height);
         const std::vector<uint8_t> fast = Resize(source, type, depth, size.width, size.height);
-        const std::vector<uint8_t> slow = PerPixel([&] { return Resize(source, type, depth, size.width, size.height); });
+        const std::vector<uint8_t> slow = WithFastPathsOff([&] { return Resize(source, type, depth, size.width, size.height); });
         EXPECT_EQ(fast, slow);
       }
 }

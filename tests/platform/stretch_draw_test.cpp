@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "imaging/fast_paths.h"
 #include "platform/pixel_format.h"
 #include "platform/stretch_draw.h"
+#include "tests/support/fast_paths_off.h"
 
 namespace talvik {
 namespace {
@@ -142,9 +142,8 @@ TEST(StretchDraw, DirectBytesEqualThePerPixelPath) {
                                               << int{targetLayout.BitsPerPixel} << " depth "
                                               << int{targetLayout.Depth} << ", " << width << " x " << height);
             const std::vector<uint8_t> fast = DrawnBytes(targetLayout, source, mode, width, height);
-            SetFastPathsEnabled(false);
-            const std::vector<uint8_t> slow = DrawnBytes(targetLayout, source, mode, width, height);
-            SetFastPathsEnabled(true);
+            const std::vector<uint8_t> slow = talvik::testing::WithFastPathsOff(
+                [&] { return DrawnBytes(targetLayout, source, mode, width, height); });
             EXPECT_EQ(fast, slow);
           }
     }

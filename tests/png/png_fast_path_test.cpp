@@ -1,26 +1,24 @@
-// Rows move through GetRow / SetRow (and the store's direct byte access);
-// the files and rasters they give equal those of pixel-by-pixel access.
+// Rows move through GetRow / SetRow and the store's direct byte access; the
+// files and rasters they give equal those of the per-pixel path, which the
+// same work takes with the fast paths switched off.
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include <cstring>
 
 #include "codecs/png/png_raster_description.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
+#include "tests/support/fast_paths_off.h"
 
 namespace talvik::test {
 namespace {
 
-// A raster store that refuses the row shortcuts: every row goes pixel by pixel.
-class PerPixelRaster : public RasterImage {
-protected:
-  void StoreRow(int y, const Rgba16* colors) override { AbstractImage::StoreRow(y, colors); }
-  void FetchRow(int y, Rgba16* colors) override { AbstractImage::FetchRow(y, colors); }
-};
+using talvik::testing::WithFastPathsOff;
+
+constexpr int kWidth = 13;
+constexpr int kHeight = 7;
 
 RawImageDescription FileLayout(uint8_t colorType, uint8_t bitDepth) {
   PngHeader header;
@@ -37,7 +35,6 @@ struct LayoutCase {
 // Test parameters print as their name in test listings.
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
-
 std::vector<LayoutCase> Layouts() {
   return {{"Bgr24", Desc24BGR},       {"Bgra32", Desc32BGRA},          {"Bgr24In32", FileLayout(2, 8)},
           {"Rgb48", FileLayout(2, 16)}, {"Rgba64", FileLayout(6, 16)}, {"Gray16Alpha", FileLayout(4, 16)}};
@@ -48,53 +45,69 @@ Rgba16 Pattern(int x, int y) {
                    static_cast<uint16_t>(x * y * 0x0321), static_cast<uint16_t>((x + y) % 3 == 0 ? 0 : 0x8000 + x));
 }
 
-void Fill(RasterImage& image, const RawImageDescription& description) {
-  image.SetDescription(WithSize(description, 13, 7));
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) image.SetColor(x, y, Pattern(x, y));
+void Fill(AbstractImage& image) {
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) image.SetColor(x, y, Pattern(x, y));
 }
 
 Bytes Pixels(const RasterImage& image) { return Bytes(image.Raw().Data, image.Raw().Data + image.Raw().DataSize); }
 
+// The files the reader cases read: 8-bit RGB and RGBA rows take the direct
+// copy into byte layouts; 16-bit rows go through colours.
+struct FileCase {
+  const char* name;
+  bool words;
+  bool alpha;
+};
+constexpr FileCase kFiles[] = {{"Rgb8", false, false}, {"Rgba8", false, true}, {"Rgba16", true, true}};
+
+Bytes PatternFile(const FileCase& kind) {
+  MemoryImage source;
+  source.SetSize(kWidth, kHeight);
+  Fill(source);
+  PngWriter writer;
+  writer.WordSamples = kind.words;
+  writer.AlphaOutput = kind.alpha;
+  MemoryStream file;
+  writer.WriteImage(&file, &source);
+  return file.Bytes();
+}
+
+Bytes ReadInto(const RawImageDescription& layout, const Bytes& file) {
+  RasterImage image;
+  image.SetDescription(layout);
+  MemoryStream stream = StreamOf(file);
+  PngReader reader;
+  reader.ReadImage(&stream, image);
+  return Pixels(image);
+}
+
 class PngFastPath : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(PngFastPath, WriterRowsEqualPerPixelReads) {
-  RasterImage rows;
-  PerPixelRaster pixels;
-  Fill(rows, GetParam().description);
-  Fill(pixels, GetParam().description);
-  ASSERT_EQ(Pixels(rows), Pixels(pixels));
+  RasterImage image;
+  image.SetDescription(WithSize(GetParam().description, kWidth, kHeight));
+  Fill(image);
   for (bool palette : {false, true}) {
     RasterPngWriter writer;
-    writer.Initialize(rows);
+    writer.Initialize(image);
     writer.AlphaOutput = true;
     writer.PaletteOutput = palette;
-    MemoryStream a, b;
-    writer.WriteImage(&a, &rows);
-    writer.WriteImage(&b, &pixels);
-    EXPECT_EQ(a.Bytes(), b.Bytes()) << (palette ? "palette" : "samples");
+    const auto write = [&] {
+      MemoryStream file;
+      writer.WriteImage(&file, &image);
+      return file.Bytes();
+    };
+    EXPECT_EQ(write(), WithFastPathsOff(write)) << (palette ? "palette" : "samples");
   }
 }
 
 TEST_P(PngFastPath, ReaderRowsEqualPerPixelStores) {
-  MemoryImage source;
-  source.SetSize(13, 7);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) source.SetColor(x, y, Pattern(x, y));
-  PngWriter writer;
-  writer.AlphaOutput = true;
-  MemoryStream file;
-  writer.WriteImage(&file, &source);
-  RasterImage rows;
-  PerPixelRaster pixels;
-  rows.SetDescription(GetParam().description);
-  pixels.SetDescription(GetParam().description);
-  PngReader reader;
-  file.SetPosition(0);
-  reader.ReadImage(&file, rows);
-  file.SetPosition(0);
-  reader.ReadImage(&file, pixels);
-  EXPECT_EQ(Pixels(rows), Pixels(pixels));
+  for (const FileCase& kind : kFiles) {
+    const Bytes file = PatternFile(kind);
+    const RawImageDescription& layout = GetParam().description;
+    EXPECT_EQ(ReadInto(layout, file), WithFastPathsOff([&] { return ReadInto(layout, file); })) << kind.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PngFastPath, ::testing::ValuesIn(Layouts()),
