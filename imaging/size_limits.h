@@ -8,6 +8,23 @@ namespace talvik {
 // The largest pixel buffer any image may hold: 1 GiB.
 constexpr uint64_t kMaxRasterBytes = uint64_t{1} << 30;
 
+// What a BMP or PNG load may use beside the raster it fills, whatever the
+// file declares or holds: row buffers, pieces of rows on their way into the
+// raster, decoder state.
+constexpr uint64_t kMaxLoadWorkingBytes = uint64_t{192} << 20;
+
+// The largest row a reader keeps whole (a PNG row and the one before it, a
+// BMP line of RLE codes); an image with wider rows is refused as too large.
+constexpr uint64_t kMaxWholeRowBytes = uint64_t{64} << 20;
+
+// Room beside the whole rows for the pieces of rows being converted (some
+// 65,000 pixels at a time), a palette, decoder state and read blocks; all of
+// them together stay far below it.
+constexpr uint64_t kPieceWorkingBytes = uint64_t{16} << 20;
+
+static_assert(2 * kMaxWholeRowBytes + kPieceWorkingBytes <= kMaxLoadWorkingBytes,
+              "two whole rows and the pieces beside them must fit the working memory of a load");
+
 // Raises ImageException "Image too large (W x H)".
 [[noreturn]] void RaiseImageTooLarge(int64_t width, int64_t height);
 

@@ -5,6 +5,7 @@
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/dib_bitfields.h"
+#include "codecs/bmp/dib_destination_depth.h"
 #include "codecs/bmp/dib_direct_line.h"
 #include "codecs/bmp/dib_line_decoder.h"
 #include "codecs/bmp/little_endian.h"
@@ -21,10 +22,19 @@ using namespace bmp;
 namespace {
 
 // A four-byte load at the last pixel of a line reads up to three bytes past it.
-constexpr size_t kLineSlack = 3;
+constexpr size_t kLineSlack = DibLineWindow::kSlack;
 constexpr uint8_t kAlphaBitCount = 32;
-constexpr uint32_t kOpaqueDepth = 24;
+constexpr uint32_t kBitsPerByte = 8;
+// Pixels decoded and stored at a time, so that the colours and bytes of a
+// piece stay small however wide the line. A multiple of 8: pieces of 1- and
+// 4-bit lines start on a byte.
+constexpr uint32_t kPiecePixels = 1u << 16;
 constexpr char kProgressMessage[] = "reading BMP pixels";
+
+// Bytes that hold the first pixels of a line (rounded up to whole bytes).
+size_t BytesOfPixels(uint8_t bitCount, uint64_t pixels) {
+  return static_cast<size_t>((pixels * bitCount + kBitsPerByte - 1) / kBitsPerByte);
+}
 
 void ReadHeaderBytes(Stream& stream, uint8_t* bytes, size_t count) {
   if (stream.Read(bytes, count) != count) RaiseTruncatedHeader();
@@ -57,7 +67,7 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   ReadHeader();
   CheckImageSize();
   if (header_.HasAlphaMask()) AddAlphaChannel(*destination_);
-  const uint32_t depth = DestinationDepth();
+  const uint32_t depth = DestinationDepth(header_, palette_.data());
   if (descriptionFromFile_) destination_->SetDescription(ReaderDescriptionForDepth(header_.Width, header_.Height, depth));
 
   ReadBody();
@@ -73,11 +83,6 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   ReportProgress(phaseEnding, 100, false, Rect{}, "", continue_);
 }
 
-uint32_t DibReader::DestinationDepth() const {
-  if (header_.BitCount == kAlphaBitCount && !header_.HasAlphaMask()) return kOpaqueDepth;
-  return header_.BitCount;
-}
-
 void DibReader::CheckImageSize() const {
   if (static_cast<int32_t>(header_.Width) < 0) throw ImageException("Invalid Size");
   if (header_.Height > INT32_MAX) RaiseImageTooLarge(header_.Width, header_.Height);
@@ -85,6 +90,9 @@ void DibReader::CheckImageSize() const {
   // keeps of it: the pixel count is bounded too, before anything is allocated.
   CheckRasterSize(header_.Width, header_.Height, 1);
   CheckRowSize(header_.Width, header_.Height);
+  // RLE codes are decoded into a whole line, whose bytes stay for the next one.
+  if (header_.Encoding == encRLE && DibLineSize(header_.BitCount, header_.Width) + kLineSlack > kMaxWholeRowBytes)
+    RaiseImageTooLarge(header_.Width, header_.Height);
 }
 
 void DibReader::ReadHeader() {
@@ -165,11 +173,11 @@ void DibReader::ReadBody() {
   ScopeExit release([this] { ReleaseLineBuffers(); });
   if (!continue_) return;
 
+  maskKeyDue_ = maskMode_ == mmAuto;
   const int height = static_cast<int>(header_.Height);
   for (int row = height - 1; row >= 0; --row) {
     if (row < height - 1 && !continue_) return;
     ReadLine(row);
-    if (row == height - 1 && maskMode_ == mmAuto) TakeMaskFromFirstPixel();
     StoreLine(header_.BottomUp ? row : height - 1 - row);
     ReportLineProgress(row);
   }
@@ -177,17 +185,23 @@ void DibReader::ReadBody() {
 
 void DibReader::AllocateLineBuffers() {
   lineSize_ = static_cast<size_t>(DibLineSize(header_.BitCount, header_.Width));
-  // Zeroed, so that a line the file never fills reads as zero bytes.
-  lineBuffer_.assign(lineSize_ + kLineSlack, 0);
-  rowColors_.assign(header_.Width, ColorTransparent);
-  rowIndexes_.assign(header_.HasPalette() ? header_.Width : 0, 0);
-  if (header_.Encoding == encRLE) rleSource_ = std::make_unique<StreamByteReader>(CurrentStream());
+  const uint32_t piece = std::min(kPiecePixels, header_.Width);
+  rowColors_.assign(piece, ColorTransparent);
+  rowIndexes_.assign(header_.HasPalette() ? piece : 0, 0);
+  if (header_.Encoding == encRLE) {
+    // Zeroed, so that what the first line's codes do not reach reads as zero.
+    lineBuffer_.assign(lineSize_ + kLineSlack, 0);
+    rleSource_ = std::make_unique<StreamByteReader>(CurrentStream());
+  } else {
+    lineWindow_ = std::make_unique<DibLineWindow>(CurrentStream(), lineSize_, BytesOfPixels(header_.BitCount, piece));
+  }
   directBgr_ = IsPlainBgrFile(header_) ? destination_->DirectLayout() : nullptr;
 }
 
 void DibReader::ReleaseLineBuffers() {
   if (rleSource_) rleSource_->Release();
   rleSource_.reset();
+  lineWindow_.reset();
   directBgr_ = nullptr;
   lineBuffer_ = {};
   rowColors_ = {};
@@ -195,23 +209,29 @@ void DibReader::ReleaseLineBuffers() {
 }
 
 void DibReader::ReadLine(int) {
-  if (header_.Encoding == encRLE) {
-    if (header_.BitCount == 8)
-      DecodeRle8Line(*rleSource_, lineBuffer_.data(), lineSize_);
-    else
-      DecodeRle4Line(*rleSource_, lineBuffer_.data(), lineSize_);
+  if (header_.Encoding != encRLE) {
+    lineWindow_->BeginLine();
+  } else if (header_.BitCount == 8) {
+    DecodeRle8Line(*rleSource_, lineBuffer_.data(), lineSize_);
   } else {
-    // A file cut short leaves the rest of its line zero.
-    const size_t got = CurrentStream().Read(lineBuffer_.data(), lineSize_);
-    std::fill(lineBuffer_.begin() + static_cast<std::ptrdiff_t>(got), lineBuffer_.end(), 0);
+    DecodeRle4Line(*rleSource_, lineBuffer_.data(), lineSize_);
   }
+}
+
+const uint8_t* DibReader::PieceBytes(uint32_t x, uint32_t count) {
+  const size_t first = BytesOfPixels(header_.BitCount, x);
+  if (header_.Encoding == encRLE) return lineBuffer_.data() + first;
+  return lineWindow_->Piece(first, BytesOfPixels(header_.BitCount, uint64_t{x} + count));
+}
+
+void DibReader::DecodePiece(const uint8_t* bytes, uint32_t x, uint32_t count) {
   if (directBgr_ != nullptr) {
-    // The line's bytes are stored as they are; only the first colour is
-    // wanted, as the key of an automatic mask.
-    rowColors_[0] = BgrColorAt(lineBuffer_.data());
+    // The bytes are stored as they are; only the first colour is wanted, as
+    // the key of an automatic mask.
+    if (x == 0) rowColors_[0] = BgrColorAt(bytes);
     return;
   }
-  DecodeDibLine(header_, lineBuffer_.data(), header_.Width, palette_.data(), rowIndexes_.data(), rowColors_.data());
+  DecodeDibLine(header_, bytes, count, palette_.data(), rowIndexes_.data(), rowColors_.data());
 }
 
 void DibReader::TakeMaskFromFirstPixel() {
@@ -219,36 +239,49 @@ void DibReader::TakeMaskFromFirstPixel() {
   MaskColor = rowColors_[0];
 }
 
-bool DibReader::PixelMasked(uint32_t x) const {
+// i counts from the start of the current piece.
+bool DibReader::PixelMasked(uint32_t i) const {
   // mmAuto marks a palette file's pixels by index; mmColor compares colours
   // for every file, since it sets no index to compare with.
-  if (maskMode_ == mmAuto && header_.HasPalette()) return rowIndexes_[x] == maskIndex_;
-  return ColorsEqual(rowColors_[x], MaskColor);
+  if (maskMode_ == mmAuto && header_.HasPalette()) return rowIndexes_[i] == maskIndex_;
+  return ColorsEqual(rowColors_[i], MaskColor);
 }
 
 void DibReader::StoreLine(int y) {
-  if (directBgr_ != nullptr) {
-    StoreDirectLine(y);
-    return;
+  for (uint32_t x = 0; x < header_.Width; x += kPiecePixels) {
+    const uint32_t count = std::min(kPiecePixels, header_.Width - x);
+    const uint8_t* bytes = PieceBytes(x, count);
+    DecodePiece(bytes, x, count);
+    if (maskKeyDue_) {
+      TakeMaskFromFirstPixel();
+      maskKeyDue_ = false;
+    }
+    if (directBgr_ != nullptr)
+      StoreDirectPiece(y, x, count, bytes);
+    else
+      StorePiece(y, x, count);
   }
-  destination_->SetRow(y, rowColors_.data());
+  if (lineWindow_) lineWindow_->EndLine();
+}
+
+void DibReader::StorePiece(int y, uint32_t x, uint32_t count) {
+  destination_->SetRowPart(y, static_cast<int>(x), static_cast<int>(count), rowColors_.data());
   if (header_.BitCount == kAlphaBitCount)
-    alphaAllZero_ = alphaAllZero_ && std::all_of(rowColors_.begin(), rowColors_.end(),
+    alphaAllZero_ = alphaAllZero_ && std::all_of(rowColors_.begin(), rowColors_.begin() + count,
                                                  [](const Rgba16& c) { return c.alpha == 0; });
   if (maskMode_ == mmNone) return;
   // ReadBody's SetSize gave the store a fresh, zeroed mask: clearing a bit
   // would change nothing, so only the masked pixels are written.
-  for (uint32_t x = 0; x < header_.Width; ++x)
-    if (PixelMasked(x)) MarkMasked(x, y);
+  for (uint32_t i = 0; i < count; ++i)
+    if (PixelMasked(i)) MarkMasked(x + i, y);
 }
 
-void DibReader::StoreDirectLine(int y) {
-  const uint8_t* line = lineBuffer_.data();
-  StoreBgrLine(destination_->ScanLine(y), *directBgr_, line, header_.Width);
+void DibReader::StoreDirectPiece(int y, uint32_t x, uint32_t count, const uint8_t* bytes) {
+  StoreBgrLine(destination_->ScanLine(y) + size_t{x} * directBgr_->bytesPerPixel, *directBgr_, bytes, count);
   if (maskMode_ == mmNone) return;
   const auto key = BgrBytesOf(MaskColor);
   if (!key) return;
-  ForEachKeyPixel(line, header_.Width, *key, [&](uint32_t x) { MarkMasked(x, y); });
+  ForEachKeyPixel(bytes, count, *key, [&](uint32_t i) { MarkMasked(x + i, y); });
 }
 
 void DibReader::MarkMasked(uint32_t x, int y) {

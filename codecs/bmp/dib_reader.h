@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codecs/bmp/dib_header.h"
+#include "codecs/bmp/dib_line_window.h"
 #include "codecs/bmp/stream_byte_reader.h"
 #include "imaging/image_handler.h"
 #include "imaging/raster_image.h"
@@ -42,10 +43,10 @@ protected:
   void InternalRead(Stream& stream, AbstractImage& image) override;
   bool InternalCheck(Stream&) override { return true; }
 
-  // Reads stored line row (counted from the last line stored) and decodes it
-  // into the row buffers.
+  // Starts stored line row (counted from the last line stored): RLE codes
+  // are decoded into the line buffer; plain lines are read as they are stored.
   virtual void ReadLine(int row);
-  // Stores the decoded row as image row y, with its mask bits.
+  // Decodes the line piece by piece into image row y, with its mask bits.
   virtual void StoreLine(int y);
   // Info header, channel masks and palette, from the stream's position.
   virtual void ReadHeader();
@@ -58,14 +59,18 @@ private:
   void SetChannelGeometry(DibChannel channel);
   void ReadPalette(Stream& stream);
   void CheckImageSize() const;
-  uint32_t DestinationDepth() const;
   void TakeMaskFromFirstPixel();
-  bool PixelMasked(uint32_t x) const;
+  bool PixelMasked(uint32_t i) const;
   void ReportLineProgress(int row);
   void AllocateLineBuffers();
   void ReleaseLineBuffers();
+  // The stored bytes of the current line's pixels x to x + count - 1.
+  const uint8_t* PieceBytes(uint32_t x, uint32_t count);
+  // Into rowColors_ (and rowIndexes_) from index 0.
+  void DecodePiece(const uint8_t* bytes, uint32_t x, uint32_t count);
+  void StorePiece(int y, uint32_t x, uint32_t count);
   // Plain 24-bit lines into a byte layout: bytes copied, mask from bytes.
-  void StoreDirectLine(int y);
+  void StoreDirectPiece(int y, uint32_t x, uint32_t count, const uint8_t* bytes);
   void MarkMasked(uint32_t x, int y);
 
   ReaderMaskMode maskMode_ = mmNone;
@@ -76,12 +81,17 @@ private:
   RasterImage* destination_ = nullptr;
   DibHeaderInfo header_;
   std::vector<Rgba16> palette_;
-  // One stored line plus three bytes, so a four-byte load at the last pixel stays inside.
-  std::vector<uint8_t> lineBuffer_;
   size_t lineSize_ = 0;
+  // RLE files: one decoded line plus three bytes, so a four-byte load at the
+  // last pixel stays inside. Other files read their lines through the window.
+  std::vector<uint8_t> lineBuffer_;
+  std::unique_ptr<StreamByteReader> rleSource_;
+  std::unique_ptr<DibLineWindow> lineWindow_;
+  // The colours (and palette indexes) of one piece of a line.
   std::vector<Rgba16> rowColors_;
   std::vector<uint8_t> rowIndexes_;
-  std::unique_ptr<StreamByteReader> rleSource_;
+  // The automatic mask takes its key from the first pixel still to be decoded.
+  bool maskKeyDue_ = false;
   // Set while a plain 24-bit file is read into a byte layout.
   const DirectPixelLayout* directBgr_ = nullptr;
   // A pixel the mask marked, kept so that the mask can be told apart from an

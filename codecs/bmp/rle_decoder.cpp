@@ -22,6 +22,13 @@ void SetNibble(uint8_t* line, size_t p, uint8_t value) {
   byte = p % 2 == 0 ? static_cast<uint8_t>((byte & 0x0F) | (value << 4)) : static_cast<uint8_t>((byte & 0xF0) | value);
 }
 
+// The data ended at nibble p: the rest of the line reads as zero.
+void ZeroFromNibble(uint8_t* line, size_t lineSize, size_t p) {
+  if (p >= 2 * lineSize) return;
+  if (p % 2 != 0) SetNibble(line, p++, 0);
+  std::fill(line + p / 2, line + lineSize, uint8_t{0});
+}
+
 }  // namespace
 
 void DecodeRle8Line(StreamByteReader& source, uint8_t* line, size_t lineSize) {
@@ -29,6 +36,10 @@ void DecodeRle8Line(StreamByteReader& source, uint8_t* line, size_t lineSize) {
   for (;;) {
     const uint8_t count = source.ReadByte();
     const uint8_t value = source.ReadByte();
+    if (source.Ended()) {
+      if (x < lineSize) std::fill(line + x, line + lineSize, uint8_t{0});
+      return;
+    }
     if (count > 0) {
       const size_t end = std::min(lineSize, x + count);
       if (x < end) std::fill(line + x, line + end, value);
@@ -52,6 +63,10 @@ void DecodeRle4Line(StreamByteReader& source, uint8_t* line, size_t lineSize) {
   for (;;) {
     const uint8_t count = source.ReadByte();
     const uint8_t value = source.ReadByte();
+    if (source.Ended()) {
+      ZeroFromNibble(line, lineSize, p);
+      return;
+    }
     if (count > 0) {
       // The run alternates the two nibbles of value, high one first.
       const uint8_t pair[2] = {static_cast<uint8_t>(value >> 4), static_cast<uint8_t>(value & 0x0F)};

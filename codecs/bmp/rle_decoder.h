@@ -1,7 +1,8 @@
 // Decoders of one line of BMP RLE8 and RLE4 codes. Whatever the codes say,
 // only the line's own bytes are written: runs and literals that pass its end
 // are clipped (their bytes are still consumed). Bytes the codes do not reach
-// keep their previous values.
+// keep their previous values, unless the codes end with the data: from where
+// the data ends, the line (and every line after it) is zero.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// Both directions move whole rows of colours (plus an index per pixel) at a
-// time; those row buffers stay within the raster limit too.
+// The writer moves whole rows of colours (plus an index per pixel) at a time;
+// those row buffers stay within the raster limit too. The reader refuses the
+// same rows, so that whatever loads can be saved again.
 #pragma once
 
 #include <cstdint>

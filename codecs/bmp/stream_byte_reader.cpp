@@ -9,7 +9,10 @@ bool StreamByteReader::Fill() {
 }
 
 uint8_t StreamByteReader::ReadByte() {
-  if (position_ == length_ && !Fill()) return 0;
+  if (position_ == length_ && !Fill()) {
+    ended_ = true;
+    return 0;
+  }
   return block_[position_++];
 }
 

@@ -18,6 +18,8 @@ public:
 
   uint8_t ReadByte();
   void Skip(size_t count);
+  // True once a read found the stream's end (that read gave a zero byte).
+  bool Ended() const { return ended_; }
   // Moves the stream back to the first byte not consumed (the buffer reads ahead).
   void Release();
 
@@ -30,6 +32,7 @@ private:
   std::array<uint8_t, kBlockSize> block_{};
   size_t position_ = 0;
   size_t length_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace talvik

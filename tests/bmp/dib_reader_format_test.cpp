@@ -96,9 +96,30 @@ std::vector<FormatCase> PaletteCases() {
 
 std::vector<FormatCase> DirectColorCases() {
   std::vector<FormatCase> cases;
-  // 0x5816: red and blue 0b10110 (0xB5AD), green 0; 0x7FFF is white.
-  cases.push_back({"Rgb555", File(40, 3, 1, 16, 0, Lines({Concat({LE16(0x5816), LE16(0x7FFF), LE16(0x03E0)})})),
-                   {MakeColor(0xB5AD, 0, 0xB5AD), ColorWhite, MakeColor(0, 0xFFFF, 0)}, 16, 0});
+  // 0x5816: red and blue 0b10110 (0xB5AD), green 0; 0x7FFF is white; 0x0200
+  // is green 0b10000, whose bits repeated give 0x8421 (a 6-bit field would
+  // read back 0x86).
+  cases.push_back({"Rgb555", File(40, 4, 1, 16, 0, Lines({Concat({LE16(0x5816), LE16(0x7FFF), LE16(0x03E0), LE16(0x0200)})})),
+                   {MakeColor(0xB5AD, 0, 0xB5AD), ColorWhite, MakeColor(0, 0xFFFF, 0), MakeColor(0, 0x8421, 0)}, 15, 0});
+  {
+    BmpFixture f = File(40, 2, 1, 16, 3, Lines({Concat({LE16(0x0200), LE16(0x7C1F)})}));
+    f.masks = {0x7C00, 0x03E0, 0x001F};
+    cases.push_back({"Bitfield555", f, {MakeColor(0, 0x8421, 0), MakeColor(0xFFFF, 0, 0xFFFF)}, 15, 0});
+  }
+  {
+    // Alpha 4 bits at 12, red at 8, green at 4, blue at 0. The 16-bit
+    // layout keeps no alpha, so 24 bits keep the colours exactly.
+    BmpFixture f = File(108, 2, 1, 16, 3, Lines({Concat({LE16(0xF1A5), LE16(0x0C36)})}));
+    f.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    cases.push_back({"Bitfield4444", f, {MakeColor(0x1111, 0xAAAA, 0x5555, 0xFFFF), MakeColor(0xCCCC, 0x3333, 0x6666, 0)},
+                     24, 0});
+  }
+  {
+    // Red 2 bits at 4, green 3 bits at 1, blue 1 bit at 0.
+    BmpFixture f = File(40, 2, 1, 16, 3, Lines({Concat({LE16(0x1B), LE16(0x24)})}));
+    f.masks = {0x30, 0x0E, 0x01};
+    cases.push_back({"Bitfield231", f, {MakeColor(0x5555, 0xB6DB, 0xFFFF), MakeColor(0xAAAA, 0x4924, 0)}, 24, 0});
+  }
   {
     BmpFixture f = File(40, 3, 1, 16, 3, Lines({Concat({LE16(0xF800), LE16(0x0400), LE16(0x001F)})}));
     f.masks = {0xF800, 0x07E0, 0x001F};
@@ -114,7 +135,7 @@ std::vector<FormatCase> DirectColorCases() {
     // Alpha mask from the header (1-5-5-5).
     BmpFixture f = File(108, 2, 1, 16, 3, Lines({Concat({LE16(0xFC00), LE16(0x001F)})}));
     f.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
-    cases.push_back({"V4Bitfield1555", f, {MakeColor(0xFFFF, 0, 0, 0xFFFF), MakeColor(0, 0, 0xFFFF, 0)}, 16, 0});
+    cases.push_back({"V4Bitfield1555", f, {MakeColor(0xFFFF, 0, 0, 0xFFFF), MakeColor(0, 0, 0xFFFF, 0)}, 15, 0});
   }
   cases.push_back({"Rgb24", File(40, 2, 2, 24, 0, Lines({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})),
                    {Rgb8(9, 8, 7), Rgb8(12, 11, 10), Rgb8(3, 2, 1), Rgb8(6, 5, 4)}, 24, 0});
@@ -210,6 +231,24 @@ TEST_P(ReaderFormat, StoresTheSameBytesAsPerPixelWrites) {
   EXPECT_EQ(0, std::memcmp(image.Raw().Data, reference.Raw().Data, image.Raw().DataSize));
   EXPECT_EQ(0, std::memcmp(image.Raw().Mask, reference.Raw().Mask, image.Raw().MaskSize));
   EXPECT_TRUE(image.HasMask());
+}
+
+// Read the way the platform reads, every colour keeps the high byte of its
+// exact value (and its alpha where the layout has alpha): the layout the
+// file gets loses nothing a saved 8-bit channel could show.
+TEST_P(ReaderFormat, LayoutKeepsEveryDecodedColour) {
+  const FormatCase& c = GetParam();
+  RasterImage image;
+  ReadBmp(c.file.Bytes(), image, mmNone);
+  const bool alpha = image.DataDescription().AlphaBits > 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const Rgba16 got = image.GetColor(x, y);
+      const Rgba16 want = c.expected[static_cast<size_t>(y) * image.Width() + x];
+      EXPECT_TRUE(got.red >> 8 == want.red >> 8 && got.green >> 8 == want.green >> 8 &&
+                  got.blue >> 8 == want.blue >> 8 && (!alpha || got.alpha >> 8 == want.alpha >> 8))
+          << "pixel " << x << "," << y << ": " << ColorText(got) << " expected " << ColorText(want);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ReaderFormat, ::testing::ValuesIn(AllCases()),

@@ -155,12 +155,34 @@ TEST(DibReaderPalette, IndexesPastTheColorsUsedReadBlack) {
   EXPECT_TRUE(ColorsEqual(decoded.At(2, 0), ColorBlack));
 }
 
-TEST(DibReaderPalette, OneBitRedBlueReadsWhiteAndBlackInTheGrayLayout) {
-  RasterImage image;
-  ReadBmp(PaletteFile(1, 0, 2, 1, {0xFF0000, 0x0000FF}, Lines({{0b01000000}})).Bytes(), image);
-  EXPECT_EQ(image.DataDescription().Format, fmtGray);
-  EXPECT_TRUE(ColorsEqual(image.GetColor(0, 0), ColorWhite));
-  EXPECT_TRUE(ColorsEqual(image.GetColor(1, 0), ColorBlack));
+struct OneBitCase {
+  const char* name;
+  std::vector<uint32_t> palette;  // entries 0 and 1
+  bool grayLayout;                // the 1-bit gray layout loses nothing
+};
+
+// A 1-bit file keeps the 1-bit gray layout only when both of its colours are
+// pure black or white; any other pair is read into 24-bit B, G, R, so that
+// both colours survive.
+TEST(DibReaderPalette, OneBitFilesKeepBothColours) {
+  const OneBitCase cases[] = {
+      {"BlackWhite", {0x000000, 0xFFFFFF}, true},     {"WhiteBlack", {0xFFFFFF, 0x000000}, true},
+      {"WhiteWhite", {0xFFFFFF, 0xFFFFFF}, true},     {"GreenBlue", {0x40FF40, 0x4040FF}, false},
+      {"RedBlue", {0xFF0000, 0x0000FF}, false},       {"BlackNearBlack", {0x000000, 0x010101}, false},
+      {"WhiteNearWhite", {0xFFFFFF, 0xFFFFFE}, false}};
+  for (const OneBitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterImage image;
+    ReadBmp(PaletteFile(1, 0, 2, 1, c.palette, Lines({{0b01000000}})).Bytes(), image);
+    const RawImageDescription& d = image.DataDescription();
+    EXPECT_EQ(d.Format, c.grayLayout ? fmtGray : fmtRGBA);
+    EXPECT_EQ(d.Depth, c.grayLayout ? 1 : 24);
+    for (int x = 0; x < 2; ++x) {
+      const uint32_t rgb = c.palette[static_cast<size_t>(x == 0 ? 0 : 1)];
+      const Rgba16 expected = Rgb8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+      EXPECT_TRUE(ColorsEqual(image.GetColor(x, 0), expected)) << "pixel " << x << ": " << ColorText(image.GetColor(x, 0));
+    }
+  }
 }
 
 TEST(DibReaderDataOffset, ZeroMeansRightAfterThePalette) {
@@ -173,12 +195,6 @@ TEST(DibReaderDataOffset, SkipsBytesBeforeThePixels) {
   BmpFixture f = Rgb24File(1, 1, Concat({{9, 9, 9, 9, 9, 9, 9, 9}, Lines({{1, 2, 3}})}));
   f.dataOffset = 54 + 8;
   EXPECT_TRUE(ColorsEqual(DecodeExactly(f.Bytes()).At(0, 0), Rgb8(3, 2, 1)));
-}
-
-std::vector<Rgba16> Column(const DecodedImage& d, int x) {
-  std::vector<Rgba16> colors;
-  for (int y = 0; y < d.height; ++y) colors.push_back(d.At(x, y));
-  return colors;
 }
 
 const std::vector<uint32_t> kFourGrays = {0x000000, 0x010101, 0x020202, 0x030303};
@@ -243,9 +259,23 @@ TEST(DibReaderTruncation, MissingPixelBytesReadAsZero) {
   EXPECT_TRUE(ColorsEqual(d.At(0, 0), Rgb8(0, 0, 4)));
 }
 
-TEST(DibReaderTruncation, RleStreamEndingEarlyEndsEveryLine) {
-  const DecodedImage d = DecodeExactly(PaletteFile(8, 1, 1, 3, kFourGrays, {1, 2}).Bytes());
-  for (const Rgba16& c : Column(d, 0)) EXPECT_TRUE(ColorsEqual(c, Rgb8(2, 2, 2)));
+// Three lines of two pixels: the bottom one is 2, 3; the middle one gets
+// its first pixel, 1, before the data ends. The rest reads as zero, as in a
+// file without compression: nothing repeats the lines before.
+TEST(DibReaderTruncation, RleLinesPastTheEndOfTheDataReadAsZero) {
+  const std::pair<uint16_t, std::vector<uint8_t>> files[] = {{8, {1, 2, 1, 3, 0, 0, 1, 1}},
+                                                             {4, {1, 0x20, 1, 0x30, 0, 0, 1, 0x10}}};
+  for (const auto& [bitCount, codes] : files) {
+    SCOPED_TRACE(::testing::Message() << "RLE" << bitCount);
+    const uint32_t compression = bitCount == 8 ? 1 : 2;
+    const DecodedImage d = DecodeExactly(PaletteFile(bitCount, compression, 2, 3, kFourGrays, codes).Bytes());
+    const uint8_t expected[3][2] = {{0, 0}, {1, 0}, {2, 3}};
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 2; ++x) {
+        const uint8_t v = expected[y][x];
+        EXPECT_TRUE(ColorsEqual(d.At(x, y), Rgb8(v, v, v))) << x << "," << y << ": " << ColorText(d.At(x, y));
+      }
+  }
 }
 
 TEST(DibReaderSize, EmptyImageReadsNothing) {

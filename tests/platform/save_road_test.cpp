@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "codecs/bmp/bmp_writer.h"
+#include "imaging/file_stream.h"
+#include "imaging/memory_image.h"
 #include "road/file_type.h"
 #include "road/resize_file.h"
 #include "platform/file_names.h"
@@ -94,6 +97,54 @@ TEST_P(SaveRoad, ResizedResultsHaveTheTypedSize) {
     EXPECT_EQ(result.picture.Width(), 7);
     EXPECT_EQ(result.picture.Height(), 31);
   }
+}
+
+// A 1-bit file whose two colours are not black and white keeps both in every
+// type and depth; "Auto" saves it at 24 bits.
+TEST(SaveRoadOneBit, TwoColoursOtherThanBlackAndWhiteSurvive) {
+  TempFolder folder;
+  TempFolder output;
+  const fs::path source = folder.Path() / "two.bmp";
+  const Rgba16 colours[2] = {MakeColor(0x4040, 0xFFFF, 0x4040), MakeColor(0x4040, 0x4040, 0xFFFF)};
+  // Blocks of 8 x 8, which JPEG keeps close to their colours.
+  constexpr int kSize = 16;
+  const auto colourAt = [&](int x, int y) { return colours[(x / 8 + y / 8) % 2]; };
+  {
+    MemoryImage image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) image.SetColor(x, y, colourAt(x, y));
+    BmpWriter writer;
+    writer.SetColorDepth(1);
+    FileStream file(source, FileMode::Create);
+    writer.WriteImage(&file, &image);
+    file.Close();
+  }
+  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+    for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto}) {
+      SCOPED_TRACE("type " + ExtensionForType(type) + " depth " + std::to_string(static_cast<int>(depth)));
+      Loaded result;
+      LoadInto(result, ResizeAndSave(RequestFor(source, type, depth, "0", "0"), output.Path()));
+      // JPEG keeps the colours only approximately, and loads at the screen's depth.
+      const bool lossy = type == FileType::Jpeg;
+      if (depth == DepthChoice::Auto && !lossy) {
+        EXPECT_EQ(result.Raster().DataDescription().Depth, 24);
+      }
+      double error = 0;
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          const Rgba16 got = result.Raster().GetColor(x, y);
+          const Rgba16 want = colourAt(x, y);
+          const int differences[3] = {std::abs(High(got.red) - High(want.red)), std::abs(High(got.green) - High(want.green)),
+                                      std::abs(High(got.blue) - High(want.blue))};
+          for (int difference : differences) {
+            if (!lossy) {
+              EXPECT_EQ(difference, 0) << "pixel " << x << "," << y;
+            }
+            error += difference;
+          }
+        }
+      EXPECT_LT(error / (kSize * kSize * 3), 16.0);  // quality 75 on saturated blocks
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, SaveRoad, ::testing::ValuesIn(AllSourceKinds()),
