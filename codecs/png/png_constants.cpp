@@ -32,7 +32,7 @@ void PngChunk::Resize(uint32_t length) {
     std::vector<uint8_t> larger(length);
     Data.swap(larger);
   }
-  Length = length;
+  Length = KeptLength = length;
 }
 
 void PngChunk::SetKind(PngChunkKind kind) {
@@ -73,7 +73,7 @@ uint32_t PngCrcUpdate(uint32_t crc, const uint8_t* bytes, size_t count) {
 }
 
 uint32_t PngCrc(const PngChunkCode& code, const uint8_t* data, size_t count) {
-  uint32_t crc = PngCrcUpdate(0xFFFFFFFFu, code.data(), code.size());
+  uint32_t crc = PngCrcUpdate(kPngCrcStart, code.data(), code.size());
   crc = PngCrcUpdate(crc, data, count);
   return ~crc;
 }

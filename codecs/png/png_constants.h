@@ -31,12 +31,15 @@ PngChunkKind ChunkKindOf(const PngChunkCode& code);
 // chunk and only grows; Length tells how much of it belongs to the chunk.
 struct PngChunk {
   uint32_t Length = 0;
+  // Data bytes actually held in Data: a reader keeps only those it uses.
+  uint32_t KeptLength = 0;
   uint32_t Crc = 0;
   PngChunkCode Code{};
   std::vector<uint8_t> Data;
   PngChunkKind Kind = ckUnknown;
 
-  // Makes room for length bytes (keeping nothing) and records the length.
+  // Makes room for length bytes (keeping nothing) and records the length as
+  // both the chunk's and the kept one.
   void Resize(uint32_t length);
   // The code of a known kind, ready for writing.
   void SetKind(PngChunkKind kind);
@@ -90,6 +93,7 @@ inline constexpr size_t kChunkCrcLength = 4;
 
 // The CRC-32 of the PNG standard. Update runs the table step without the
 // initial and final inversion; ChunkCrc is the complete value of a chunk.
+inline constexpr uint32_t kPngCrcStart = 0xFFFFFFFFu;
 uint32_t PngCrcUpdate(uint32_t crc, const uint8_t* bytes, size_t count);
 uint32_t PngCrc(const PngChunkCode& code, const uint8_t* data, size_t count);
 

@@ -19,11 +19,14 @@ namespace {
 
 constexpr uint16_t kWiden8 = 257;
 constexpr size_t kPaletteEntryBytes = 3;
+// No sample of 8 bits or fewer indexes past entry 255: entries beyond it are
+// counted, not kept.
+constexpr size_t kMaxUsablePaletteEntries = 256;
 constexpr size_t kGrayKeyBytes = 2;
 constexpr size_t kRgbKeyBytes = 6;
 constexpr uint64_t kStoredPixelBytes = 4;
-// The most room reserved for the image data before it is read.
-constexpr int64_t kMaxReservedImageData = int64_t{64} << 20;
+// Pixels converted and stored at a time.
+constexpr uint32_t kPiecePixels = 1u << 16;
 constexpr size_t kPeekSizeOffset = 16;  // signature, IHDR length and code
 // No raw value of a pixel has all 64 bits set, so this key matches nothing.
 constexpr uint64_t kUnmatchableSample = ~uint64_t{0};
@@ -33,6 +36,17 @@ bool IsCriticalCode(const PngChunkCode& code) { return code[0] >= 'A' && code[0]
 std::string CodeText(const PngChunkCode& code) {
   const auto end = std::find(code.begin(), code.end(), uint8_t{0});
   return std::string(code.begin(), end);
+}
+
+// The data bytes of a chunk the reader uses: the header fields, the usable
+// palette entries, their alpha values (a gray or RGB key is shorter).
+size_t KeptBytesOf(PngChunkKind kind) {
+  switch (kind) {
+    case ckIHDR: return png_header::kLength;
+    case ckPLTE: return kMaxUsablePaletteEntries * kPaletteEntryBytes;
+    case cktRNS: return kMaxUsablePaletteEntries;
+    default: return 0;
+  }
 }
 
 bool ReadSignature(Stream& stream) {
@@ -47,7 +61,9 @@ PngReader::~PngReader() = default;
 
 bool PngReader::InternalCheck(Stream& stream) {
   if (!ReadSignature(stream)) return false;
-  ReadNextChunk(stream, chunk_);
+  // The first chunk is taken as the header, whatever its code says.
+  ReadChunkHead(stream, chunk_);
+  ReadChunkData(stream, chunk_, png_header::kLength);
   if (chunk_.Length < png_header::kLength) throw PNGImageException("PNG header chunk is too short");
   header_ = DecodeHeader(chunk_.Data.data());
   return header_.Width > 0 && header_.Height > 0 && header_.CompressionMethod == 0 && header_.FilterMethod == 0 &&
@@ -74,9 +90,10 @@ void PngReader::ValidateHeader() const {
     throw PNGImageException(
         FormatText("Unsupported PNG color type %d with bit depth %d", header_.ColorType, header_.BitDepth));
   const png::SampleLayout layout = png::SampleLayoutOf(header_.ColorType, header_.BitDepth);
-  // The inflated rows and one row of colours must fit the raster limit.
+  // A row and the one before it are kept whole for unfiltering (their filter
+  // byte too), and all rows together stay within the raster limit.
   const uint64_t rowBytes = png::RowBytes(header_.Width, layout);
-  if (rowBytes > kMaxRasterBytes / header_.Height || header_.Width > kMaxRasterBytes / sizeof(Rgba16))
+  if (rowBytes + 1 > kMaxWholeRowBytes || rowBytes > kMaxRasterBytes / header_.Height)
     RaiseImageTooLarge(header_.Width, header_.Height);
   // Every pixel is stored even when the zlib stream ends early, so a tiny file
   // costs the work of its declared size: keep that to what a 32-bit raster
@@ -89,17 +106,18 @@ void PngReader::CheckDestinationSize(AbstractImage&) const {}
 void PngReader::BeginRead() {
   layout_ = png::SampleLayoutOf(header_.ColorType, header_.BitDepth);
   converter_ = png::ConverterOf(header_.ColorType, header_.BitDepth);
-  compressedData_ = std::make_unique<MemoryStream>();
+  firstImageData_ = -1;
   endReached_ = false;
   readingPalette_ = nullptr;
   paletteSeen_ = false;
+  paletteEntries_ = 0;
   useTransparentColor_ = false;
   transparentSample_ = 0;
 }
 
 void PngReader::EndRead() {
   decompressor_.reset();
-  compressedData_.reset();
+  imageData_.reset();
   readingPalette_ = nullptr;
   ownPalette_.reset();
   paletteColors_.clear();
@@ -112,29 +130,37 @@ void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
   ValidateHeader();
   CheckDestinationSize(image);
   BeginRead();
-  // The image data cannot be longer than the rest of the file: room for all
-  // of it up front saves growing the buffer chunk by chunk.
-  compressedData_->Reserve(static_cast<size_t>(std::clamp<int64_t>(stream.Remaining(), 0, kMaxReservedImageData)));
   try {
     image.SetSize(static_cast<int>(header_.Width), static_cast<int>(header_.Height));
     ReadChunks(stream, image);
     if (header_.ColorType == kColorTypePalette && !paletteSeen_)
       throw PNGImageException("PNG palette image without PLTE chunk");
-    compressedData_->SetPosition(0);
-    decompressor_ = std::make_unique<DecompressionStream>(*compressedData_);
+    // Every chunk has been checked; the image data is read again from the
+    // file, chunk by chunk, as the rows need it.
+    imageData_ = std::make_unique<PngImageDataStream>(stream, firstImageData_);
+    decompressor_ = std::make_unique<DecompressionStream>(*imageData_);
     DecodeImageData(image);
   } catch (...) {
     EndRead();
     throw;
   }
   EndRead();
+  // Nothing after IEND is read.
+  stream.SetPosition(endOfChunks_);
 }
 
 void PngReader::ReadChunks(Stream& stream, AbstractImage& image) {
   while (!endReached_) {
-    ReadNextChunk(stream, chunk_);
+    chunkStart_ = stream.Position();
+    ReadChunk(stream);
     DispatchChunk(image);
   }
+  endOfChunks_ = stream.Position();
+}
+
+void PngReader::ReadChunk(Stream& stream) {
+  ReadChunkHead(stream, chunk_);
+  ReadChunkData(stream, chunk_, KeptBytesOf(chunk_.Kind));
 }
 
 void PngReader::DispatchChunk(AbstractImage& image) {
@@ -148,7 +174,7 @@ void PngReader::DispatchChunk(AbstractImage& image) {
       ApplyTransparency();
       break;
     case ckIDAT:
-      AppendImageData();
+      NoteImageData();
       break;
     case ckIEND:
       endReached_ = true;
@@ -159,9 +185,10 @@ void PngReader::DispatchChunk(AbstractImage& image) {
   }
 }
 
-// IDAT chunks are concatenated in file order, whatever stands between them.
-void PngReader::AppendImageData() {
-  if (chunk_.Length > 0) compressedData_->WriteBuffer(chunk_.Data.data(), chunk_.Length);
+// IDAT chunks are concatenated in file order, whatever stands between them:
+// the data is read from the first of them on once all chunks are checked.
+void PngReader::NoteImageData() {
+  if (firstImageData_ < 0) firstImageData_ = chunkStart_;
 }
 
 // By the naming rule an upper-case first letter marks a chunk a reader must
@@ -182,8 +209,9 @@ void PngReader::ApplyPalette(AbstractImage& image) {
     }
   }
   if (chunk_.Length % kPaletteEntryBytes != 0) throw PNGImageException("Impossible length for PLTE-chunk");
+  paletteEntries_ = chunk_.Length / kPaletteEntryBytes;
   readingPalette_->SetCount(0);
-  for (size_t i = 0; i + kPaletteEntryBytes <= chunk_.Length; i += kPaletteEntryBytes) {
+  for (size_t i = 0; i + kPaletteEntryBytes <= chunk_.KeptLength; i += kPaletteEntryBytes) {
     const uint8_t* entry = chunk_.Data.data() + i;
     readingPalette_->Add(MakeColor(static_cast<uint16_t>(entry[0] * kWiden8), static_cast<uint16_t>(entry[1] * kWiden8),
                                    static_cast<uint16_t>(entry[2] * kWiden8)));
@@ -217,9 +245,8 @@ void PngReader::ApplyTransparency() {
     }
     case kColorTypePalette:
       if (!paletteSeen_) throw PNGImageException("tRNS chunk before PLTE chunk");
-      if (static_cast<uint64_t>(readingPalette_->Count()) < chunk_.Length)
-        throw PNGImageException("To much alpha values for palette");
-      for (uint32_t i = 0; i < chunk_.Length; ++i) {
+      if (paletteEntries_ < chunk_.Length) throw PNGImageException("To much alpha values for palette");
+      for (uint32_t i = 0; i < chunk_.KeptLength && i < static_cast<uint32_t>(readingPalette_->Count()); ++i) {
         Rgba16 color = readingPalette_->GetColor(static_cast<int>(i));
         color.alpha = static_cast<uint16_t>(data[i] * kWiden8);
         readingPalette_->SetColor(static_cast<int>(i), color);
@@ -306,19 +333,22 @@ void PngReader::StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_
   }
 }
 
-// Stores a whole row at once; a bad palette index still leaves the pixels
+// Stores a whole row in pieces; a bad palette index still leaves the pixels
 // before it stored, exactly as pixel-by-pixel storing would.
 void PngReader::StoreFullRow(AbstractImage& image, uint32_t y, uint32_t pixels, png::SampleReader& samples) {
-  rowColors_.resize(pixels);
+  rowColors_.resize(std::min(pixels, kPiecePixels));
   const int py = static_cast<int>(y);
-  for (uint32_t x = 0; x < pixels; ++x) {
-    const uint64_t raw = samples.Next();
-    if (!PixelColor(raw, rowColors_[x])) {
-      for (uint32_t done = 0; done < x; ++done) image.SetColor(static_cast<int>(done), py, rowColors_[done]);
-      RaiseIndexError(StrPalette, static_cast<int>(raw));
+  for (uint32_t x = 0; x < pixels; x += kPiecePixels) {
+    const uint32_t count = std::min(kPiecePixels, pixels - x);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint64_t raw = samples.Next();
+      if (!PixelColor(raw, rowColors_[i])) {
+        image.SetRowPart(py, static_cast<int>(x), static_cast<int>(i), rowColors_.data());
+        RaiseIndexError(StrPalette, static_cast<int>(raw));
+      }
     }
+    image.SetRowPart(py, static_cast<int>(x), static_cast<int>(count), rowColors_.data());
   }
-  image.SetRow(py, rowColors_.data());
 }
 
 }  // namespace talvik

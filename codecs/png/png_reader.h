@@ -1,6 +1,9 @@
 // The PNG reader: checks the signature and header, reads and CRC-checks every
-// chunk up to IEND, inflates the collected IDAT data and stores each pixel of
-// every standard colour type and bit depth, plain or Adam7-interlaced.
+// chunk up to IEND, then inflates the IDAT data straight from the file and
+// stores each pixel of every standard colour type and bit depth, plain or
+// Adam7-interlaced. Whatever the file holds or declares, the working memory
+// beside the image stays bounded: chunks are not copied whole, and rows are
+// converted in pieces.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +11,11 @@
 #include <vector>
 
 #include "codecs/png/png_constants.h"
+#include "codecs/png/png_image_data_stream.h"
 #include "codecs/png/png_layout.h"
 #include "codecs/png/png_samples.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/image_handler.h"
-#include "imaging/memory_stream.h"
 #include "imaging/palette.h"
 #include "imaging/raw_image_interfaces.h"
 
@@ -52,7 +55,9 @@ private:
   void BeginRead();
   void EndRead();
   void ReadChunks(Stream& stream, AbstractImage& image);
-  void AppendImageData();
+  // Reads the next chunk, keeping only the data bytes its kind needs.
+  void ReadChunk(Stream& stream);
+  void NoteImageData();
   void CheckUnknownChunk() const;
   void ChoosePixelSetter(const AbstractImage& image);
   void DecodePass(AbstractImage& image, const png::PngPass& pass);
@@ -69,13 +74,19 @@ private:
   png::SampleConverter converter_ = nullptr;
   PixelSetter setter_ = PixelSetter::Colors;
 
-  std::unique_ptr<MemoryStream> compressedData_;
+  // Where the chunk being read starts, the first IDAT chunk (-1: none yet)
+  // and the end of IEND, in the file.
+  int64_t chunkStart_ = 0;
+  int64_t firstImageData_ = -1;
+  int64_t endOfChunks_ = 0;
+  std::unique_ptr<PngImageDataStream> imageData_;
   std::unique_ptr<DecompressionStream> decompressor_;
   bool endReached_ = false;
 
   Palette* readingPalette_ = nullptr;  // the image's palette or ownPalette_
   std::unique_ptr<Palette> ownPalette_;
   bool paletteSeen_ = false;
+  uint32_t paletteEntries_ = 0;        // as PLTE declares them; at most 256 are kept
   std::vector<Rgba16> paletteColors_;  // the reading palette while rows are stored
 
   bool useTransparentColor_ = false;
@@ -83,6 +94,7 @@ private:
 
   std::vector<uint8_t> currentRow_;
   std::vector<uint8_t> previousRow_;
+  // The colours of one piece of a row.
   std::vector<Rgba16> rowColors_;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "codecs/png/png_byte_order.h"
+#include "codecs/png/png_constants.h"
 #include "road/file_type.h"
 #include "platform/picture.h"
 #include "tests/support/temp_folder.h"
@@ -40,6 +42,33 @@ SeedFile SeedNamed(const std::string& name) {
     if (seed.name == name) return seed;
   ADD_FAILURE() << "no seed file " << name;
   return {};
+}
+
+Bytes PngChunkOf(const char* code, const Bytes& data) {
+  Bytes chunk(kChunkHeadLength);
+  png::WriteBigEndian32(chunk.data(), static_cast<uint32_t>(data.size()));
+  PngChunkCode name;
+  std::copy_n(code, name.size(), name.begin());
+  std::copy(name.begin(), name.end(), chunk.begin() + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  chunk.resize(chunk.size() + kChunkCrcLength);
+  png::WriteBigEndian32(chunk.data() + kChunkHeadLength + data.size(), PngCrc(name, data.data(), data.size()));
+  return chunk;
+}
+
+Bytes PngFileOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, const std::vector<Bytes>& chunks) {
+  Bytes header(png_header::kLength);
+  png::WriteBigEndian32(header.data() + png_header::kWidthOffset, width);
+  png::WriteBigEndian32(header.data() + png_header::kHeightOffset, height);
+  header[png_header::kBitDepthOffset] = bitDepth;
+  header[png_header::kColorTypeOffset] = colorType;
+  Bytes file(PngSignature.begin(), PngSignature.end());
+  const Bytes ihdr = PngChunkOf("IHDR", header);
+  file.insert(file.end(), ihdr.begin(), ihdr.end());
+  for (const Bytes& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
+  const Bytes iend = PngChunkOf("IEND", {});
+  file.insert(file.end(), iend.begin(), iend.end());
+  return file;
 }
 
 LoadOutcome LoadAs(FileType type, const Bytes& bytes) {

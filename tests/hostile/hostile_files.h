@@ -25,6 +25,12 @@ std::vector<SeedFile> FuzzSeedFiles();
 // One seed by its file name; fails the test when it is missing.
 SeedFile SeedNamed(const std::string& name);
 
+// A PNG chunk: length, code, data and a correct CRC.
+Bytes PngChunkOf(const char* code, const Bytes& data);
+// A PNG file: signature, IHDR of the given fields (no interlace), the chunks
+// in their order, IEND.
+Bytes PngFileOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, const std::vector<Bytes>& chunks);
+
 // Loads the bytes through a fresh picture of the type's class.
 LoadOutcome LoadAs(FileType type, const Bytes& bytes);
 

@@ -6,8 +6,6 @@
 #include <zlib.h>
 
 #include "road/file_type.h"
-#include "codecs/png/png_byte_order.h"
-#include "codecs/png/png_constants.h"
 #include "tests/hostile/hostile_files.h"
 
 namespace talvik::testing {
@@ -44,39 +42,15 @@ Bytes ZerosThenCorruption(size_t mebibytes) {
   return data;
 }
 
-Bytes Chunk(const char* code, const Bytes& data) {
-  Bytes chunk(kChunkHeadLength);
-  png::WriteBigEndian32(chunk.data(), static_cast<uint32_t>(data.size()));
-  PngChunkCode name;
-  std::copy_n(code, name.size(), name.begin());
-  std::copy(name.begin(), name.end(), chunk.begin() + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  chunk.resize(chunk.size() + kChunkCrcLength);
-  png::WriteBigEndian32(chunk.data() + kChunkHeadLength + data.size(), PngCrc(name, data.data(), data.size()));
-  return chunk;
-}
-
-Bytes GrayPng(uint32_t width, uint32_t height, const Bytes& zlibData) {
-  Bytes header(png_header::kLength);
-  png::WriteBigEndian32(header.data() + png_header::kWidthOffset, width);
-  png::WriteBigEndian32(header.data() + png_header::kHeightOffset, height);
-  header[png_header::kBitDepthOffset] = kBitDepth8;
-  header[png_header::kColorTypeOffset] = kGray;
-  Bytes file(PngSignature.begin(), PngSignature.end());
-  for (const Bytes& chunk : {Chunk("IHDR", header), Chunk("IDAT", zlibData), Chunk("IEND", {})})
-    file.insert(file.end(), chunk.begin(), chunk.end());
-  return file;
-}
-
 TEST(ZlibBomb, InflationStopsAtTheRowsTheImageNeeds) {
   const Bytes bomb = ZerosThenCorruption(1024);
   ASSERT_LT(bomb.size(), 2 * kMiB);
 
-  const LoadOutcome small = LoadAs(FileType::Png, GrayPng(16, 16, bomb));
+  const LoadOutcome small = LoadAs(FileType::Png, PngFileOf(16, 16, kBitDepth8, kGray, {PngChunkOf("IDAT", bomb)}));
   EXPECT_EQ(small.result, LoadResult::Loaded) << small.message;
 
   // 2048 rows of a filter byte and 2048 samples need more than 3 MiB of zeros.
-  const LoadOutcome past = LoadAs(FileType::Png, GrayPng(2048, 2048, ZerosThenCorruption(3)));
+  const LoadOutcome past = LoadAs(FileType::Png, PngFileOf(2048, 2048, kBitDepth8, kGray, {PngChunkOf("IDAT", ZerosThenCorruption(3))}));
   EXPECT_EQ(past.result, LoadResult::Refused);
   EXPECT_EQ(past.message, "data error");
 }
