@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cstring>
 
 #include "bmp_fixture.h"
@@ -275,6 +276,97 @@ TEST(DibReaderTruncation, RleLinesPastTheEndOfTheDataReadAsZero) {
         const uint8_t v = expected[y][x];
         EXPECT_TRUE(ColorsEqual(d.At(x, y), Rgb8(v, v, v))) << x << "," << y << ": " << ColorText(d.At(x, y));
       }
+  }
+}
+
+// Lines wider than the pieces the reader decodes at a time (65,536 pixels):
+// every pixel, on either side of a piece's edge, gets the colour of its own
+// stored bits, and the mask key of the first pixel marks pixels in every piece.
+struct WideCase {
+  const char* name;
+  BmpFixture file;
+  std::function<Rgba16(uint32_t x, uint32_t row)> colour;  // row 0 is the first stored line
+};
+
+// Odd, so that 16-bit lines end in two bytes of padding; long enough past
+// the first piece for the first pixel's colour to come back there.
+constexpr uint32_t kWideWidth = 65536 + 301;
+
+uint8_t WideByte(uint32_t x, uint32_t row) { return static_cast<uint8_t>((x * 7 + row * 3) % 251); }
+
+std::vector<WideCase> WideCases() {
+  std::vector<WideCase> cases;
+  std::vector<std::vector<uint8_t>> lines4(2), lines24(2), lines32(2), lines16(2);
+  for (uint32_t row = 0; row < 2; ++row)
+    for (uint32_t x = 0; x < kWideWidth; ++x) {
+      if (x % 2 == 0) lines4[row].push_back(0);
+      lines4[row].back() |= static_cast<uint8_t>((WideByte(x, row) % 16) << (x % 2 == 0 ? 4 : 0));
+      for (int c = 0; c < 3; ++c) lines24[row].push_back(static_cast<uint8_t>(WideByte(x, row) + c));
+      for (int c = 0; c < 4; ++c) lines32[row].push_back(static_cast<uint8_t>(WideByte(x, row) + c));
+      const auto value = static_cast<uint16_t>(WideByte(x, row) * 131);
+      lines16[row].push_back(static_cast<uint8_t>(value));
+      lines16[row].push_back(static_cast<uint8_t>(value >> 8));
+    }
+  std::vector<uint32_t> palette(16);
+  for (uint32_t i = 0; i < 16; ++i) palette[i] = i * 0x0F0D0B;
+  BmpFixture four = PaletteFile(4, 0, kWideWidth, 2, palette, Lines(lines4));
+  cases.push_back({"FourBit", four, [palette](uint32_t x, uint32_t row) {
+                     const uint32_t rgb = palette[WideByte(x, row) % 16];
+                     return Rgb8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+                   }});
+  cases.push_back({"Bgr24", Rgb24File(kWideWidth, 2, Lines(lines24)), [](uint32_t x, uint32_t row) {
+                     const uint8_t b = WideByte(x, row);
+                     return Rgb8(static_cast<uint8_t>(b + 2), static_cast<uint8_t>(b + 1), b);
+                   }});
+  BmpFixture bgra = Rgb24File(kWideWidth, 2, Lines(lines32));
+  bgra.bitCount = 32;
+  cases.push_back({"Bgra32", bgra, [](uint32_t x, uint32_t row) {
+                     const uint8_t b = WideByte(x, row);
+                     return Rgb8(static_cast<uint8_t>(b + 2), static_cast<uint8_t>(b + 1), b, static_cast<uint8_t>(b + 3));
+                   }});
+  // Red is the low byte of the next pixel: a pixel's four-byte load reaches
+  // into the next piece, and past the last pixel into the line's padding.
+  BmpFixture fields = Rgb24File(kWideWidth, 2, Lines(lines16));
+  fields.bitCount = 16;
+  fields.compression = 3;
+  fields.masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  cases.push_back({"BitfieldsReachingTheNextPixel", fields, [](uint32_t x, uint32_t row) {
+                     const auto own = static_cast<uint16_t>(WideByte(x, row) * 131);
+                     const auto next = x + 1 < kWideWidth ? static_cast<uint8_t>(WideByte(x + 1, row) * 131) : uint8_t{0};
+                     return Rgb8(next, static_cast<uint8_t>(own >> 8), static_cast<uint8_t>(own));
+                   }});
+  return cases;
+}
+
+TEST(DibReaderWideLines, EveryPieceOfALineKeepsItsPixels) {
+  for (const WideCase& c : WideCases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = c.file.Bytes();
+    const DecodedImage exact = DecodeExactly(bytes);
+    RasterImage image;
+    ReadBmp(bytes, image, mmAuto);
+    const bool alpha = image.DataDescription().AlphaBits > 0;
+    const Rgba16 key = c.colour(0, 0);
+    int failures = 0;
+    const auto check = [&](bool ok, const char* what, uint32_t x, int y) {
+      if (!ok && failures++ < 3) ADD_FAILURE() << what << " of pixel " << x << "," << y;
+    };
+    bool maskedInLastPiece = false;
+    for (uint32_t row = 0; row < 2; ++row)
+      for (uint32_t x = 0; x < kWideWidth; ++x) {
+        const int y = static_cast<int>(1 - row);
+        const Rgba16 want = c.colour(x, row);
+        const Rgba16 got = image.GetColor(static_cast<int>(x), y);
+        check(ColorsEqual(exact.At(static_cast<int>(x), y), want), "exact colour", x, y);
+        check(got.red >> 8 == want.red >> 8 && got.green >> 8 == want.green >> 8 && got.blue >> 8 == want.blue >> 8 &&
+                  (!alpha || got.alpha >> 8 == want.alpha >> 8),
+              "stored colour", x, y);
+        const bool masked = image.Masked(static_cast<int>(x), y);
+        check(masked == ColorsEqual(want, key), "mask bit", x, y);
+        maskedInLastPiece = maskedInLastPiece || (x >= 65536 && masked);
+      }
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(maskedInLastPiece);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "codecs/png/png_exception.h"
@@ -144,6 +145,73 @@ TEST(PngReader, BadPaletteIndexKeepsThePixelsBeforeIt) {
   EXPECT_THROW(reader.ReadImage(&stream, image), ImageException);
   EXPECT_TRUE(SameColor(image.GetColor(0, 0), MakeColor(40 * 257, 50 * 257, 60 * 257)));
   EXPECT_TRUE(SameColor(image.GetColor(1, 0), MakeColor(10 * 257, 20 * 257, 30 * 257)));
+}
+
+// Rows wider than the pieces the reader converts at a time (65,536 pixels),
+// in the colour types that go through colours rather than straight bytes.
+struct WideCase {
+  const char* name;
+  Bytes file;
+};
+
+constexpr uint32_t kWideWidth = 65536 + 301;
+
+uint8_t WideSample(uint32_t i, uint32_t y) { return static_cast<uint8_t>((i * 7 + y * 3) % 251); }
+
+Bytes WideFile(uint8_t bitDepth, uint8_t colorType, uint32_t bytesPerPixel, const std::vector<Bytes>& chunks) {
+  std::vector<Bytes> rows(2);
+  for (uint32_t y = 0; y < 2; ++y)
+    for (uint32_t i = 0; i < kWideWidth * bytesPerPixel; ++i) rows[y].push_back(WideSample(i, y));
+  std::vector<Bytes> middle = chunks;
+  middle.push_back(Chunk("IDAT", Zlib(FilteredRows(rows))));
+  return PngFile(Ihdr(kWideWidth, 2, bitDepth, colorType), middle);
+}
+
+std::vector<WideCase> WideCases() {
+  Bytes palette, alpha;
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) palette.push_back(static_cast<uint8_t>(i * (c + 3)));
+    alpha.push_back(static_cast<uint8_t>(255 - i));
+  }
+  return {{"GrayWithKey", WideFile(8, kGray, 1, {Chunk("tRNS", Bytes{0, 0})})},
+          {"PaletteWithAlpha", WideFile(8, kPalette, 1, {Chunk("PLTE", palette), Chunk("tRNS", alpha)})},
+          {"Rgb16", WideFile(16, kRgb, 6, {})}};
+}
+
+TEST(PngReader, RowsWiderThanAPieceDecodeAsLibpngDoes) {
+  for (const WideCase& c : WideCases()) {
+    SCOPED_TRACE(c.name);
+    LibpngImage reference;
+    ASSERT_TRUE(DecodeWithLibpng(c.file, reference)) << reference.error;
+    EXPECT_TRUE(SamePixels(*ReadPng(c.file), reference));
+
+    MemoryStream stream = StreamOf(c.file);
+    RasterPngReader reader;
+    reader.SetDescriptionFromFile(true);
+    RasterImage decoded;
+    reader.ReadImage(&stream, decoded);
+    RasterImage expected;
+    expected.SetDescription(decoded.DataDescription());
+    for (uint32_t y = 0; y < reference.height; ++y)
+      for (uint32_t x = 0; x < reference.width; ++x)
+        expected.SetColor(static_cast<int>(x), static_cast<int>(y), reference.At(x, y));
+    ASSERT_EQ(decoded.Raw().DataSize, expected.Raw().DataSize);
+    EXPECT_EQ(std::memcmp(decoded.Raw().Data, expected.Raw().Data, decoded.Raw().DataSize), 0);
+  }
+}
+
+// The bad index stands in the second piece of the row: the first piece and
+// the pixels before the index in the second are stored.
+TEST(PngReader, BadPaletteIndexPastTheFirstPieceKeepsThePixelsBeforeIt) {
+  Bytes indexes(kWideWidth, 1);
+  indexes[0] = 0;
+  indexes[kWideWidth - 1] = 7;
+  MemoryStream stream = StreamOf(PaletteFile({10, 20, 30, 40, 50, 60}, {}, indexes));
+  MemoryImage image;
+  PngReader reader;
+  EXPECT_THROW(reader.ReadImage(&stream, image), ImageException);
+  EXPECT_TRUE(SameColor(image.GetColor(0, 0), MakeColor(10 * 257, 20 * 257, 30 * 257)));
+  EXPECT_TRUE(SameColor(image.GetColor(static_cast<int>(kWideWidth) - 2, 0), MakeColor(40 * 257, 50 * 257, 60 * 257)));
 }
 
 TEST(PngReader, ShortPaletteTransparencyLeavesLaterEntriesOpaque) {
