@@ -2,7 +2,6 @@
 // image and, with the layout chosen from the file, into the raster store.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "codecs/png/png_reader.h"
@@ -38,16 +37,7 @@ TEST_P(PngSuiteTest, RasterBytesMatchPerPixelStores) {
   reader.SetDescriptionFromFile(true);
   reader.ReadImage(&stream, decoded);
 
-  RasterImage expected;
-  expected.SetDescription(decoded.DataDescription());
-  for (uint32_t y = 0; y < reference_.height; ++y)
-    for (uint32_t x = 0; x < reference_.width; ++x)
-      expected.SetColor(static_cast<int>(x), static_cast<int>(y), reference_.At(x, y));
-
-  const RawImage& a = decoded.Raw();
-  const RawImage& b = expected.Raw();
-  ASSERT_EQ(a.DataSize, b.DataSize);
-  EXPECT_EQ(std::memcmp(a.Data, b.Data, a.DataSize), 0);
+  EXPECT_TRUE(SameRasterBytes(decoded, reference_));
   EXPECT_EQ(decoded.DataDescription().AlphaBits != 0, reference_.hasTrns || (reference_.colorType & 4) != 0);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 
 #include "codecs/png/png_exception.h"
@@ -190,13 +189,7 @@ TEST(PngReader, RowsWiderThanAPieceDecodeAsLibpngDoes) {
     reader.SetDescriptionFromFile(true);
     RasterImage decoded;
     reader.ReadImage(&stream, decoded);
-    RasterImage expected;
-    expected.SetDescription(decoded.DataDescription());
-    for (uint32_t y = 0; y < reference.height; ++y)
-      for (uint32_t x = 0; x < reference.width; ++x)
-        expected.SetColor(static_cast<int>(x), static_cast<int>(y), reference.At(x, y));
-    ASSERT_EQ(decoded.Raw().DataSize, expected.Raw().DataSize);
-    EXPECT_EQ(std::memcmp(decoded.Raw().Data, expected.Raw().Data, decoded.Raw().DataSize), 0);
+    EXPECT_TRUE(SameRasterBytes(decoded, reference));
   }
 }
 

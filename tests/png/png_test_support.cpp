@@ -28,4 +28,19 @@ std::vector<std::string> PngSuiteFiles() {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult SameRasterBytes(const RasterImage& raster, const LibpngImage& reference) {
+  RasterImage expected;
+  expected.SetDescription(raster.DataDescription());
+  for (uint32_t y = 0; y < reference.height; ++y)
+    for (uint32_t x = 0; x < reference.width; ++x)
+      expected.SetColor(static_cast<int>(x), static_cast<int>(y), reference.At(x, y));
+  const RawImage& a = raster.Raw();
+  const RawImage& b = expected.Raw();
+  if (a.DataSize != b.DataSize)
+    return ::testing::AssertionFailure() << "raster of " << a.DataSize << " bytes, expected " << b.DataSize;
+  const auto [differs, _] = std::mismatch(a.Data, a.Data + a.DataSize, b.Data);
+  if (differs != a.Data + a.DataSize) return ::testing::AssertionFailure() << "raster byte " << (differs - a.Data) << " differs";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace talvik::test

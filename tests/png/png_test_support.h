@@ -10,6 +10,7 @@
 #include "codecs/png/png_reader.h"
 #include "imaging/memory_image.h"
 #include "imaging/memory_stream.h"
+#include "imaging/raster_image.h"
 #include "libpng_oracle.h"
 #include "png_file_builder.h"
 
@@ -59,5 +60,9 @@ inline ::testing::AssertionResult SameColor(const Rgba16& actual, const Rgba16& 
 
 // Every pixel of image equals libpng's decoding; reports the first difference.
 ::testing::AssertionResult SamePixels(AbstractImage& image, const LibpngImage& reference);
+
+// The raster's bytes equal those that storing libpng's colours pixel by pixel
+// into the raster's own layout gives.
+::testing::AssertionResult SameRasterBytes(const RasterImage& raster, const LibpngImage& reference);
 
 }  // namespace talvik::test
