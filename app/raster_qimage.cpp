@@ -9,7 +9,12 @@ namespace talvik {
 
 namespace {
 
-uint32_t Unsigned(int value) { return static_cast<uint32_t>(value); }
+// The source index centre sampling picks for index i of a side drawn at
+// drawnSize from a source side of sourceSize.
+int Sampled(int i, int sourceSize, int drawnSize) {
+  return static_cast<int>(
+      SampleIndex(static_cast<uint32_t>(i), static_cast<uint32_t>(sourceSize), static_cast<uint32_t>(drawnSize)));
+}
 
 }  // namespace
 
@@ -19,10 +24,9 @@ QImage SampledImage(RasterImage& raster, QSize drawn, QSize shown) {
   QImage image(shown, QImage::Format_ARGB32);
   if (image.isNull()) return image;
   std::vector<int> columns(static_cast<size_t>(shown.width()));
-  for (int x = 0; x < shown.width(); ++x)
-    columns[static_cast<size_t>(x)] = static_cast<int>(SampleIndex(Unsigned(x), Unsigned(raster.Width()), Unsigned(drawn.width())));
+  for (int x = 0; x < shown.width(); ++x) columns[static_cast<size_t>(x)] = Sampled(x, raster.Width(), drawn.width());
   for (int y = 0; y < shown.height(); ++y) {
-    const int sourceY = static_cast<int>(SampleIndex(Unsigned(y), Unsigned(raster.Height()), Unsigned(drawn.height())));
+    const int sourceY = Sampled(y, raster.Height(), drawn.height());
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < shown.width(); ++x) {
       const Rgba16 c = raster.GetColor(columns[static_cast<size_t>(x)], sourceY);

@@ -40,7 +40,8 @@ std::string TrailingStemDigits(const std::string& entry) {
 // control characters and < > : " | ? *. The rule is the same everywhere, so a
 // name gives the same result on every system.
 bool IsForbiddenInFileName(char c) {
-  return static_cast<unsigned char>(c) < kFirstPrintable || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+  constexpr std::string_view kForbidden = "<>:\"|?*";
+  return static_cast<unsigned char>(c) < kFirstPrintable || kForbidden.find(c) != std::string_view::npos;
 }
 
 std::string CleanNewName(const std::string& newName) {

@@ -1,6 +1,5 @@
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 
 #include "app/raster_qimage.h"
 #include "platform/png_graphic.h"
@@ -66,7 +65,8 @@ void ExpectShownByCentreSampling(ImageView& view) {
   int wrong = 0;
   for (int y = 0; y < drawn.height(); ++y)
     for (int x = 0; x < drawn.width(); ++x) {
-      const Rgba16 c = raster.GetColor(static_cast<int>(columns[static_cast<size_t>(x)]), static_cast<int>(rows[static_cast<size_t>(y)]));
+      const Rgba16 c = raster.GetColor(static_cast<int>(columns.at(static_cast<size_t>(x))),
+                                       static_cast<int>(rows.at(static_cast<size_t>(y))));
       wrong += shown.pixel(x, y) != qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
     }
   EXPECT_EQ(wrong, 0) << "of " << drawn.width() * drawn.height() << " pixels";
@@ -95,9 +95,10 @@ TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
   constexpr uint32_t kWidth = 70'000'000;
   constexpr uint8_t kGrey = 0x80, kGreyType = 0, kBitDepth = 8, kNoFilter = 0;
   const test::Bytes rows = test::Concat({{kNoFilter}, test::Bytes(kWidth, kGrey)});
-  const test::Bytes file = test::PngFile(test::Ihdr(kWidth, 1, kBitDepth, kGreyType), {test::Chunk("IDAT", test::Zlib(rows))});
+  const test::Bytes file =
+      test::PngFile(test::Ihdr(kWidth, 1, kBitDepth, kGreyType), {test::Chunk("IDAT", test::Zlib(rows))});
   TempFolder folder;
-  std::ofstream(folder.Path() / "wide.png", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  folder.Write("wide.png", std::string(file.begin(), file.end()));
   ChooseFolder(folder);
   Select(0);
   emit form->ListBox1->Click();
