@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <stdexcept>
 
 #include "codecs/jpeg/cmyk_color.h"
@@ -10,6 +9,7 @@
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_decompress_session.h"
 #include "codecs/jpeg/jpeg_error_manager.h"
+#include "codecs/jpeg/jpeg_exif_marker.h"
 #include "codecs/jpeg/jpeg_row_store.h"
 #include "codecs/jpeg/jpeg_start_of_image.h"
 #include "imaging/image_handler.h"
@@ -19,9 +19,6 @@ namespace talvik {
 
 namespace {
 
-// EXIF data travels in APP1 markers; a marker holds at most 65,533 bytes.
-constexpr int kExifMarker = JPEG_APP0 + 1;
-constexpr unsigned kMarkerLengthLimit = 0xFFFF;
 constexpr uint32_t kGrayChannels = 1;
 constexpr uint32_t kColorChannels = 3;
 constexpr size_t kCmykSamples = 4;
@@ -43,6 +40,7 @@ void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
 
 JpegRowDecoder::JpegRowDecoder(Stream& stream) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
+  exif_ = std::make_unique<JpegExifCapture>();
   session_ = std::make_unique<JpegDecompressSession>(stream);
   ReadHeader();
 }
@@ -67,26 +65,17 @@ uint32_t JpegRowDecoder::FileHeight() const { return session_->Info().image_heig
 // library's accurate DCT, no block smoothing, grey files as plain grey.
 void JpegRowDecoder::ReadHeader() {
   jpeg_decompress_struct& info = session_->Info();
+  JpegExifCapture& exif = *exif_;
   session_->Guard([&] {
-    jpeg_save_markers(&info, kExifMarker, kMarkerLengthLimit);
+    CaptureJpegExif(info, exif);
     jpeg_read_header(&info, TRUE);
   });
   kind_ = SampleKindOf(info.jpeg_color_space);
   CheckJpegImageSize(info.image_width, info.image_height);
-  ReadOrientation();
+  if (exif.found) orientation_ = ExifOrientation(exif.Payload());
   info.do_block_smoothing = FALSE;
   if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
   ComputeOutputSize();
-}
-
-// The first APP1 marker that holds EXIF data decides.
-void JpegRowDecoder::ReadOrientation() {
-  for (jpeg_saved_marker_ptr marker = session_->Info().marker_list; marker != nullptr; marker = marker->next) {
-    const std::span<const uint8_t> payload(marker->data, marker->data_length);
-    if (marker->marker != kExifMarker || !IsExifPayload(payload)) continue;
-    orientation_ = ExifOrientation(payload);
-    return;
-  }
 }
 
 void JpegRowDecoder::ComputeOutputSize() {

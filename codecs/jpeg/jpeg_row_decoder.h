@@ -15,6 +15,7 @@
 namespace talvik {
 
 class JpegDecompressSession;
+struct JpegExifCapture;
 enum class JpegSampleKind;
 
 struct JpegScaledSize {
@@ -49,7 +50,8 @@ public:
   // The file's own size, as its header declares it.
   uint32_t FileWidth() const;
   uint32_t FileHeight() const;
-  // The EXIF orientation of the file (1 to 8); 1 without a readable one.
+  // The EXIF orientation of the file (1 to 8) from its first APP1 marker
+  // that holds EXIF data; 1 without a readable one.
   int Orientation() const { return orientation_; }
 
   // Decodes at 1 / denominator (1 at first). Only before the first row;
@@ -62,12 +64,13 @@ public:
 
 private:
   void ReadHeader();
-  void ReadOrientation();
   void ComputeOutputSize();
   void Start();
 
+  // The capture is the library's client data: it outlives the session.
+  std::unique_ptr<JpegExifCapture> exif_;
   std::unique_ptr<JpegDecompressSession> session_;
-  JpegSampleKind kind_;
+  JpegSampleKind kind_{};
   int orientation_ = 1;
   RowLayout layout_;
   bool started_ = false;

@@ -147,13 +147,15 @@ int OrientationOf(const Bytes& file) {
 }
 
 // Files written by libjpeg with an APP1 EXIF marker of each orientation, in
-// both byte orders, behind an APP1 block of other data.
+// both byte orders, behind an APP1 block of other data; a later EXIF marker
+// does not count.
 TEST(JpegRowDecoder, ReadsEveryExifOrientation) {
   const ExtraMarker xmp{JPEG_APP0 + 1, {'h', 't', 't', 'p', ':', '/', '/', 0}};
+  const ExtraMarker later{JPEG_APP0 + 1, ExifOrientationPayload(3)};
   for (uint16_t orientation = 1; orientation <= 8; ++orientation)
     for (bool bigEndian : {false, true}) {
       const ExtraMarker exif{JPEG_APP0 + 1, ExifOrientationPayload(orientation, bigEndian)};
-      EXPECT_EQ(OrientationOf(FileWithMarkers({xmp, exif})), orientation) << "big-endian " << bigEndian;
+      EXPECT_EQ(OrientationOf(FileWithMarkers({xmp, exif, later})), orientation) << "big-endian " << bigEndian;
     }
 }
 
