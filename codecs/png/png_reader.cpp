@@ -62,6 +62,7 @@ void PngReader::EndRead() {
   readingPalette_ = nullptr;
   ownPalette_.reset();
   rows_.Release();
+  colors_ = {};
   rowColors_ = {};
 }
 
