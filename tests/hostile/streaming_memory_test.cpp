@@ -64,10 +64,11 @@ Bytes JpegWithManyApp1Markers() {
   return file;
 }
 
+// The file is made when the test runs, not when the test program starts.
 struct MemoryCase {
   const char* name;
   FileType type;
-  Bytes file;
+  Bytes (*makeFile)();
   unsigned jpegScale;
 };
 
@@ -78,8 +79,9 @@ class StreamingMemory : public ::testing::TestWithParam<MemoryCase> {};
 TEST_P(StreamingMemory, StaysWithinAFixedWorkingSet) {
   if (!AllocationWatchAvailable()) GTEST_SKIP() << "allocations are watched only in sanitizer builds";
   const MemoryCase& c = GetParam();
+  const Bytes file = c.makeFile();
   MemoryStream stream;
-  stream.Assign(c.file.data(), c.file.size());
+  stream.Assign(file.data(), file.size());
   uint32_t rows = 0;
   const AllocationPeak peak = WatchAllocations([&] {
     std::unique_ptr<RowSource> source;
@@ -98,11 +100,11 @@ TEST_P(StreamingMemory, StaysWithinAFixedWorkingSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StreamingMemory,
-                         ::testing::Values(MemoryCase{"Png", FileType::Png, PngFile(), 1},
-                                           MemoryCase{"Jpeg", FileType::Jpeg, JpegFile(), 1},
-                                           MemoryCase{"JpegEighth", FileType::Jpeg, JpegFile(), 8},
+                         ::testing::Values(MemoryCase{"Png", FileType::Png, PngFile, 1},
+                                           MemoryCase{"Jpeg", FileType::Jpeg, JpegFile, 1},
+                                           MemoryCase{"JpegEighth", FileType::Jpeg, JpegFile, 8},
                                            MemoryCase{"JpegManyApp1Markers", FileType::Jpeg,
-                                                      JpegWithManyApp1Markers(), 1}),
+                                                      JpegWithManyApp1Markers, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
