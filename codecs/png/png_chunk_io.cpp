@@ -13,16 +13,6 @@ namespace {
 constexpr size_t kLengthOffset = 0;
 constexpr size_t kCodeOffset = 4;
 
-void ReadChunkHead(Stream& stream, PngChunk& chunk) {
-  std::array<uint8_t, kChunkHeadLength> head{};
-  const size_t got = stream.Read(head.data(), head.size());
-  if (got == 0) throw PNGImageException("PNG stream ends before the IEND chunk");
-  if (got < head.size()) throw PNGImageException("PNG stream ends inside a chunk header");
-  chunk.Length = png::ReadBigEndian32(head.data() + kLengthOffset);
-  std::copy_n(head.begin() + kCodeOffset, chunk.Code.size(), chunk.Code.begin());
-  chunk.Kind = ChunkKindOf(chunk.Code);
-}
-
 void WriteChunk(Stream& stream, const PngChunkCode& code, const uint8_t* data, uint32_t length) {
   std::array<uint8_t, kChunkHeadLength> head{};
   png::WriteBigEndian32(head.data() + kLengthOffset, length);
@@ -40,19 +30,34 @@ bool HasCode(const PngChunkCode& code) {
 
 }  // namespace
 
-void ReadNextChunk(Stream& stream, PngChunk& chunk) {
-  ReadChunkHead(stream, chunk);
-  const uint32_t length = chunk.Length;
-  if (length > kMaxChunkLength) throw PNGImageException("Invalid chunklength");
+void ReadChunkHead(Stream& stream, PngChunk& chunk) {
+  std::array<uint8_t, kChunkHeadLength> head{};
+  const size_t got = stream.Read(head.data(), head.size());
+  if (got == 0) throw PNGImageException("PNG stream ends before the IEND chunk");
+  if (got < head.size()) throw PNGImageException("PNG stream ends inside a chunk header");
+  chunk.Length = png::ReadBigEndian32(head.data() + kLengthOffset);
+  std::copy_n(head.begin() + kCodeOffset, chunk.Code.size(), chunk.Code.begin());
+  chunk.Kind = ChunkKindOf(chunk.Code);
+  if (chunk.Length > kMaxChunkLength) throw PNGImageException("Invalid chunklength");
   // A hostile length must not make us allocate what the file cannot hold.
-  if (static_cast<int64_t>(length) > stream.Remaining()) throw PNGImageException("Chunk length exceeds stream length");
-  chunk.Resize(length);
-  if (length > 0 && stream.Read(chunk.Data.data(), length) != length)
-    throw PNGImageException("Chunk length exceeds stream length");
+  if (static_cast<int64_t>(chunk.Length) > stream.Remaining()) RaiseChunkPastStreamEnd();
+}
+
+void RaiseChunkPastStreamEnd() { throw PNGImageException("Chunk length exceeds stream length"); }
+
+void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed) {
   std::array<uint8_t, kChunkCrcLength> crc{};
   if (stream.Read(crc.data(), crc.size()) != crc.size()) throw PNGImageException("PNG stream ends inside a chunk CRC");
   chunk.Crc = png::ReadBigEndian32(crc.data());
-  if (chunk.Crc != PngCrc(chunk.Code, chunk.Data.data(), length)) throw PNGImageException("CRC check failed");
+  if (chunk.Crc != computed) throw PNGImageException("CRC check failed");
+}
+
+void ReadNextChunk(Stream& stream, PngChunk& chunk) {
+  ReadChunkHead(stream, chunk);
+  const uint32_t length = chunk.Length;
+  chunk.Resize(length);
+  if (length > 0 && stream.Read(chunk.Data.data(), length) != length) RaiseChunkPastStreamEnd();
+  CheckChunkCrc(stream, chunk, PngCrc(chunk.Code, chunk.Data.data(), length));
 }
 
 void EmitChunk(Stream& stream, const PngChunk& chunk) {

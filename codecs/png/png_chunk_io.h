@@ -6,6 +6,19 @@
 
 namespace talvik {
 
+// Reads the length and type code of the next chunk into chunk (Length, Code
+// and Kind). Raises PNGImageException when the stream ends inside them, and
+// when the length is invalid or larger than what the stream still holds.
+void ReadChunkHead(Stream& stream, PngChunk& chunk);
+
+// Raises "Chunk length exceeds stream length": the stream ended inside a
+// chunk's data.
+[[noreturn]] void RaiseChunkPastStreamEnd();
+
+// Reads the CRC that ends a chunk into chunk.Crc and raises "CRC check
+// failed" unless it equals computed, the CRC of the chunk as read.
+void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed);
+
 // Reads the next chunk into chunk and checks its CRC. Raises
 // PNGImageException when the stream ends before the chunk does, when the
 // length is invalid or larger than what the stream still holds (checked before

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "codecs/png/png_constants.h"
+#include "codecs/png/png_filtered_rows.h"
 #include "codecs/png/png_layout.h"
+#include "codecs/png/png_pixel_colors.h"
 #include "codecs/png/png_samples.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/image_handler.h"
@@ -48,16 +50,12 @@ private:
   // How decoded pixels reach the image, chosen once all chunks are read.
   enum class PixelSetter { Indexes, PaletteColors, Colors, ColorsWithKey };
 
-  void ValidateHeader() const;
   void BeginRead();
   void EndRead();
   void ReadChunks(Stream& stream, AbstractImage& image);
   void AppendImageData();
-  void CheckUnknownChunk() const;
   void ChoosePixelSetter(const AbstractImage& image);
   void DecodePass(AbstractImage& image, const png::PngPass& pass);
-  // Reads a row with its filter byte; what the zlib stream no longer holds is zero.
-  void ReadRow(std::vector<uint8_t>& row);
   void StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_t y, const uint8_t* row);
   void StoreFullRow(AbstractImage& image, uint32_t y, uint32_t pixels, png::SampleReader& samples);
   // The colour of a raw value; false for a palette index past the palette.
@@ -66,7 +64,6 @@ private:
   PngHeader header_;
   PngChunk chunk_;
   png::SampleLayout layout_;
-  png::SampleConverter converter_ = nullptr;
   PixelSetter setter_ = PixelSetter::Colors;
 
   std::unique_ptr<MemoryStream> compressedData_;
@@ -76,13 +73,12 @@ private:
   Palette* readingPalette_ = nullptr;  // the image's palette or ownPalette_
   std::unique_ptr<Palette> ownPalette_;
   bool paletteSeen_ = false;
-  std::vector<Rgba16> paletteColors_;  // the reading palette while rows are stored
+  png::PixelColors colors_;  // chosen with the pixel setter
 
   bool useTransparentColor_ = false;
   uint64_t transparentSample_ = 0;
 
-  std::vector<uint8_t> currentRow_;
-  std::vector<uint8_t> previousRow_;
+  png::FilteredRows rows_;
   std::vector<Rgba16> rowColors_;
 };
 

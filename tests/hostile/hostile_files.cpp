@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
+#include "codecs/jpeg/jpeg_row_decoder.h"
 #include "road/file_type.h"
 #include "platform/picture.h"
 #include "tests/support/temp_folder.h"
+#include "tools/fuzz/stream_contract.h"
 
 namespace talvik::testing {
 
@@ -45,6 +48,12 @@ SeedFile SeedNamed(const std::string& name) {
 LoadOutcome LoadAs(FileType type, const Bytes& bytes) {
   auto graphic = CreateGraphicForType(type);
   return LoadBytes(*graphic, bytes.data(), bytes.size());
+}
+
+LoadOutcome StreamAs(FileType type, const Bytes& bytes, size_t turn) {
+  if (type == FileType::Bmp) return {};
+  const auto& scales = JpegRowDecoder::kScaleDenominators;
+  return StreamRows(type, bytes.data(), bytes.size(), scales[turn % std::size(scales)]);
 }
 
 }  // namespace talvik::testing

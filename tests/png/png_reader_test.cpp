@@ -67,15 +67,6 @@ TEST(PngReader, SkipsAncillaryChunksAndPaletteOfColourImages) {
   EXPECT_TRUE(SameColor(ReadPng(rgb)->GetColor(0, 0), MakeColor(10 * 257, 20 * 257, 30 * 257)));
 }
 
-struct FailureCase {
-  const char* name;
-  Bytes file;
-  std::string message;
-};
-
-// Test parameters print as their name in test listings.
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-
 
 std::vector<FailureCase> FailureCases() {
   const Bytes gray = GrayFile(2, 2);
@@ -263,4 +254,7 @@ TEST(PngFilters, PaethMatchesTheStandardsFormulaEverywhere) {
 }
 
 }  // namespace
+
+std::vector<FailureCase> PngReaderFailureCases() { return FailureCases(); }
+
 }  // namespace talvik::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,18 @@ inline ::testing::AssertionResult SameColor(const Rgba16& actual, const Rgba16& 
 
 // Every pixel of image equals libpng's decoding; reports the first difference.
 ::testing::AssertionResult SamePixels(AbstractImage& image, const LibpngImage& reference);
+
+// A damaged or unsupported file and the message the reader raises for it.
+struct FailureCase {
+  const char* name;
+  Bytes file;
+  std::string message;
+};
+
+// Test parameters print as their name in test listings.
+inline void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+// The whole-file reader's failure table (in png_reader_test.cpp).
+std::vector<FailureCase> PngReaderFailureCases();
 
 }  // namespace talvik::test
