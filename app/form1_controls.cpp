@@ -79,9 +79,12 @@ void Form1::CreateControls() {
   SetTabOrder();
 }
 
+// The radio groups take their place in the order with their buttons; the
+// groups themselves never take the focus.
 void Form1::SetTabOrder() {
   QWidget* order[] = {Edit1, Edit2, Button1, ListBox1, Edit3, Button2, RadioGroup1, RadioGroup2, RadioGroup3, Button3};
-  for (QWidget* control : order) control->setFocusPolicy(Qt::StrongFocus);
+  for (QWidget* control : order)
+    if (qobject_cast<RadioGroup*>(control) == nullptr) control->setFocusPolicy(Qt::StrongFocus);
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -8,6 +8,21 @@
 
 namespace talvik {
 
+namespace {
+
+// A message box whose caption is the application title and whose text is
+// shown as it stands: a message that looks like markup keeps its characters
+// and its line breaks.
+QMessageBox::StandardButton AskPlainText(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                         QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent) {
   const QString folder = QFileDialog::getExistingDirectory(parent);
   if (folder.isEmpty()) return std::nullopt;
@@ -15,12 +30,11 @@ std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent) {
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+  AskPlainText(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 Dialogs::ErrorChoice QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  const auto answer = QMessageBox::critical(parent, QString::fromUtf8(kApplicationTitle), text,
-                                            QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok);
+  const auto answer = AskPlainText(parent, QMessageBox::Critical, text, QMessageBox::Ok | QMessageBox::Abort);
   return answer == QMessageBox::Abort ? ErrorChoice::Abort : ErrorChoice::Ok;
 }
 

@@ -22,7 +22,8 @@ public:
   virtual ErrorChoice ShowError(QWidget* parent, const QString& text) = 0;
 };
 
-// The real dialogs; their caption is the application title.
+// The real dialogs; their caption is the application title and their texts
+// are shown as plain text.
 class QtDialogs : public Dialogs {
 public:
   std::optional<QString> ChooseFolder(QWidget* parent) override;

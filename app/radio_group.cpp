@@ -12,9 +12,14 @@ constexpr int kButtonMargin = 6;
 
 }  // namespace
 
+// The group itself never takes the focus: the keyboard reaches it through
+// its buttons.
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
+  setFocusPolicy(Qt::NoFocus);
   connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-    if (checked) emit Click();
+    if (!checked) return;
+    UpdateTabStop();
+    emit Click();
   });
 }
 
@@ -26,6 +31,7 @@ void RadioGroup::SetItems(const QStringList& items) {
     group_.addButton(button, i);
     buttons_.push_back(button);
   }
+  UpdateTabStop();
   LayOutButtons();
 }
 
@@ -37,6 +43,15 @@ int RadioGroup::ItemIndex() const { return group_.checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
   if (index >= 0 && index < ItemCount()) buttons_[static_cast<size_t>(index)]->setChecked(true);
+}
+
+// Only the checked button (the first when none is checked) is a tab stop;
+// the others take the focus from a click or from the arrow keys, which move
+// the check within the group.
+void RadioGroup::UpdateTabStop() {
+  QAbstractButton* stop = group_.checkedButton();
+  if (stop == nullptr && !buttons_.empty()) stop = buttons_.front();
+  for (QRadioButton* button : buttons_) button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

@@ -8,7 +8,8 @@
 namespace talvik {
 
 // A captioned group of radio buttons laid out one per line, each stretched to
-// the group's width, the lines sharing the group's height evenly.
+// the group's width, the lines sharing the group's height evenly. Tab stops
+// once in the group, on its checked button; Up and Down move the check.
 class RadioGroup : public QGroupBox {
   Q_OBJECT
 
@@ -22,6 +23,8 @@ public:
   // The selected item, -1 when none.
   int ItemIndex() const;
   void SetItemIndex(int index);
+  // The checked button, nullptr when none is checked.
+  QAbstractButton* CheckedButton() const { return group_.checkedButton(); }
 
 signals:
   // The selected item changed.
@@ -32,6 +35,7 @@ protected:
 
 private:
   void LayOutButtons();
+  void UpdateTabStop();
 
   QButtonGroup group_;
   std::vector<QRadioButton*> buttons_;

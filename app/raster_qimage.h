@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include "imaging/raster_image.h"
 
 namespace talvik {
 
-// The raster's colours (high bytes) as a 32-bit image with straight alpha.
-QImage ImageFromRaster(RasterImage& raster);
+// The raster stretched to drawn pixels, of which only the top-left shown
+// pixels are made (shown is cut to drawn). Each pixel is the source pixel
+// that centre sampling picks, as the canvas stretch picks it, with no
+// blending; its colour is the raster's high bytes with straight alpha. The
+// image is never larger than shown, whatever the raster's size; it is null
+// when nothing is shown or when the image cannot be made.
+QImage SampledImage(RasterImage& raster, QSize drawn, QSize shown);
 
 }  // namespace talvik

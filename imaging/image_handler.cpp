@@ -26,6 +26,8 @@ private:
 
 }  // namespace
 
+void RaiseWrongImageFormat() { throw ImageException("Wrong image format"); }
+
 void ImageHandler::ReportProgress(ProgressPhase phase, uint8_t percent, bool redrawNow, const Rect& rect,
                                   const std::string& message, bool& continueFlag) {
   if (OnProgress)
@@ -43,7 +45,7 @@ AbstractImage& ImageReader::ReadImage(Stream* stream, AbstractImage& image) {
   stream_ = stream;
   image_ = &image;
   if (image.PaletteMode()) image.GetPalette()->Clear();
-  if (!CanRead(stream)) throw ImageException("Wrong image format");
+  if (!CanRead(stream)) RaiseWrongImageFormat();
   InternalRead(*stream, image);
   return image;
 }

@@ -40,6 +40,10 @@ protected:
   AbstractImage* image_ = nullptr;
 };
 
+// Raises ImageException "Wrong image format", the refusal of a stream whose
+// first bytes do not belong to the reader's format.
+[[noreturn]] void RaiseWrongImageFormat();
+
 class ImageReader : public ImageHandler {
 public:
   using ImageFactory = std::function<std::unique_ptr<AbstractImage>(int width, int height)>;

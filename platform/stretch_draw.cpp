@@ -39,10 +39,13 @@ bool HasPartialAlphaBytes(RasterImage& source, const DirectPixelLayout& layout) 
 
 }  // namespace
 
+uint32_t SampleIndex(uint32_t x, uint32_t sourceSize, uint32_t targetSize) {
+  return static_cast<uint32_t>((2 * uint64_t{x} + 1) * sourceSize / (2 * uint64_t{targetSize}));
+}
+
 std::vector<uint32_t> SampleIndexes(uint32_t sourceSize, uint32_t targetSize) {
   std::vector<uint32_t> indexes(targetSize);
-  for (uint32_t x = 0; x < targetSize; ++x)
-    indexes[x] = static_cast<uint32_t>((2 * uint64_t{x} + 1) * sourceSize / (2 * uint64_t{targetSize}));
+  for (uint32_t x = 0; x < targetSize; ++x) indexes[x] = SampleIndex(x, sourceSize, targetSize);
   return indexes;
 }
 

@@ -15,8 +15,10 @@ enum class PartialAlpha {
   OverBlack,     // colours composited over black (premultiplied by alpha)
 };
 
-// Source column (or row) for each target column: centre sampling,
+// The source column (or row) for target column x: centre sampling,
 // floor((2x + 1) * sourceSize / (2 * targetSize)).
+uint32_t SampleIndex(uint32_t x, uint32_t sourceSize, uint32_t targetSize);
+// SampleIndex for each target column.
 std::vector<uint32_t> SampleIndexes(uint32_t sourceSize, uint32_t targetSize);
 
 // True when the source has an alpha channel whose values are neither all

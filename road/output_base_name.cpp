@@ -1,10 +1,14 @@
 #include "road/output_base_name.h"
 
+#include <string_view>
+
 namespace talvik {
 
 namespace {
 
 constexpr size_t kExtensionLength = 4;  // "." and three letters
+
+constexpr unsigned char kFirstPrintable = 0x20;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -32,10 +36,18 @@ std::string TrailingStemDigits(const std::string& entry) {
   return entry.substr(start, end - start);
 }
 
+// Characters a file name may not hold on Windows besides the separators:
+// control characters and < > : " | ? *. The rule is the same everywhere, so a
+// name gives the same result on every system.
+bool IsForbiddenInFileName(char c) {
+  constexpr std::string_view kForbidden = "<>:\"|?*";
+  return static_cast<unsigned char>(c) < kFirstPrintable || kForbidden.find(c) != std::string_view::npos;
+}
+
 std::string CleanNewName(const std::string& newName) {
   std::string cleaned;
   for (char c : newName)
-    if (c != '.' && !IsSeparator(c)) cleaned += c;
+    if (c != '.' && !IsSeparator(c) && !IsForbiddenInFileName(c)) cleaned += c;
   return cleaned.empty() ? "_" : cleaned;
 }
 

@@ -10,26 +10,44 @@ namespace talvik {
 
 namespace {
 
-bool NameTaken(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) || error;
+namespace fs = std::filesystem;
+
+[[noreturn]] void CannotCreate(const fs::path& path) {
+  throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
 }
 
-std::filesystem::path Candidate(const std::filesystem::path& folder, const std::string& name) {
-  return folder / PathFromUtf8(name);
+// The folder itself, written without a trailing separator.
+fs::path FolderItself(const fs::path& folder) { return (folder / "").parent_path().lexically_normal(); }
+
+// The name joined to the folder; refused when the joined path does not lie
+// directly in the folder (a name with a separator, a root or a drive).
+fs::path Candidate(const fs::path& folder, const std::string& name) {
+  const fs::path path = folder / PathFromUtf8(name);
+  if (path.lexically_normal().parent_path() != FolderItself(folder)) CannotCreate(path);
+  return path;
+}
+
+// Whether a file or folder of the name exists. A check that fails for any
+// other reason than a missing name (a name too long, a folder that cannot be
+// searched) ends the search with the first name tried.
+bool NameTaken(const fs::path& path, const fs::path& firstName) {
+  std::error_code error;
+  const bool exists = fs::exists(path, error);
+  if (error) CannotCreate(firstName);
+  return exists;
 }
 
 }  // namespace
 
-std::filesystem::path ChooseOutputPath(const std::filesystem::path& folder, const std::string& base,
-                                       const std::string& extension) {
-  std::filesystem::path path = Candidate(folder, base + "." + extension);
-  if (!NameTaken(path)) return path;
+fs::path ChooseOutputPath(const fs::path& folder, const std::string& base, const std::string& extension) {
+  const fs::path first = Candidate(folder, base + "." + extension);
+  if (!NameTaken(first, first)) return first;
+  fs::path path;
   for (int n = 0; n <= kLastCollisionNumber; ++n) {
     path = Candidate(folder, base + std::to_string(n) + "." + extension);
-    if (!NameTaken(path)) return path;
+    if (!NameTaken(path, first)) return path;
   }
-  throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
+  CannotCreate(path);
 }
 
 }  // namespace talvik

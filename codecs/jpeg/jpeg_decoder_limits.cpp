@@ -6,9 +6,14 @@ namespace {
 
 constexpr uint64_t kBlockSize = DCTSIZE;
 
+// The raster limit is applied as for four bytes per decoded pixel.
+constexpr uint64_t kBytesPerDecodedPixel = 4;
+
 uint64_t BlocksOf(uint64_t pixels) { return (pixels + kBlockSize - 1) / kBlockSize; }
 
 }  // namespace
+
+void CheckJpegImageSize(JDIMENSION width, JDIMENSION height) { CheckRasterSize(width, height, kBytesPerDecodedPixel); }
 
 void InstallJpegDecoderLimits(jpeg_decompress_struct& info, jpeg_progress_mgr& monitor) {
   info.mem->max_memory_to_use = kJpegMaxLibraryMemory;

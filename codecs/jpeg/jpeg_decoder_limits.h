@@ -22,6 +22,10 @@ constexpr long kJpegMaxLibraryMemory = static_cast<long>(kMaxRasterBytes);
 constexpr int kJpegMaxScans = 500;
 constexpr uint64_t kJpegMaxScanBlocks = 200'000'000;
 
+// Raises "Image too large" unless an image of width x height pixels fits the
+// raster limit at four bytes per pixel: the gate of every JPEG decode.
+void CheckJpegImageSize(JDIMENSION width, JDIMENSION height);
+
 // Sets the memory bound and installs monitor as the progress monitor that
 // enforces the scan limits. monitor must outlive the decompression.
 void InstallJpegDecoderLimits(jpeg_decompress_struct& info, jpeg_progress_mgr& monitor);

@@ -10,15 +10,12 @@
 #include "codecs/jpeg/jpeg_decompress_session.h"
 #include "codecs/jpeg/jpeg_direct_output.h"
 #include "codecs/jpeg/jpeg_row_store.h"
+#include "codecs/jpeg/jpeg_start_of_image.h"
 #include "imaging/memory_stream.h"
-#include "imaging/size_limits.h"
 
 namespace talvik {
 
 namespace {
-
-// The raster limit is applied as for four bytes per decoded pixel.
-constexpr uint64_t kBytesPerDecodedPixel = 4;
 
 // The stream to decode: a memory stream itself, any other stream's rest
 // copied into copy.
@@ -124,13 +121,7 @@ void DecodeBufferedImage(JpegDecompressSession& session, JSAMPLE* row, JpegRowSt
 
 }  // namespace
 
-bool JpegReader::InternalCheck(Stream& stream) {
-  const int64_t position = stream.Position();
-  uint8_t marker[kJpegStartOfImageSize] = {};
-  const size_t read = stream.Read(marker, sizeof marker);
-  stream.SetPosition(position);
-  return read == sizeof marker && marker[0] == kJpegMarkerPrefix && marker[1] == kJpegStartOfImageCode;
-}
+bool JpegReader::InternalCheck(Stream& stream) { return AtJpegStartOfImage(stream); }
 
 void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
   std::unique_ptr<MemoryStream> copy;
@@ -153,7 +144,7 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
   SetOutputParameters(info, scaleDown_, blockSmoothing_, speedMode_, isGrayscale_, isProgressive_);
   session.Guard([&] { jpeg_calc_output_dimensions(&info); });
   if (info.output_components != SamplesPerPixel(kind)) RaiseJpegError();
-  CheckRasterSize(info.output_width, info.output_height, kBytesPerDecodedPixel);
+  CheckJpegImageSize(info.output_width, info.output_height);
 
   bool continueFlag = true;
   ReportProgress(phaseStarting, 0, false, Rect{}, std::string(), continueFlag);

@@ -1,4 +1,5 @@
-// Reading and writing one chunk: length, type code, data and CRC.
+// The frame of a chunk: reading its length, type code and CRC (the data
+// between them goes through PngChunkReader), and writing a whole chunk.
 #pragma once
 
 #include "codecs/png/png_constants.h"
@@ -6,17 +7,18 @@
 
 namespace talvik {
 
-// Reads the next chunk's length and type code. Raises PNGImageException when
-// the stream ends before or inside them.
+// Reads the length and type code of the next chunk into chunk (Length, Code
+// and Kind). Raises PNGImageException when the stream ends inside them, and
+// when the length is invalid or larger than what the stream still holds.
 void ReadChunkHead(Stream& stream, PngChunk& chunk);
 
-// Reads the data of the chunk whose head was just read, keeping its first
-// `keep` bytes in chunk.Data (KeptLength says how many), and checks the CRC
-// over all of it; the rest passes through a small fixed buffer, so a long
-// chunk costs no memory. Raises PNGImageException when the length is invalid
-// or larger than what the stream still holds, when the stream ends before
-// the chunk does, and when the CRC differs.
-void ReadChunkData(Stream& stream, PngChunk& chunk, size_t keep);
+// Raises "Chunk length exceeds stream length": the stream ended inside a
+// chunk's data.
+[[noreturn]] void RaiseChunkPastStreamEnd();
+
+// Reads the CRC that ends a chunk into chunk.Crc and raises "CRC check
+// failed" unless it equals computed, the CRC of the chunk as read.
+void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed);
 
 // Writes the chunk's first Length data bytes framed by its length, type code
 // and CRC. Raises PNGImageException for a chunk without a type code.

@@ -32,7 +32,7 @@ void PngChunk::Resize(uint32_t length) {
     std::vector<uint8_t> larger(length);
     Data.swap(larger);
   }
-  Length = KeptLength = length;
+  Length = length;
 }
 
 void PngChunk::SetKind(PngChunkKind kind) {

@@ -31,15 +31,12 @@ PngChunkKind ChunkKindOf(const PngChunkCode& code);
 // chunk and only grows; Length tells how much of it belongs to the chunk.
 struct PngChunk {
   uint32_t Length = 0;
-  // Data bytes actually held in Data: a reader keeps only those it uses.
-  uint32_t KeptLength = 0;
   uint32_t Crc = 0;
   PngChunkCode Code{};
   std::vector<uint8_t> Data;
   PngChunkKind Kind = ckUnknown;
 
-  // Makes room for length bytes (keeping nothing) and records the length as
-  // both the chunk's and the kept one.
+  // Makes room for length bytes (keeping nothing) and records the length.
   void Resize(uint32_t length);
   // The code of a known kind, ready for writing.
   void SetKind(PngChunkKind kind);

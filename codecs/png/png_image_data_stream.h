@@ -1,40 +1,43 @@
-// The data of a PNG file's IDAT chunks as one stream, read from the file
-// itself chunk by chunk: nothing is collected beforehand, so the image data
-// costs no memory however long it is. The chunks have been read and checked
-// once already; this pass only walks them again.
+// The image data of a PNG file as one read-only stream: the data of its IDAT
+// chunks in file order, read from the file a piece at a time. The chunks
+// between and after them are checked as they pass, with the decisions of the
+// whole-file reader: a second header and unknown critical chunks fail,
+// ancillary chunks are skipped. PLTE and tRNS count only before the image
+// data (a palette or transparency that comes later cannot change rows
+// already handed out) and are skipped here. The stream ends at IEND.
+// The row decoder reads it straight after the chunks before the image data;
+// the whole-file reader, which checks every chunk first, reads it in a
+// second pass that starts again at the first IDAT chunk.
 #pragma once
 
-#include <cstdint>
-
+#include "codecs/png/png_chunk_reader.h"
 #include "imaging/stream.h"
 
 namespace talvik {
 
 class PngImageDataStream : public Stream {
 public:
-  // The file's chunks from the one starting at firstChunk (a negative
-  // position: there is no image data) up to IEND or the end of the file.
-  PngImageDataStream(Stream& file, int64_t firstChunk);
+  // chunks stands at the head of the first IDAT chunk, or of IEND.
+  explicit PngImageDataStream(PngChunkReader& chunks) : chunks_(chunks) {}
 
-  // The next bytes of IDAT data; fewer than count only at its end.
+  // Answers 0 once IEND is reached; raises the chunk reader's exceptions.
   size_t Read(void* buffer, size_t count) override;
-  // Nothing can be written.
+  // Walks the rest of the file up to and including IEND without handing
+  // out its data.
+  void SkipToEnd();
+
+  // Forward and read-only: writes move nothing, seeks stay where they are.
   size_t Write(const void* buffer, size_t count) override;
-  // Answers the position (the data bytes read so far); moving it raises
-  // EReadError, as the data is read once, in order.
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
-  // Raises EWriteError.
   void SetSize(int64_t size) override;
 
 private:
-  // Moves to the data of the next IDAT chunk; false at IEND or the file's end.
-  bool NextImageDataChunk();
+  // Moves on to the next IDAT chunk with data left; false at IEND.
+  bool ReachImageData();
 
-  Stream& file_;
-  int64_t nextChunk_;
-  uint32_t left_ = 0;  // data bytes of the current IDAT chunk not read yet
-  bool ended_;
-  int64_t position_ = 0;
+  PngChunkReader& chunks_;
+  int64_t delivered_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace talvik

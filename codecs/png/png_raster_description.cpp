@@ -1,5 +1,7 @@
 #include "codecs/png/png_raster_description.h"
 
+#include "imaging/size_limits.h"
+
 namespace talvik {
 
 RawImageDescription PngRasterDescription(const PngHeader& header, bool hasTransparency) {
@@ -37,6 +39,11 @@ RawImageDescription PngRasterDescription(const PngHeader& header, bool hasTransp
     d.AlphaBits = static_cast<uint8_t>(d.AlphaBits * 2);
   }
   return d;
+}
+
+void CheckPngRasterSize(const PngHeader& header, bool hasTransparency) {
+  if (DataSizeOf(PngRasterDescription(header, hasTransparency)) > kMaxRasterBytes)
+    RaiseImageTooLarge(header.Width, header.Height);
 }
 
 }  // namespace talvik

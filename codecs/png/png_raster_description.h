@@ -12,4 +12,7 @@ namespace talvik {
 // or a tRNS chunk (hasTransparency).
 RawImageDescription PngRasterDescription(const PngHeader& header, bool hasTransparency);
 
+// Raises "Image too large" when that layout cannot fit the raster limit.
+void CheckPngRasterSize(const PngHeader& header, bool hasTransparency);
+
 }  // namespace talvik

@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "codecs/png/png_chunk_reader.h"
+#include "codecs/png/png_color_chunks.h"
 #include "codecs/png/png_constants.h"
+#include "codecs/png/png_filtered_rows.h"
 #include "codecs/png/png_image_data_stream.h"
 #include "codecs/png/png_layout.h"
+#include "codecs/png/png_pixel_colors.h"
 #include "codecs/png/png_samples.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/image_handler.h"
@@ -45,37 +50,35 @@ protected:
   virtual void DecodeImageData(AbstractImage& image);
 
   const PngHeader& Header() const { return header_; }
-  bool UseTransparentColor() const { return useTransparentColor_; }
+  bool UseTransparentColor() const { return colorChunks_.UseTransparentColor(); }
 
 private:
   // How decoded pixels reach the image, chosen once all chunks are read.
   enum class PixelSetter { Indexes, PaletteColors, Colors, ColorsWithKey };
 
-  void ValidateHeader() const;
-  void BeginRead();
+  void BeginRead(Stream& stream);
+  void ChooseReadingPalette(AbstractImage& image);
   void EndRead();
   void ReadChunks(Stream& stream, AbstractImage& image);
-  // Reads the next chunk, keeping only the data bytes its kind needs.
-  void ReadChunk(Stream& stream);
-  void NoteImageData();
-  void CheckUnknownChunk() const;
+  void NoteImageDataStart();
+  // The image data from the first IDAT chunk on, read again from the file.
+  void StartImageData(Stream& stream);
   void ChoosePixelSetter(const AbstractImage& image);
   void DecodePass(AbstractImage& image, const png::PngPass& pass);
-  // Reads a row with its filter byte; what the zlib stream no longer holds is zero.
-  void ReadRow(std::vector<uint8_t>& row);
   void StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_t y, const uint8_t* row);
   void StoreFullRow(AbstractImage& image, uint32_t y, uint32_t pixels, png::SampleReader& samples);
   // The colour of a raw value; false for a palette index past the palette.
   bool PixelColor(uint64_t raw, Rgba16& color) const;
 
   PngHeader header_;
-  PngChunk chunk_;
   png::SampleLayout layout_;
-  png::SampleConverter converter_ = nullptr;
   PixelSetter setter_ = PixelSetter::Colors;
 
-  // Where the chunk being read starts, the first IDAT chunk (-1: none yet)
-  // and the end of IEND, in the file.
+  // The chunks of the file being read; the current chunk's first data bytes.
+  std::unique_ptr<PngChunkReader> chunks_;
+  std::span<const uint8_t> chunkData_;
+  // Where the chunk being read starts, the first IDAT chunk (IEND when there
+  // is none) and the end of IEND, in the file.
   int64_t chunkStart_ = 0;
   int64_t firstImageData_ = -1;
   int64_t endOfChunks_ = 0;
@@ -85,15 +88,10 @@ private:
 
   Palette* readingPalette_ = nullptr;  // the image's palette or ownPalette_
   std::unique_ptr<Palette> ownPalette_;
-  bool paletteSeen_ = false;
-  uint32_t paletteEntries_ = 0;        // as PLTE declares them; at most 256 are kept
-  std::vector<Rgba16> paletteColors_;  // the reading palette while rows are stored
+  png::ColorChunks colorChunks_;
+  png::PixelColors colors_;  // chosen with the pixel setter
 
-  bool useTransparentColor_ = false;
-  uint64_t transparentSample_ = 0;
-
-  std::vector<uint8_t> currentRow_;
-  std::vector<uint8_t> previousRow_;
+  png::FilteredRows rows_;
   // The colours of one piece of a row.
   std::vector<Rgba16> rowColors_;
 };

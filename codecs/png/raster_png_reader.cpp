@@ -1,7 +1,6 @@
 #include "codecs/png/png_raster_description.h"
 #include "codecs/png/png_reader.h"
 #include "imaging/raster_image.h"
-#include "imaging/size_limits.h"
 
 namespace talvik {
 
@@ -14,8 +13,7 @@ void RasterPngReader::InternalRead(Stream& stream, AbstractImage& image) {
 // only make it larger, which SetDescription checks in its turn.
 void RasterPngReader::CheckDestinationSize(AbstractImage& image) const {
   if (!descriptionFromFile_ || dynamic_cast<RasterImage*>(&image) == nullptr) return;
-  if (DataSizeOf(PngRasterDescription(Header(), false)) > kMaxRasterBytes)
-    RaiseImageTooLarge(Header().Width, Header().Height);
+  CheckPngRasterSize(Header(), false);
 }
 
 void RasterPngReader::ApplyTransparency() {

@@ -58,12 +58,14 @@ TEST_F(WindowTest, StartsInHungarianWithTheDefaults) {
   EXPECT_EQ(form->ListBox1->count(), 0);
 }
 
+// A radio group takes its place in the order through its checked button.
 TEST_F(WindowTest, TabOrderFollowsTheControlList) {
   const QWidget* expected[] = {form->Edit1, form->Edit2, form->Button1, form->ListBox1, form->Edit3, form->Button2,
-                               form->RadioGroup1, form->RadioGroup2, form->RadioGroup3, form->Button3};
+                               form->RadioGroup1->CheckedButton(), form->RadioGroup2->CheckedButton(),
+                               form->RadioGroup3->CheckedButton(), form->Button3};
   for (size_t i = 1; i < std::size(expected); ++i) {
     const QWidget* next = expected[i - 1]->nextInFocusChain();
-    while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    while (next != nullptr && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
     EXPECT_EQ(next, expected[i]) << i;
   }
 }

@@ -1,8 +1,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/raster_qimage.h"
+#include "platform/png_graphic.h"
+#include "platform/stretch_draw.h"
 #include "road/file_type.h"
 #include "tests/app/window_fixture.h"
+#include "tests/png/png_file_builder.h"
 #include "tests/support/image_files.h"
 
 namespace talvik::testing {
@@ -50,6 +54,24 @@ TEST_F(WindowTest, CancelAfterASearchKeepsListPreviewAndFolder) {
   EXPECT_EQ(SelectedFolder, QString::fromStdString(folder.Text()));
 }
 
+// Expects the view to show, in the rectangle it draws, the picture's pixels
+// picked by centre sampling, as the canvas stretch picks them.
+void ExpectShownByCentreSampling(ImageView& view) {
+  const QImage shown = view.grab().toImage();
+  RasterImage& raster = view.GetPicture().GetGraphic()->Raster();
+  const QRect drawn = view.DrawnRect();
+  const auto columns = SampleIndexes(static_cast<uint32_t>(raster.Width()), static_cast<uint32_t>(drawn.width()));
+  const auto rows = SampleIndexes(static_cast<uint32_t>(raster.Height()), static_cast<uint32_t>(drawn.height()));
+  int wrong = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const Rgba16 c = raster.GetColor(static_cast<int>(columns.at(static_cast<size_t>(x))),
+                                       static_cast<int>(rows.at(static_cast<size_t>(y))));
+      wrong += shown.pixel(x, y) != qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+    }
+  EXPECT_EQ(wrong, 0) << "of " << drawn.width() * drawn.height() << " pixels";
+}
+
 TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
   TempFolder folder;
   WriteImageFile(folder.Path() / "wide.png", FileType::Png, 100, 50, pf24bit);
@@ -60,10 +82,45 @@ TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
     form->ListBox1Click();
     const bool wide = form->ListBox1->item(row)->text() == "/wide.png";
     EXPECT_EQ(form->Image1->DrawnRect(), wide ? QRect(0, 0, 384, 192) : QRect(0, 0, 135, 271));
+    ExpectShownByCentreSampling(*form->Image1);
     EXPECT_TRUE(form->Image1->Stretch());
     EXPECT_TRUE(form->Image1->Proportional());
   }
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// A grey PNG of 70,000,000 x 1 pixels (a small file) is wider than any
+// window image can be. The view shows it sampled at the area's size.
+TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
+  constexpr uint32_t kWidth = 70'000'000;
+  constexpr uint8_t kGrey = 0x80, kGreyType = 0, kBitDepth = 8, kNoFilter = 0;
+  const test::Bytes rows = test::Concat({{kNoFilter}, test::Bytes(kWidth, kGrey)});
+  const test::Bytes file =
+      test::PngFile(test::Ihdr(kWidth, 1, kBitDepth, kGreyType), {test::Chunk("IDAT", test::Zlib(rows))});
+  TempFolder folder;
+  folder.Write("wide.png", std::string(file.begin(), file.end()));
+  ChooseFolder(folder);
+  Select(0);
+  emit form->ListBox1->Click();
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+  EXPECT_EQ(form->Image1->GetPicture().Width(), static_cast<int>(kWidth));
+  EXPECT_TRUE(form->Image1->DrawnRect().isEmpty());  // 1 x 384 / 70,000,000 rows high
+  form->Image1->grab();
+  form->Image1->SetStretch(false);  // at its own size: the part that fits is shown
+  const QImage shown = form->Image1->grab().toImage();
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(kGrey, kGrey, kGrey));
+  EXPECT_EQ(shown.pixel(383, 0), qRgb(kGrey, kGrey, kGrey));
+}
+
+// An image that cannot be made (wider than a window image may be) comes
+// back null and nothing is written through it.
+TEST(SampledImage, AnImageThatCannotBeMadeIsNull) {
+  PngGraphic picture;
+  picture.SetSize(1, 1);
+  picture.SetPixelFormat(pf24bit);
+  const QSize tooWide(70'000'000, 1);
+  EXPECT_TRUE(SampledImage(picture.Raster(), tooWide, tooWide).isNull());
+  EXPECT_EQ(SampledImage(picture.Raster(), tooWide, QSize(384, 1)).size(), QSize(384, 1));
 }
 
 TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {

@@ -51,6 +51,27 @@ TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"/IMG_0001.png", "/IMG_0002.JPG", "/b.bmp"}));
 }
 
+TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
+  TempFolder sources;
+  for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
+    WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);
+  std::vector<std::string> entries;
+  for (const BatchInput& input : ExpandInputs({sources.Text()})) entries.push_back(input.entry);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"/IMG_0003.jpe", "/IMG_0004.JPE", "/IMG_0005.Jpg", "/scan.jfi"}));
+
+  TempFolder output;
+  BatchOptions options;
+  options.newName = "trip";
+  options.inputs = {sources.Text()};
+  options.outputFolder = output.Text();
+  std::ostringstream errors;
+  EXPECT_EQ(RunBatch(options, errors, nullptr), 0) << errors.str();
+  EXPECT_EQ(FolderContents(output.Path()).size(), 4u);
+  for (const char* name : {"trip0003.jpg", "trip0004.jpg", "trip0005.jpg", "trip_0.jpg"})
+    EXPECT_TRUE(FolderContents(output.Path()).count(name)) << name;
+}
+
 TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   BatchOptions options;
   options.width = "8";

@@ -1,7 +1,8 @@
 // Every prefix of each seed file, and every byte of it changed in a fixed set
-// of ways, loaded through the picture of its type: each load gives an image
-// or a reader's refusal, never another exception, and the sanitizers see no
-// memory fault on the way.
+// of ways, loaded through the picture of its type and, for PNG and JPEG,
+// read row by row through the streaming decoder: each read gives an image
+// (all its rows) or a reader's refusal, never another exception, and the
+// sanitizers see no memory fault on the way.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,8 +26,11 @@ TEST_P(DamagedFile, EveryPrefixLoadsOrIsRefused) {
   const SeedFile& seed = GetParam();
   ASSERT_EQ(LoadAs(seed.type, seed.bytes).result, LoadResult::Loaded) << "the seed itself";
   for (size_t length = 0; length < seed.bytes.size(); ++length) {
-    const LoadOutcome outcome = LoadAs(seed.type, Bytes(seed.bytes.begin(), seed.bytes.begin() + length));
+    const Bytes prefix(seed.bytes.begin(), seed.bytes.begin() + length);
+    const LoadOutcome outcome = LoadAs(seed.type, prefix);
     ASSERT_NE(outcome.result, LoadResult::Fault) << length << " bytes: " << OutcomeText(outcome);
+    const LoadOutcome streamed = StreamAs(seed.type, prefix, length);
+    ASSERT_NE(streamed.result, LoadResult::Fault) << length << " bytes, streamed: " << OutcomeText(streamed);
   }
 }
 
@@ -48,6 +52,9 @@ TEST_P(DamagedFile, FlippedBytesLoadOrAreRefused) {
     const LoadOutcome outcome = LoadAs(seed.type, damaged);
     ASSERT_NE(outcome.result, LoadResult::Fault)
         << "byte " << offset << " ^ " << int{flip} << ": " << OutcomeText(outcome);
+    const LoadOutcome streamed = StreamAs(seed.type, damaged, offset);
+    ASSERT_NE(streamed.result, LoadResult::Fault)
+        << "byte " << offset << " ^ " << int{flip} << ", streamed: " << OutcomeText(streamed);
     ++tried;
   }
   EXPECT_GT(tried, seed.bytes.size() * 2 / 3);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
+#include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_constants.h"
 #include "road/file_type.h"
 #include "platform/picture.h"
 #include "tests/support/temp_folder.h"
+#include "tools/fuzz/stream_contract.h"
 
 namespace talvik::testing {
 
@@ -74,6 +77,12 @@ Bytes PngFileOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t color
 LoadOutcome LoadAs(FileType type, const Bytes& bytes) {
   auto graphic = CreateGraphicForType(type);
   return LoadBytes(*graphic, bytes.data(), bytes.size());
+}
+
+LoadOutcome StreamAs(FileType type, const Bytes& bytes, size_t turn) {
+  if (type == FileType::Bmp) return {};
+  const auto& scales = JpegRowDecoder::kScaleDenominators;
+  return StreamRows(type, bytes.data(), bytes.size(), scales[turn % std::size(scales)]);
 }
 
 }  // namespace talvik::testing

@@ -34,4 +34,9 @@ Bytes PngFileOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t color
 // Loads the bytes through a fresh picture of the type's class.
 LoadOutcome LoadAs(FileType type, const Bytes& bytes);
 
+// Reads PNG and JPEG bytes row by row through the type's streaming decoder,
+// a JPEG file at the scale (1/1, 1/2, 1/4, 1/8) that turn picks; BMP files
+// have none and count as read.
+LoadOutcome StreamAs(FileType type, const Bytes& bytes, size_t turn);
+
 }  // namespace talvik::testing

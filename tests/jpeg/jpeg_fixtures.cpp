@@ -72,6 +72,8 @@ Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options
   jpeg_start_compress(&info, TRUE);
   if (!options.comment.empty())
     jpeg_write_marker(&info, JPEG_COM, options.comment.data(), static_cast<unsigned>(options.comment.size()));
+  for (const ExtraMarker& marker : options.markers)
+    jpeg_write_marker(&info, marker.code, marker.data.data(), static_cast<unsigned>(marker.data.size()));
   const size_t stride = static_cast<size_t>(samples.width) * samples.components;
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPLE*>(samples.data.data() + info.next_scanline * stride);
@@ -106,6 +108,39 @@ Samples DecompressWithLibjpeg(const Bytes& file, const DecompressOptions& option
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return s;
+}
+
+Bytes ExifPayload(bool bigEndian, const std::vector<ExifEntry>& entries) {
+  const auto put16 = [bigEndian](Bytes& out, uint16_t v) {
+    const uint8_t high = static_cast<uint8_t>(v >> 8), low = static_cast<uint8_t>(v);
+    out.insert(out.end(), bigEndian ? std::initializer_list<uint8_t>{high, low} : std::initializer_list<uint8_t>{low, high});
+  };
+  const auto put32 = [&](Bytes& out, uint32_t v) {
+    put16(out, static_cast<uint16_t>(bigEndian ? v >> 16 : v));
+    put16(out, static_cast<uint16_t>(bigEndian ? v : v >> 16));
+  };
+  Bytes out{'E', 'x', 'i', 'f', 0, 0};
+  out.insert(out.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
+  put16(out, 42);
+  put32(out, static_cast<uint32_t>(kExifDirectoryStart - kExifTiffStart));
+  put16(out, static_cast<uint16_t>(entries.size()));
+  for (const ExifEntry& e : entries) {
+    put16(out, e.tag);
+    put16(out, e.type);
+    put32(out, e.count);
+    if (e.type == kExifShort) {
+      put16(out, static_cast<uint16_t>(e.value));
+      put16(out, 0);
+    } else {
+      put32(out, e.value);
+    }
+  }
+  put32(out, 0);
+  return out;
+}
+
+Bytes ExifOrientationPayload(uint16_t orientation, bool bigEndian) {
+  return ExifPayload(bigEndian, {{kExifOrientationTag, kExifShort, 1, orientation}});
 }
 
 size_t FrameHeaderOffset(const Bytes& file) {

@@ -28,6 +28,12 @@ Samples SyntheticSamples(int width, int height, int components, uint32_t seed = 
 // Every sample equal to value.
 Samples FlatSamples(int width, int height, int components, uint8_t value);
 
+// A marker written after the headers: its code (JPEG_APP0 + n, JPEG_COM) and data.
+struct ExtraMarker {
+  int code = JPEG_COM;
+  Bytes data;
+};
+
 struct CompressOptions {
   J_COLOR_SPACE inputSpace = JCS_RGB;
   // The colour space stored in the file; JCS_UNKNOWN leaves the library's default.
@@ -40,6 +46,8 @@ struct CompressOptions {
   int scanCount = 0;
   // Written right after the headers when not empty.
   Bytes comment = {};
+  // Written after the comment, in order.
+  std::vector<ExtraMarker> markers = {};
 };
 Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options = {});
 
@@ -50,6 +58,29 @@ struct DecompressOptions {
 // Decodes with the library's defaults (no block smoothing): the file's
 // colour space decides the output (grey, RGB or CMYK).
 Samples DecompressWithLibjpeg(const Bytes& file, const DecompressOptions& options = {});
+
+// One entry of an EXIF directory; a SHORT value is held in the value
+// field's first two bytes.
+struct ExifEntry {
+  uint16_t tag = 0;
+  uint16_t type = 0;
+  uint32_t count = 0;
+  uint32_t value = 0;
+};
+constexpr uint16_t kExifOrientationTag = 0x0112;
+constexpr uint16_t kExifShort = 3;
+constexpr uint16_t kExifLong = 4;
+// Offsets inside the payload below: the TIFF header starts after "Exif\0\0",
+// the first directory right after the TIFF header.
+constexpr size_t kExifTiffStart = 6;
+constexpr size_t kExifDirectoryStart = kExifTiffStart + 8;
+constexpr size_t kExifFirstEntryStart = kExifDirectoryStart + 2;
+
+// An APP1 payload: "Exif\0\0", a TIFF header in the byte order and one
+// directory of the entries, ending with a zero next-directory offset.
+Bytes ExifPayload(bool bigEndian, const std::vector<ExifEntry>& entries);
+// A payload whose only entry is the orientation.
+Bytes ExifOrientationPayload(uint16_t orientation, bool bigEndian = false);
 
 // Offset of the first start-of-frame marker's length field.
 size_t FrameHeaderOffset(const Bytes& file);

@@ -67,15 +67,6 @@ TEST(PngReader, SkipsAncillaryChunksAndPaletteOfColourImages) {
   EXPECT_TRUE(SameColor(ReadPng(rgb)->GetColor(0, 0), MakeColor(10 * 257, 20 * 257, 30 * 257)));
 }
 
-struct FailureCase {
-  const char* name;
-  Bytes file;
-  std::string message;
-};
-
-// Test parameters print as their name in test listings.
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-
 
 std::vector<FailureCase> FailureCases() {
   const Bytes gray = GrayFile(2, 2);
@@ -112,6 +103,8 @@ std::vector<FailureCase> FailureCases() {
       {"ImageTooLarge", PngFile(Ihdr(100000, 100000, 8, kGray), {idat}), "Image too large (100000 x 100000)"},
       {"TooManyPixels", PngFile(Ihdr(20000, 20000, 1, kGray), {idat}), "Image too large (20000 x 20000)"},
       {"WidestRowTooLarge", PngFile(Ihdr(0x7FFFFFFF, 1, 1, kGray), {idat}), "Image too large (2147483647 x 1)"},
+      // 64 MiB of 16-bit RGBA samples and a filter byte: more than a row kept whole.
+      {"RowTooWideToKeep", PngFile(Ihdr(8'388'608, 1, 16, kRgba), {idat}), "Image too large (8388608 x 1)"},
       {"ChunkLengthInvalid", Replace(gray, kIhdrEnd, BigEndian32(0x80000000u)), "Invalid chunklength"},
       {"ChunkLongerThanFile", Replace(gray, kIhdrEnd, BigEndian32(0x7FFFFFFFu)), "Chunk length exceeds stream length"},
       {"EndsBeforeIend", Prefix(gray, gray.size() - 12), "PNG stream ends before the IEND chunk"},
@@ -324,4 +317,7 @@ TEST(PngFilters, PaethMatchesTheStandardsFormulaEverywhere) {
 }
 
 }  // namespace
+
+std::vector<FailureCase> PngReaderFailureCases() { return FailureCases(); }
+
 }  // namespace talvik::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,18 @@ inline ::testing::AssertionResult SameColor(const Rgba16& actual, const Rgba16& 
 // The raster's bytes equal those that storing libpng's colours pixel by pixel
 // into the raster's own layout gives.
 ::testing::AssertionResult SameRasterBytes(const RasterImage& raster, const LibpngImage& reference);
+
+// A damaged or unsupported file and the message the reader raises for it.
+struct FailureCase {
+  const char* name;
+  Bytes file;
+  std::string message;
+};
+
+// Test parameters print as their name in test listings.
+inline void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+// The whole-file reader's failure table (in png_reader_test.cpp).
+std::vector<FailureCase> PngReaderFailureCases();
 
 }  // namespace talvik::test

@@ -1,15 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "road/output_base_name.h"
 #include "road/output_name.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
+#include "platform/file_names.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TempFolder;
+
+// The message of the EFCreateError the code raises ("" when it raises none).
+std::string MessageOf(const std::function<void()>& code) {
+  try {
+    code();
+  } catch (const EFCreateError& e) {
+    return e.Message();
+  }
+  return "";
+}
 
 TEST(OutputBaseName, NamesFromTheEntryAndTheNewName) {
   const struct {
@@ -30,6 +44,12 @@ TEST(OutputBaseName, NamesFromTheEntryAndTheNewName) {
       {"\\árvíztűrő.png", "", "árvíztűrő"},
       {"\\kép2.png", "új\\név", "újnév2"},
       {"\\12.png", "", "12"},
+      // Characters that cannot stand in a file name on Windows go too.
+      {"\\a.png", "D:", "D_0"},
+      {"\\b3.png", "<a>:\"b\"|c?*", "abc3"},
+      {"\\c.png", "x\ty\x01z\x1f", "xyz_0"},
+      {"\\d.png", "C:\\Windows", "CWindows_0"},
+      {"\\e9.png", "::", "_9"},
   };
   for (const auto& c : cases) EXPECT_EQ(OutputBaseName(c.entry, c.newName), c.base) << c.entry << " / " << c.newName;
 }
@@ -47,6 +67,28 @@ TEST(ChooseOutputPath, NumbersFromZeroAndNeverReusesATakenName) {
   // trip_0 then trip_00: the number follows the base without a separator.
   folder.Write("trip_0.jpg", "x");
   EXPECT_EQ(ChooseOutputPath(folder.Path(), "trip_0", "jpg"), folder.Path() / "trip_00.jpg");
+}
+
+TEST(ChooseOutputPath, RefusesANameThatLeavesTheFolder) {
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "sub");
+  for (const std::string base : {"/tmp/elsewhere", "../up", "sub/inner", "sub/.."}) {
+    const fs::path tried = folder.Path() / PathFromUtf8(base + ".png");
+    EXPECT_EQ(MessageOf([&] { ChooseOutputPath(folder.Path(), base, "png"); }),
+              "Unable to create file \"" + PathText(tried) + "\"")
+        << base;
+  }
+  // The folder may be written with a trailing separator.
+  EXPECT_EQ(ChooseOutputPath(folder.Path() / "", "in", "png"), folder.Path() / "in.png");
+}
+
+// A new name the file system refuses (longer than a file name may be) ends
+// the search at once, naming the first name tried.
+TEST(ChooseOutputPath, AnErrorOtherThanMissingEndsTheSearchAtTheFirstName) {
+  TempFolder folder;
+  const std::string base = OutputBaseName("\\a.png", std::string(300, 'n'));
+  EXPECT_EQ(MessageOf([&] { ChooseOutputPath(folder.Path(), base, "png"); }),
+            "Unable to create file \"" + PathText(folder.Path() / (base + ".png")) + "\"");
 }
 
 TEST(ChooseOutputPath, FailsWithTheLastNameTriedWhenEveryNumberIsTaken) {

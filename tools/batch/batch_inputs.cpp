@@ -22,9 +22,19 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(PathFromUtf8(path), error);
 }
 
-bool IsListedType(const std::string& path) {
-  const std::string extension = Lower(ExtensionOfPath(path));
-  return extension == "bmp" || extension == "jpg" || extension == "png";
+// The naming rule reads list entries as the window lists them: a name whose
+// extension has three letters. A longer extension (".jpeg", ".jfif") is cut
+// to three letters in the entry, so that the stem and the digits ending it
+// are found the same way; the path keeps the real name.
+constexpr size_t kEntryExtensionLength = 3;
+
+std::string EntryOf(const std::string& path) {
+  std::string entry = FileNameOfPath(path);
+  if (entry.empty() || (entry[0] != '/' && entry[0] != '\\')) entry = NativeSeparator() + entry;
+  const size_t extensionLength = ExtensionOfPath(path).size();
+  if (SourceTypeOfPath(path) && extensionLength > kEntryExtensionLength)
+    entry.resize(entry.size() - (extensionLength - kEntryExtensionLength));
+  return entry;
 }
 
 }  // namespace
@@ -41,13 +51,11 @@ std::vector<BatchInput> ExpandInputs(const std::vector<std::string>& inputs) {
   std::vector<BatchInput> expanded;
   for (const std::string& input : inputs) {
     if (!IsFolder(input)) {
-      std::string entry = FileNameOfPath(input);
-      if (entry.empty() || (entry[0] != '/' && entry[0] != '\\')) entry = NativeSeparator() + entry;
-      expanded.push_back({input, entry});
+      expanded.push_back({input, EntryOf(input)});
       continue;
     }
     for (const std::string& path : FindFiles(input, "*"))
-      if (IsListedType(path)) expanded.push_back({path, FileNameOfPath(path)});
+      if (SourceTypeOfPath(path)) expanded.push_back({path, EntryOf(path)});
   }
   return expanded;
 }

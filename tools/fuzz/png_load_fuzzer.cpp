@@ -1,9 +1,11 @@
-// libFuzzer target: any bytes loaded as a PNG picture.
+// libFuzzer target: any bytes loaded as a PNG picture, and read row by row
+// through the streaming decoder.
 #include "road/file_type.h"
 #include "platform/png_graphic.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/png_crc_repair.h"
+#include "tools/fuzz/stream_contract.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -19,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (talvik::OverDecodeBudget(talvik::FileType::Png, data, size)) return 0;
   talvik::PngGraphic picture;
   talvik::LoadOrAbort(picture, data, size);
+  talvik::StreamOrAbort(talvik::FileType::Png, data, size, 1);
   return 0;
 }

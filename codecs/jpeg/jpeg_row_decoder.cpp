@@ -1,0 +1,125 @@
+#include "codecs/jpeg/jpeg_row_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/exif_orientation.h"
+#include "codecs/jpeg/jpeg_decoder_limits.h"
+#include "codecs/jpeg/jpeg_decompress_session.h"
+#include "codecs/jpeg/jpeg_error_manager.h"
+#include "codecs/jpeg/jpeg_exif_marker.h"
+#include "codecs/jpeg/jpeg_row_store.h"
+#include "codecs/jpeg/jpeg_start_of_image.h"
+#include "imaging/image_handler.h"
+#include "imaging/orientation.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint32_t kGrayChannels = 1;
+constexpr uint32_t kColorChannels = 3;
+constexpr size_t kCmykSamples = 4;
+
+uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
+  return static_cast<uint32_t>((uint64_t{size} + denominator - 1) / denominator);
+}
+
+void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x, cmyk += kCmykSamples, rgb += kColorChannels) {
+    const RgbSamples s = CmykToSamples(cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
+    rgb[0] = s.red;
+    rgb[1] = s.green;
+    rgb[2] = s.blue;
+  }
+}
+
+}  // namespace
+
+JpegRowDecoder::JpegRowDecoder(Stream& stream) {
+  if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
+  exif_ = std::make_unique<JpegExifCapture>();
+  session_ = std::make_unique<JpegDecompressSession>(stream);
+  ReadHeader();
+}
+
+JpegRowDecoder::~JpegRowDecoder() = default;
+
+bool JpegRowDecoder::IsScaleDenominator(unsigned denominator) {
+  return std::find(std::begin(kScaleDenominators), std::end(kScaleDenominators), denominator) !=
+         std::end(kScaleDenominators);
+}
+
+JpegScaledSize JpegRowDecoder::ScaledSize(uint32_t width, uint32_t height, unsigned denominator) {
+  if (!IsScaleDenominator(denominator)) throw std::invalid_argument("JPEG scale denominator must be 1, 2, 4 or 8");
+  return JpegScaledSize{DivideRoundingUp(width, denominator), DivideRoundingUp(height, denominator)};
+}
+
+uint32_t JpegRowDecoder::FileWidth() const { return session_->Info().image_width; }
+
+uint32_t JpegRowDecoder::FileHeight() const { return session_->Info().image_height; }
+
+// The settings of the whole-image reader as the picture drives it: the
+// library's accurate DCT, no block smoothing, grey files as plain grey.
+void JpegRowDecoder::ReadHeader() {
+  jpeg_decompress_struct& info = session_->Info();
+  JpegExifCapture& exif = *exif_;
+  session_->Guard([&] {
+    CaptureJpegExif(info, exif);
+    jpeg_read_header(&info, TRUE);
+  });
+  kind_ = SampleKindOf(info.jpeg_color_space);
+  CheckJpegImageSize(info.image_width, info.image_height);
+  if (exif.found) orientation_ = ExifOrientation(exif.Payload());
+  info.do_block_smoothing = FALSE;
+  if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
+  ComputeOutputSize();
+}
+
+void JpegRowDecoder::ComputeOutputSize() {
+  jpeg_decompress_struct& info = session_->Info();
+  session_->Guard([&] { jpeg_calc_output_dimensions(&info); });
+  if (info.output_components != SamplesPerPixel(kind_)) RaiseJpegError();
+  layout_.width = info.output_width;
+  layout_.height = info.output_height;
+  layout_.channels = kind_ == JpegSampleKind::Gray ? kGrayChannels : kColorChannels;
+  layout_.sampleBytes = 1;
+}
+
+void JpegRowDecoder::SetScaleDenominator(unsigned denominator) {
+  if (!IsScaleDenominator(denominator)) throw std::invalid_argument("JPEG scale denominator must be 1, 2, 4 or 8");
+  if (started_) throw std::logic_error("JPEG scale chosen after the first row");
+  jpeg_decompress_struct& info = session_->Info();
+  info.scale_num = 1;
+  info.scale_denom = denominator;
+  ComputeOutputSize();
+}
+
+// A progressive file is absorbed whole here, into the library's coefficient
+// buffer; the progress monitor holds the scan limits meanwhile.
+void JpegRowDecoder::Start() {
+  jpeg_decompress_struct& info = session_->Info();
+  session_->Guard([&] { jpeg_start_decompress(&info); });
+  if (kind_ == JpegSampleKind::Cmyk) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
+  started_ = true;
+}
+
+void JpegRowDecoder::ReadRow(uint8_t* row) {
+  if (rowsRead_ >= layout_.height) throw std::logic_error("JPEG row read past the last row");
+  if (!started_) Start();
+  jpeg_decompress_struct& info = session_->Info();
+  JSAMPROW target = kind_ == JpegSampleKind::Cmyk ? cmykRow_.data() : row;
+  JDIMENSION read = 0;
+  session_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
+  ++rowsRead_;
+  // The source never suspends, so a row always comes; should none come,
+  // the row reads as zero, as missing rows of the whole-image reader do.
+  if (read == 0)
+    std::memset(row, 0, layout_.RowBytes());
+  else if (kind_ == JpegSampleKind::Cmyk)
+    ConvertCmykRow(cmykRow_.data(), row, layout_.width);
+}
+
+}  // namespace talvik

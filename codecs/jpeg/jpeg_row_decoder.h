@@ -1,0 +1,81 @@
+// A JPEG decoder that hands its image row by row: the file is read from a
+// stream in blocks and never held whole, and only the library's own working
+// memory and one row are kept (a progressive file needs the library's
+// coefficient buffer of the whole image, bounded by its memory limit). The
+// library can shrink while decoding, by 1/2, 1/4 or 1/8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "imaging/row_source.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+class JpegDecompressSession;
+struct JpegExifCapture;
+enum class JpegSampleKind;
+
+struct JpegScaledSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// Rows are 8-bit grey (one channel) for grey files and red, green, blue for
+// all others; CMYK and YCCK files are converted as the whole-image reader
+// converts them. Failures are those of the whole-image reader: "Wrong image
+// format" for a stream that does not start with the start-of-image marker,
+// "Image too large (W x H)" for a file whose full-size image the reader
+// would refuse, and "JPEG error" for anything the library rejects. A file
+// cut short decodes to its end as the library fills in missing data.
+class JpegRowDecoder : public RowSource {
+public:
+  // Reads the header from the stream's position. The stream must outlive
+  // the decoder.
+  explicit JpegRowDecoder(Stream& stream);
+  ~JpegRowDecoder() override;
+  JpegRowDecoder(const JpegRowDecoder&) = delete;
+  JpegRowDecoder& operator=(const JpegRowDecoder&) = delete;
+
+  // The denominators the library decodes to.
+  static constexpr unsigned kScaleDenominators[] = {1, 2, 4, 8};
+  static bool IsScaleDenominator(unsigned denominator);
+  // The size the decoder gives a width x height file at 1 / denominator:
+  // each side divided and rounded up. Raises std::invalid_argument for a
+  // denominator that is not one of the four.
+  static JpegScaledSize ScaledSize(uint32_t width, uint32_t height, unsigned denominator);
+
+  // The file's own size, as its header declares it.
+  uint32_t FileWidth() const;
+  uint32_t FileHeight() const;
+  // The EXIF orientation of the file (1 to 8) from its first APP1 marker
+  // that holds EXIF data; 1 without a readable one.
+  int Orientation() const { return orientation_; }
+
+  // Decodes at 1 / denominator (1 at first). Only before the first row;
+  // raises std::invalid_argument for another denominator and
+  // std::logic_error once rows have been read.
+  void SetScaleDenominator(unsigned denominator);
+
+  const RowLayout& Layout() const override { return layout_; }
+  void ReadRow(uint8_t* row) override;
+
+private:
+  void ReadHeader();
+  void ComputeOutputSize();
+  void Start();
+
+  // The capture is the library's client data: it outlives the session.
+  std::unique_ptr<JpegExifCapture> exif_;
+  std::unique_ptr<JpegDecompressSession> session_;
+  JpegSampleKind kind_{};
+  int orientation_ = 1;
+  RowLayout layout_;
+  bool started_ = false;
+  uint32_t rowsRead_ = 0;
+  std::vector<uint8_t> cmykRow_;
+};
+
+}  // namespace talvik

@@ -1,0 +1,57 @@
+// Reads a PNG file chunk by chunk without holding a chunk's data: the data
+// is handed out in pieces as the caller asks for it, the CRC is computed on
+// the way and checked at the chunk's end.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codecs/png/png_constants.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+class PngChunkReader {
+public:
+  // The most data bytes Hold keeps: enough for everything a decoder uses
+  // from a chunk (a header, 256 palette entries of 3 bytes, 256 alpha values
+  // or a key colour). Pixels of 8 bits or fewer reach no palette entry past
+  // 256, so longer PLTE and tRNS data is checked but not kept.
+  static constexpr size_t kHeldBytes = 256 * 3;
+
+  // Reads from the stream's position, which must be the start of a chunk.
+  explicit PngChunkReader(Stream& stream) : stream_(stream) {}
+
+  // Ends the current chunk (Finish), then reads the next chunk's length and
+  // type code, raising for missing bytes and invalid lengths.
+  void Next();
+  // The current chunk's Length, Code and Kind (its Data is not used).
+  const PngChunk& Current() const { return chunk_; }
+  uint32_t DataLeft() const { return left_; }
+
+  // Reads up to count bytes of the current chunk's data; fewer only when
+  // the chunk has fewer left. Raises "Chunk length exceeds stream length"
+  // when the stream ends first.
+  size_t Read(uint8_t* buffer, size_t count);
+  // Reads the current chunk's next data bytes, at most kHeldBytes, and keeps
+  // them here until the next call; called first, they are the chunk's first
+  // bytes.
+  std::span<const uint8_t> Hold();
+  // Skips the rest of the current chunk's data and checks its CRC; nothing
+  // when the chunk is already finished.
+  void Finish();
+
+private:
+  Stream& stream_;
+  PngChunk chunk_;
+  uint32_t left_ = 0;
+  uint32_t crc_ = 0;  // the running CRC register, not yet inverted
+  bool open_ = false;
+  std::array<uint8_t, kHeldBytes> held_{};
+  std::vector<uint8_t> skipBuffer_;
+};
+
+}  // namespace talvik

@@ -1,0 +1,52 @@
+#include "codecs/png/png_header_check.h"
+
+#include <array>
+
+#include "codecs/png/png_exception.h"
+#include "codecs/png/png_layout.h"
+#include "imaging/format_text.h"
+#include "imaging/size_limits.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint64_t kStoredPixelBytes = 4;
+
+}  // namespace
+
+bool ReadPngSignature(Stream& stream) {
+  std::array<uint8_t, PngSignature.size()> signature{};
+  return stream.Read(signature.data(), signature.size()) == signature.size() && signature == PngSignature;
+}
+
+PngHeader ReadPngHeader(PngChunkReader& chunks) {
+  chunks.Next();
+  const std::span<const uint8_t> data = chunks.Hold();
+  chunks.Finish();
+  if (chunks.Current().Length < png_header::kLength) throw PNGImageException("PNG header chunk is too short");
+  return DecodeHeader(data.data());
+}
+
+bool IsReadableHeader(const PngHeader& header) {
+  return header.Width > 0 && header.Height > 0 && header.CompressionMethod == 0 && header.FilterMethod == 0 &&
+         (header.InterlaceMethod == kInterlaceNone || header.InterlaceMethod == kInterlaceAdam7);
+}
+
+void ValidatePngHeader(const PngHeader& header) {
+  if (!png::IsStandardFormat(header.ColorType, header.BitDepth))
+    throw PNGImageException(
+        FormatText("Unsupported PNG color type %d with bit depth %d", header.ColorType, header.BitDepth));
+  const png::SampleLayout layout = png::SampleLayoutOf(header.ColorType, header.BitDepth);
+  // A row and the one before it are kept whole for unfiltering (their filter
+  // byte too), and all rows together stay within the raster limit.
+  const uint64_t rowBytes = png::RowBytes(header.Width, layout);
+  if (rowBytes + 1 > kMaxWholeRowBytes || rowBytes > kMaxRasterBytes / header.Height)
+    RaiseImageTooLarge(header.Width, header.Height);
+  // Every pixel is stored even when the zlib stream ends early, so a tiny file
+  // costs the work of its declared size: keep that to what a 32-bit raster
+  // within the limit holds, whatever layout the pixels go to.
+  CheckRasterSize(header.Width, header.Height, kStoredPixelBytes);
+}
+
+}  // namespace talvik

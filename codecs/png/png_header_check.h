@@ -1,0 +1,34 @@
+// The checks every PNG read makes before it decodes: the signature, the
+// header taken from the first chunk, and the one gate for what the header
+// may ask of memory.
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/png/png_chunk_reader.h"
+#include "codecs/png/png_constants.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+// Reads 8 bytes and answers whether they are the PNG signature.
+bool ReadPngSignature(Stream& stream);
+
+// Reads the first chunk, checking its CRC, and answers the header its data
+// holds, whatever its type code. Raises PNGImageException when the chunk is
+// too short to hold one.
+PngHeader ReadPngHeader(PngChunkReader& chunks);
+
+// What the format check accepts: a size of at least 1 x 1, compression and
+// filter method 0, no interlace or Adam7.
+bool IsReadableHeader(const PngHeader& header);
+
+// Raises PNGImageException for a colour type and bit depth outside the PNG
+// standard, and "Image too large" when a row (kept whole with its filter
+// byte, and the one before it, for unfiltering) is wider than
+// kMaxWholeRowBytes, or when the inflated rows or the pixels stored from
+// them cannot fit the raster limit. Nothing is allocated for a file before
+// it passes.
+void ValidatePngHeader(const PngHeader& header);
+
+}  // namespace talvik

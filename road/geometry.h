@@ -1,0 +1,45 @@
+// The size a thumbnail is made at, given as the geometry text that command-line
+// image tools share: "800x600" fits inside, "800" or "800x" sets the width,
+// "x600" the height, "800x600!" is exact, "800x600^" covers, a trailing ">"
+// only shrinks and "<" only enlarges, "50%" scales both sides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace talvik {
+
+struct Geometry {
+  enum class Kind {
+    Fit,      // inside width x height, keeping the aspect ratio
+    Width,    // the width given, the height from the ratio
+    Height,   // the height given, the width from the ratio
+    Exact,    // width x height, whatever the ratio
+    Cover,    // the smallest size that covers width x height, keeping the ratio
+    Percent,  // both sides scaled by percent / 100
+  };
+  // Whether the geometry applies to every source, or only to those it shrinks
+  // (">": a source already inside keeps its size) or enlarges ("<").
+  enum class Only { Any, Shrink, Enlarge };
+
+  Kind kind = Kind::Fit;
+  Only only = Only::Any;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  double percent = 100;
+};
+
+struct TargetSize {
+  uint64_t width = 0;
+  uint64_t height = 0;
+};
+
+// Parses a geometry. Raises std::invalid_argument with a one-line reason when
+// the text is malformed or names a zero or negative size.
+Geometry ParseGeometry(const std::string& text);
+
+// The size a source of sourceWidth x sourceHeight (both at least 1) is made
+// at: sides rounded to the nearest integer, and at least 1.
+TargetSize SizeForGeometry(const Geometry& geometry, uint32_t sourceWidth, uint32_t sourceHeight);
+
+}  // namespace talvik
