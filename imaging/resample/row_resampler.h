@@ -1,0 +1,62 @@
+// The streaming resampler: pulls source rows, filters them horizontally in
+// small groups into a window of as many filtered rows as the vertical filter
+// needs, and pushes each target row as soon as its window is complete. The
+// source is never held whole.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/resample/horizontal_pass.h"
+#include "imaging/resample/resample_filter.h"
+#include "imaging/resample/row_group.h"
+#include "imaging/resample/sample_output.h"
+#include "imaging/resample/weight_table.h"
+#include "imaging/row_source.h"
+
+namespace talvik {
+
+// The source's layout at the target's size.
+RowLayout ResampledLayout(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight);
+
+class RowResampler {
+ public:
+  // Computes the weights and allocates the working rows. Raises
+  // ImageException as CheckResampleRequest does.
+  RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter);
+
+  const RowLayout& SourceLayout() const { return source_; }
+  const RowLayout& TargetLayout() const { return target_; }
+
+  // Reads source rows top to bottom, each at most once, and writes every
+  // target row to the sink, top to bottom. Colours are weighted by alpha
+  // while filtering (except with Nearest, which copies samples unchanged).
+  // The source must give SourceLayout(); the source's exceptions pass
+  // through. May be called again with another source.
+  void Run(RowSource& source, RowSink& sink);
+
+ private:
+  // Reads the group of rows from firstRow (rows past the source's last keep
+  // old values) and filters it into the window.
+  void FilterGroup(RowSource& source, uint64_t firstRow);
+  float* WindowRow(uint64_t row) { return window_.data() + row % windowRows_ * rowFloats_; }
+
+  RowLayout source_;
+  RowLayout target_;
+  WeightTable columns_;
+  WeightTable rows_;
+  GroupLoader loadRow_ = nullptr;
+  GroupFilter filterGroup_ = nullptr;
+  RowStorer storeRow_ = nullptr;
+  uint32_t groupRows_ = 0;
+  uint32_t windowRows_ = 0;
+  size_t rowFloats_ = 0;
+  std::vector<uint8_t> sourceRow_;
+  std::vector<float> group_;
+  std::vector<float> window_;
+  std::vector<float> verticalRow_;
+  std::vector<uint8_t> targetRow_;
+  std::vector<float*> groupTargets_;  // the window rows a group is filtered into
+};
+
+}  // namespace talvik

@@ -1,0 +1,19 @@
+// Filtered floats back to stored samples: premultiplied colours divided by
+// their alpha again, then every value rounded to the nearest level and held
+// to the sample's range.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/row_source.h"
+
+namespace talvik {
+
+// `width` pixels of layout.channels floats each, to one row of samples.
+using RowStorer = void (*)(const float* values, uint32_t width, uint8_t* row);
+
+// For 1 to 4 channels of 1- or 2-byte samples. A premultiplied pixel whose
+// alpha is 0 or below gets colour 0.
+RowStorer ChooseRowStorer(const RowLayout& layout, bool premultiplied);
+
+}  // namespace talvik
