@@ -23,10 +23,14 @@ double Cubic(double b, double c, double x) {
   return 0.0;
 }
 
-double Sinc(double x) {
+// sinc(x) * sinc(x / 3) with one sine: with s = sin(pi x / 3),
+// sin(pi x) = s (3 - 4 s^2), so the product is 3 s^2 (3 - 4 s^2) / (pi x)^2.
+// Weights of every thumbnail are computed with it, so the second sine counts.
+double Lanczos3(double x) {
   if (x == 0.0) return 1.0;
   const double px = std::numbers::pi * x;
-  return std::sin(px) / px;
+  const double s = std::sin(px / kLanczosLobes);
+  return kLanczosLobes * s * s * (3.0 - 4.0 * s * s) / (px * px);
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ double FilterKernel(ResampleFilter filter, double x) {
     case ResampleFilter::Mitchell:
       return Cubic(1.0 / 3.0, 1.0 / 3.0, x);
     case ResampleFilter::Lanczos3:
-      return std::fabs(x) < kLanczosLobes ? Sinc(x) * Sinc(x / kLanczosLobes) : 0.0;
+      return std::fabs(x) < kLanczosLobes ? Lanczos3(x) : 0.0;
   }
   return 0.0;
 }

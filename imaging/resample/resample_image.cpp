@@ -1,6 +1,5 @@
 #include "imaging/resample/resample_image.h"
 
-#include "imaging/resample/buffer_rows.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
 
@@ -11,11 +10,8 @@ std::vector<uint8_t> ResampleImage(const RowLayout& layout, const uint8_t* pixel
   RowResampler resampler(layout, targetWidth, targetHeight, filter);
   const RowLayout& target = resampler.TargetLayout();
   CheckRasterSize(target.width, target.height, uint64_t{target.channels} * target.sampleBytes);
-  std::vector<uint8_t> result;
-  result.reserve(target.RowBytes() * target.height);
-  BufferRowSource source(layout, pixels);
-  BufferRowSink sink(target.RowBytes(), result);
-  resampler.Run(source, sink);
+  std::vector<uint8_t> result(target.RowBytes() * target.height);
+  resampler.Run(pixels, result.data());
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "imaging/resample/row_group.h"
 #include "imaging/resample/vertical_pass.h"
 #include "imaging/resample/weight_table.h"
+#include "imaging/resample/working_floats.h"
 
 namespace talvik {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kFloatBytes = sizeof(float);
 constexpr uint64_t kIndexBytes = sizeof(uint32_t);
+// The float buffers are rounded up to whole alignment units, three of them.
+constexpr uint64_t kBufferRounding = 3 * WorkingFloats::kAlignFloats * kFloatBytes;
 
 uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kSaturated / b ? kSaturated : a * b; }
 uint64_t Plus(uint64_t a, uint64_t b) { return a > kSaturated - b ? kSaturated : a + b; }
@@ -41,10 +44,11 @@ uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uin
   const uint64_t filteredRow = Times(FilteredRowFloats(targetWidth, source.channels), kFloatBytes);
   const uint64_t windowRows = Plus(TapBound(filter, source.height, targetHeight), GroupRows(source.channels));
   const uint64_t targetRow = Times(uint64_t{targetWidth} * source.channels, source.sampleBytes);
-  uint64_t total = Plus(sourceRow, group);
+  uint64_t total = Plus(Times(sourceRow, GroupRows(source.channels)), group);
   total = Plus(total, TableBytes(filter, source.width, targetWidth));
   total = Plus(total, TableBytes(filter, source.height, targetHeight));
   total = Plus(total, Times(Plus(windowRows, 1), filteredRow));  // the window and the vertical pass's row
+  total = Plus(total, kBufferRounding);
   return Plus(total, targetRow);
 }
 

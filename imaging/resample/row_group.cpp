@@ -1,27 +1,69 @@
 #include "imaging/resample/row_group.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "imaging/resample/float4.h"
 #include "imaging/resample/layout_dispatch.h"
 
 namespace talvik {
 namespace {
 
+// Pixels converted at a time: a tile of the group (this many pixels of all
+// its rows) stays in the processor's first-level cache while it is filled.
+constexpr uint32_t kTilePixels = 64;
+
 template <typename Sample, int Channels, bool Premultiply>
-void LoadRow(const uint8_t* bytes, uint32_t width, uint32_t lane, float* group) {
+void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
+  const size_t count = size_t{pixels} * Channels;
+  if constexpr (sizeof(Sample) == 1) {
+    for (size_t i = 0; i < count; ++i) floats[i] = static_cast<float>(bytes[i]);
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      Sample sample;
+      std::memcpy(&sample, bytes + i * sizeof(Sample), sizeof(Sample));
+      floats[i] = static_cast<float>(sample);
+    }
+  }
+  if constexpr (Premultiply) {
+    constexpr float kToUnit = 1.0f / std::numeric_limits<Sample>::max();
+    for (uint32_t x = 0; x < pixels; ++x, floats += Channels) {
+      const float scale = floats[Channels - 1] * kToUnit;
+      for (int c = 0; c < Channels - 1; ++c) floats[c] *= scale;
+    }
+  }
+}
+
+// Copies converted pixels into one row of the group. `floats` has room for
+// one pixel more than `pixels`.
+template <int Channels>
+void PlaceSamples(const float* floats, uint32_t pixels, uint32_t lane, float* group) {
   constexpr uint32_t kStride = GroupPixelFloats(Channels);
-  constexpr float kToUnit = 1.0f / std::numeric_limits<Sample>::max();
   float* to = group + size_t{lane} * Channels;
-  for (uint32_t x = 0; x < width; ++x, bytes += Channels * sizeof(Sample), to += kStride) {
-    Sample samples[Channels];
-    std::memcpy(samples, bytes, sizeof samples);
-    if constexpr (Premultiply) {
-      const float scale = static_cast<float>(samples[Channels - 1]) * kToUnit;
-      for (int c = 0; c < Channels - 1; ++c) to[c] = static_cast<float>(samples[c]) * scale;
-      to[Channels - 1] = static_cast<float>(samples[Channels - 1]);
-    } else {
-      for (int c = 0; c < Channels; ++c) to[c] = static_cast<float>(samples[c]);
+  if constexpr (Channels == 3) {
+    // Four floats move at once; the fourth lands on the next row's first
+    // sample, written when that row comes. The group's last row has no next
+    // row in its pixel, so it moves exactly three.
+    if (lane + 1 < GroupRows(Channels)) {
+      for (uint32_t x = 0; x < pixels; ++x, floats += Channels, to += kStride) StoreFloat4(to, LoadFloat4(floats));
+      return;
+    }
+  }
+  for (uint32_t x = 0; x < pixels; ++x, floats += Channels, to += kStride)
+    std::memcpy(to, floats, sizeof(float) * Channels);
+}
+
+template <typename Sample, int Channels, bool Premultiply>
+void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group) {
+  float tile[(kTilePixels + 1) * Channels] = {};
+  for (uint32_t start = 0; start < width; start += kTilePixels) {
+    const uint32_t pixels = std::min(kTilePixels, width - start);
+    float* groupTile = group + size_t{start} * GroupPixelFloats(Channels);
+    for (uint32_t r = 0; r < count; ++r) {
+      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels,
+                                                    tile);
+      PlaceSamples<Channels>(tile, pixels, r, groupTile);
     }
   }
 }
@@ -31,8 +73,8 @@ void LoadRow(const uint8_t* bytes, uint32_t width, uint32_t lane, float* group) 
 GroupLoader ChooseGroupLoader(const RowLayout& layout, bool premultiply) {
   return WithSampleAndChannels(layout, [premultiply]<typename Sample, int Channels>() -> GroupLoader {
     if constexpr (HasAlphaChannel(Channels))
-      if (premultiply) return &LoadRow<Sample, Channels, true>;
-    return &LoadRow<Sample, Channels, false>;
+      if (premultiply) return &LoadGroup<Sample, Channels, true>;
+    return &LoadGroup<Sample, Channels, false>;
   });
 }
 

@@ -18,9 +18,10 @@ constexpr uint32_t GroupRows(uint32_t channels) { return channels == 1 || channe
 // Floats one source pixel takes in a group.
 constexpr uint32_t GroupPixelFloats(uint32_t channels) { return GroupRows(channels) * channels; }
 
-// Converts one row of stored samples (`width` pixels) into row `lane` of the
-// group. With premultiply, colour samples are multiplied by alpha / maximum.
-using GroupLoader = void (*)(const uint8_t* row, uint32_t width, uint32_t lane, float* group);
+// Converts rows[0] to rows[count - 1] (stored samples, `width` pixels each)
+// into rows 0 to count - 1 of the group; the group's other rows keep their
+// values. With premultiply, colour samples are multiplied by alpha / maximum.
+using GroupLoader = void (*)(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group);
 
 // For 1 to 4 channels of 1- or 2-byte samples; premultiply only with alpha.
 GroupLoader ChooseGroupLoader(const RowLayout& layout, bool premultiply);

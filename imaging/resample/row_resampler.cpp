@@ -28,44 +28,71 @@ RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32
   const bool premultiply = source.HasAlpha() && filter != ResampleFilter::Nearest;
   columns_ = ComputeWeightTable(filter, source.width, targetWidth);
   rows_ = ComputeWeightTable(filter, source.height, targetHeight);
-  loadRow_ = ChooseGroupLoader(source, premultiply);
+  loadGroup_ = ChooseGroupLoader(source, premultiply);
   filterGroup_ = ChooseGroupFilter(source.channels);
   storeRow_ = ChooseRowStorer(source, premultiply);
   groupRows_ = GroupRows(source.channels);
   // The rows of one target row, and a whole group filtered while they are kept.
   windowRows_ = rows_.taps + groupRows_;
   rowFloats_ = FilteredRowFloats(targetWidth, source.channels);
-  sourceRow_.resize(source.RowBytes());
-  group_.assign(size_t{source.width} * GroupPixelFloats(source.channels), 0.0f);
-  window_.assign(size_t{windowRows_} * rowFloats_, 0.0f);
-  verticalRow_.assign(rowFloats_, 0.0f);
-  targetRow_.resize(target_.RowBytes());
+
+  const size_t groupFloats = size_t{source.width} * GroupPixelFloats(source.channels);
+  floats_.emplace(WorkingFloats::Rounded(groupFloats) + (size_t{windowRows_} + 1) * rowFloats_);
+  group_ = floats_->Take(groupFloats);
+  window_ = floats_->Take(size_t{windowRows_} * rowFloats_);
+  verticalRow_ = floats_->Take(rowFloats_);
+  groupSources_.resize(groupRows_);
   groupTargets_.resize(groupRows_);
+  windowTaps_.resize(rows_.taps);
 }
 
 void RowResampler::Run(RowSource& source, RowSink& sink) {
   if (!SameLayout(source.Layout(), source_)) throw ImageException("Row source does not match the resampler's layout");
-  std::vector<const float*> window(rows_.taps);
+  const size_t rowBytes = source_.RowBytes();
+  sourceRows_.resize(rowBytes * groupRows_);
+  targetRow_.resize(target_.RowBytes());
+  Resample(
+      [&](uint32_t lane) {
+        uint8_t* row = sourceRows_.data() + rowBytes * lane;
+        source.ReadRow(row);
+        return static_cast<const uint8_t*>(row);
+      },
+      [&](uint32_t) { return targetRow_.data(); }, [&](const uint8_t* row) { sink.WriteRow(row); });
+}
+
+void RowResampler::Run(const uint8_t* pixels, uint8_t* target) {
+  const size_t sourceRowBytes = source_.RowBytes();
+  const size_t targetRowBytes = target_.RowBytes();
+  Resample(
+      [&](uint32_t) {
+        const uint8_t* row = pixels;
+        pixels += sourceRowBytes;
+        return row;
+      },
+      [&](uint32_t y) { return target + targetRowBytes * y; }, [](const uint8_t*) {});
+}
+
+template <typename NextRow, typename TargetRow, typename RowDone>
+void RowResampler::Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDone) {
   uint64_t filtered = 0;  // rows filtered horizontally so far, in whole groups
   for (uint32_t y = 0; y < target_.height; ++y) {
     const uint64_t needed = uint64_t{rows_.first[y]} + rows_.taps;
-    for (; filtered < needed; filtered += groupRows_) FilterGroup(source, filtered);
-    for (uint32_t k = 0; k < rows_.taps; ++k) window[k] = WindowRow(rows_.first[y] + k);
-    FilterVertically(window.data(), rows_.WeightsOf(y), rows_.taps, verticalRow_.data(), rowFloats_);
-    storeRow_(verticalRow_.data(), target_.width, targetRow_.data());
-    sink.WriteRow(targetRow_.data());
+    for (; filtered < needed; filtered += groupRows_) FilterGroup(nextRow, filtered);
+    for (uint32_t k = 0; k < rows_.taps; ++k) windowTaps_[k] = WindowRow(rows_.first[y] + k);
+    FilterVertically(windowTaps_.data(), rows_.WeightsOf(y), rows_.taps, verticalRow_, rowFloats_);
+    uint8_t* row = targetRow(y);
+    storeRow_(verticalRow_, target_.width, row);
+    rowDone(row);
   }
 }
 
-void RowResampler::FilterGroup(RowSource& source, uint64_t firstRow) {
-  for (uint32_t r = 0; r < groupRows_; ++r) {
-    if (firstRow + r < source_.height) {
-      source.ReadRow(sourceRow_.data());
-      loadRow_(sourceRow_.data(), source_.width, r, group_.data());
-    }
-    groupTargets_[r] = WindowRow(firstRow + r);
-  }
-  filterGroup_(group_.data(), columns_, groupTargets_.data());
+template <typename NextRow>
+void RowResampler::FilterGroup(NextRow& nextRow, uint64_t firstRow) {
+  uint32_t count = 0;
+  for (; count < groupRows_ && firstRow + count < source_.height; ++count) groupSources_[count] = nextRow(count);
+  loadGroup_(groupSources_.data(), count, source_.width, group_);
+  for (uint32_t r = 0; r < groupRows_; ++r) groupTargets_[r] = WindowRow(firstRow + r);
+  filterGroup_(group_, columns_, groupTargets_.data());
 }
 
 }  // namespace talvik

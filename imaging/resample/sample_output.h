@@ -9,11 +9,12 @@
 
 namespace talvik {
 
-// `width` pixels of layout.channels floats each, to one row of samples.
-using RowStorer = void (*)(const float* values, uint32_t width, uint8_t* row);
+// `width` pixels of layout.channels floats each, to one row of samples. The
+// floats are used up: they may be changed.
+using RowStorer = void (*)(float* values, uint32_t width, uint8_t* row);
 
 // For 1 to 4 channels of 1- or 2-byte samples. A premultiplied pixel whose
-// alpha is 0 or below gets colour 0.
+// alpha is below 0.5 (it rounds to 0) gets colour 0.
 RowStorer ChooseRowStorer(const RowLayout& layout, bool premultiplied);
 
 }  // namespace talvik

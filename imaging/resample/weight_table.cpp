@@ -48,19 +48,21 @@ struct Geometry {
   }
 };
 
-void FillWeights(const Geometry& geometry, const Window& window, uint32_t first, float* weights) {
+// `kernel` has room for the window's taps.
+void FillWeights(const Geometry& geometry, const Window& window, uint32_t first, double* kernel, float* weights) {
   if (geometry.filter == ResampleFilter::Nearest) {
     weights[window.lo - first] = 1.0f;
     return;
   }
+  const size_t count = static_cast<size_t>(window.hi - window.lo + 1);
   double sum = 0;
-  for (int64_t j = window.lo; j <= window.hi; ++j)
-    sum += FilterKernel(geometry.filter, (static_cast<double>(j) - window.centre) / geometry.factor);
+  for (size_t k = 0; k < count; ++k) {
+    kernel[k] = FilterKernel(geometry.filter, (static_cast<double>(window.lo + k) - window.centre) / geometry.factor);
+    sum += kernel[k];
+  }
   // The sum is positive for every kernel here: the taps within a pixel of the
   // centre are always inside the image and outweigh any negative lobes.
-  for (int64_t j = window.lo; j <= window.hi; ++j)
-    weights[j - first] = static_cast<float>(
-        FilterKernel(geometry.filter, (static_cast<double>(j) - window.centre) / geometry.factor) / sum);
+  for (size_t k = 0; k < count; ++k) weights[window.lo - first + k] = static_cast<float>(kernel[k] / sum);
 }
 
 }  // namespace
@@ -83,10 +85,11 @@ WeightTable ComputeWeightTable(ResampleFilter filter, uint32_t sourceSize, uint3
   }
   table.first.resize(targetSize);
   table.weights.assign(size_t{targetSize} * table.taps, 0.0f);
+  std::vector<double> kernel(table.taps);
   for (uint32_t i = 0; i < targetSize; ++i) {
     const Window window = geometry.WindowOf(i);
     table.first[i] = std::min(static_cast<uint32_t>(window.lo), sourceSize - table.taps);
-    FillWeights(geometry, window, table.first[i], table.weights.data() + size_t{i} * table.taps);
+    FillWeights(geometry, window, table.first[i], kernel.data(), table.weights.data() + size_t{i} * table.taps);
   }
   return table;
 }

@@ -128,7 +128,7 @@ std::vector<double> ReferenceResample(const RowLayout& layout, const uint8_t* pi
   if (premultiply)
     for (size_t p = 0; p < target.size(); p += channels) {
       const double alpha = target[p + channels - 1];
-      for (size_t c = 0; c + 1 < channels; ++c) target[p + c] = alpha > 0 ? target[p + c] * maximum / alpha : 0;
+      for (size_t c = 0; c + 1 < channels; ++c) target[p + c] = alpha >= 0.5 ? target[p + c] * maximum / alpha : 0;
     }
   return target;
 }

@@ -3,7 +3,8 @@
 // time, no shortcuts. It follows the same conventions as the real one
 // (pixel-centre mapping, kernel stretched when shrinking, taps outside the
 // image dropped and the rest normalised, colours weighted by alpha) so that
-// the two agree to within rounding.
+// the two agree to within rounding. A pixel whose alpha rounds to 0 gets
+// colour 0.
 #pragma once
 
 #include <cstdint>
