@@ -4,8 +4,7 @@
 
 #include "imaging/exception.h"
 #include "imaging/format_text.h"
-#include "imaging/resample/row_group.h"
-#include "imaging/resample/vertical_pass.h"
+#include "imaging/resample/resample_kernels.h"
 #include "imaging/resample/weight_table.h"
 #include "imaging/resample/working_floats.h"
 
@@ -15,8 +14,8 @@ namespace {
 constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kFloatBytes = sizeof(float);
 constexpr uint64_t kIndexBytes = sizeof(uint32_t);
-// The float buffers are rounded up to whole alignment units, three of them.
-constexpr uint64_t kBufferRounding = 3 * WorkingFloats::kAlignFloats * kFloatBytes;
+// The float buffers are rounded up to whole alignment units, four of them.
+constexpr uint64_t kBufferRounding = 4 * WorkingFloats::kAlignFloats * kFloatBytes;
 
 uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kSaturated / b ? kSaturated : a * b; }
 uint64_t Plus(uint64_t a, uint64_t b) { return a > kSaturated - b ? kSaturated : a + b; }
@@ -33,7 +32,7 @@ uint64_t TableBytes(ResampleFilter filter, uint32_t sourceSize, uint32_t targetS
 }  // namespace
 
 uint64_t FilteredRowFloats(uint32_t width, uint32_t channels) {
-  const uint64_t floats = uint64_t{width} * channels;
+  const uint64_t floats = uint64_t{width} * channels + 1;  // one spare float
   return (floats + kVerticalBlockFloats - 1) / kVerticalBlockFloats * kVerticalBlockFloats;
 }
 
@@ -41,10 +40,11 @@ uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uin
                               ResampleFilter filter) {
   const uint64_t sourceRow = Times(uint64_t{source.width} * source.channels, source.sampleBytes);
   const uint64_t group = Times(Times(source.width, GroupPixelFloats(source.channels)), kFloatBytes);
+  const uint64_t filteredGroup = Times(Plus(Times(targetWidth, GroupPixelFloats(source.channels)), 1), kFloatBytes);
   const uint64_t filteredRow = Times(FilteredRowFloats(targetWidth, source.channels), kFloatBytes);
   const uint64_t windowRows = Plus(TapBound(filter, source.height, targetHeight), GroupRows(source.channels));
   const uint64_t targetRow = Times(uint64_t{targetWidth} * source.channels, source.sampleBytes);
-  uint64_t total = Plus(Times(sourceRow, GroupRows(source.channels)), group);
+  uint64_t total = Plus(Plus(Times(sourceRow, GroupRows(source.channels)), group), filteredGroup);
   total = Plus(total, TableBytes(filter, source.width, targetWidth));
   total = Plus(total, TableBytes(filter, source.height, targetHeight));
   total = Plus(total, Times(Plus(windowRows, 1), filteredRow));  // the window and the vertical pass's row

@@ -25,7 +25,8 @@ uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uin
 // within kMaxResampleWorkingBytes.
 void CheckResampleRequest(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter);
 
-// Floats of one filtered row: whole blocks of the vertical pass.
+// Floats of one filtered row: whole blocks of the vertical pass, with room
+// for at least one float more than the row holds.
 uint64_t FilteredRowFloats(uint32_t width, uint32_t channels);
 
 }  // namespace talvik

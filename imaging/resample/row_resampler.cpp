@@ -2,10 +2,13 @@
 
 #include "imaging/exception.h"
 #include "imaging/resample/resample_memory.h"
-#include "imaging/resample/vertical_pass.h"
 
 namespace talvik {
 namespace {
+
+WeightView ViewOf(const WeightTable& table) {
+  return WeightView{table.taps, static_cast<uint32_t>(table.first.size()), table.first.data(), table.weights.data()};
+}
 
 bool SameLayout(const RowLayout& a, const RowLayout& b) {
   return a.width == b.width && a.height == b.height && a.channels == b.channels && a.sampleBytes == b.sampleBytes;
@@ -28,17 +31,18 @@ RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32
   const bool premultiply = source.HasAlpha() && filter != ResampleFilter::Nearest;
   columns_ = ComputeWeightTable(filter, source.width, targetWidth);
   rows_ = ComputeWeightTable(filter, source.height, targetHeight);
-  loadGroup_ = ChooseGroupLoader(source, premultiply);
-  filterGroup_ = ChooseGroupFilter(source.channels);
-  storeRow_ = ChooseRowStorer(source, premultiply);
+  kernels_ = ChooseResampleKernels(source, premultiply);
   groupRows_ = GroupRows(source.channels);
   // The rows of one target row, and a whole group filtered while they are kept.
   windowRows_ = rows_.taps + groupRows_;
   rowFloats_ = FilteredRowFloats(targetWidth, source.channels);
 
   const size_t groupFloats = size_t{source.width} * GroupPixelFloats(source.channels);
-  floats_.emplace(WorkingFloats::Rounded(groupFloats) + (size_t{windowRows_} + 1) * rowFloats_);
+  const size_t filteredFloats = size_t{targetWidth} * GroupPixelFloats(source.channels) + 1;
+  floats_.emplace(WorkingFloats::Rounded(groupFloats) + WorkingFloats::Rounded(filteredFloats) +
+                  (size_t{windowRows_} + 1) * rowFloats_);
   group_ = floats_->Take(groupFloats);
+  filtered_ = floats_->Take(filteredFloats);
   window_ = floats_->Take(size_t{windowRows_} * rowFloats_);
   verticalRow_ = floats_->Take(rowFloats_);
   groupSources_.resize(groupRows_);
@@ -79,9 +83,9 @@ void RowResampler::Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDon
     const uint64_t needed = uint64_t{rows_.first[y]} + rows_.taps;
     for (; filtered < needed; filtered += groupRows_) FilterGroup(nextRow, filtered);
     for (uint32_t k = 0; k < rows_.taps; ++k) windowTaps_[k] = WindowRow(rows_.first[y] + k);
-    FilterVertically(windowTaps_.data(), rows_.WeightsOf(y), rows_.taps, verticalRow_, rowFloats_);
+    kernels_.filterVertically(windowTaps_.data(), rows_.WeightsOf(y), rows_.taps, verticalRow_, rowFloats_);
     uint8_t* row = targetRow(y);
-    storeRow_(verticalRow_, target_.width, row);
+    kernels_.storeRow(verticalRow_, target_.width, row);
     rowDone(row);
   }
 }
@@ -90,9 +94,10 @@ template <typename NextRow>
 void RowResampler::FilterGroup(NextRow& nextRow, uint64_t firstRow) {
   uint32_t count = 0;
   for (; count < groupRows_ && firstRow + count < source_.height; ++count) groupSources_[count] = nextRow(count);
-  loadGroup_(groupSources_.data(), count, source_.width, group_);
+  kernels_.loadGroup(groupSources_.data(), count, source_.width, group_);
   for (uint32_t r = 0; r < groupRows_; ++r) groupTargets_[r] = WindowRow(firstRow + r);
-  filterGroup_(group_, columns_, groupTargets_.data());
+  kernels_.filterGroup(group_, ViewOf(columns_), filtered_);
+  kernels_.unpackGroup(filtered_, target_.width, groupTargets_.data());
 }
 
 }  // namespace talvik

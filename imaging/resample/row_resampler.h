@@ -8,10 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "imaging/resample/horizontal_pass.h"
 #include "imaging/resample/resample_filter.h"
-#include "imaging/resample/row_group.h"
-#include "imaging/resample/sample_output.h"
+#include "imaging/resample/resample_kernels.h"
 #include "imaging/resample/weight_table.h"
 #include "imaging/resample/working_floats.h"
 #include "imaging/row_source.h"
@@ -57,14 +55,13 @@ private:
   RowLayout target_;
   WeightTable columns_;
   WeightTable rows_;
-  GroupLoader loadGroup_ = nullptr;
-  GroupFilter filterGroup_ = nullptr;
-  RowStorer storeRow_ = nullptr;
+  ResampleKernels kernels_{};
   uint32_t groupRows_ = 0;
   uint32_t windowRows_ = 0;
   size_t rowFloats_ = 0;
   std::optional<WorkingFloats> floats_;
   float* group_ = nullptr;        // the row group
+  float* filtered_ = nullptr;     // the row group filtered horizontally
   float* window_ = nullptr;       // windowRows_ filtered rows
   float* verticalRow_ = nullptr;  // one target row before rounding
   std::vector<const uint8_t*> groupSources_;  // the source rows of a group

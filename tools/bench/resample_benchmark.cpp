@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/resample/filter_names.h"
+#include "imaging/resample/resample_kernels.h"
 #include "imaging/resample/row_resampler.h"
 
 namespace talvik {
@@ -29,7 +30,8 @@ std::vector<uint8_t> PhotoLike(const RowLayout& layout) {
   return pixels;
 }
 
-// Arguments: source width, height, channels, sample bytes, filter.
+// Arguments: source width, height, channels, sample bytes, filter, and 1 for
+// the kernels for the widest vectors the processor has, 0 for the portable ones.
 void Resample(benchmark::State& state) {
   RowLayout layout;
   layout.width = static_cast<uint32_t>(state.range(0));
@@ -37,6 +39,7 @@ void Resample(benchmark::State& state) {
   layout.channels = static_cast<uint32_t>(state.range(2));
   layout.sampleBytes = static_cast<uint32_t>(state.range(3));
   const auto filter = static_cast<ResampleFilter>(state.range(4));
+  SetWideResampleKernelsEnabled(state.range(5) != 0);
   const std::vector<uint8_t> source = PhotoLike(layout);
   std::vector<uint8_t> target(ResampledLayout(layout, kTargetWidth, kTargetHeight).RowBytes() * kTargetHeight);
   for (auto _ : state) {
@@ -44,26 +47,30 @@ void Resample(benchmark::State& state) {
     resampler.Run(source.data(), target.data());
     benchmark::DoNotOptimize(target.data());
   }
-  state.SetLabel(std::string(FilterName(filter)));
+  SetWideResampleKernelsEnabled(true);
+  state.SetLabel(std::string(FilterName(filter)) + (state.range(5) != 0 && WideResampleKernelsAvailable() ? ", wide" : ""));
   state.SetItemsProcessed(state.iterations() * layout.width * layout.height);
 }
 
 constexpr int64_t kLanczos3 = static_cast<int64_t>(ResampleFilter::Lanczos3);
 
 void PhotoSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgNames({"w", "h", "channels", "bytes", "filter"});
-  // The targets: RGB, 8-bit, Lanczos-3, from half and full photo size.
-  benchmark->Args({1200, 800, 3, 1, kLanczos3});
-  benchmark->Args({2400, 1600, 3, 1, kLanczos3});
+  benchmark->ArgNames({"w", "h", "channels", "bytes", "filter", "wide"});
+  // The targets: RGB, 8-bit, Lanczos-3, from half and full photo size, with
+  // and without the wide kernels.
+  for (int64_t wide : {1, 0}) {
+    benchmark->Args({1200, 800, 3, 1, kLanczos3, wide});
+    benchmark->Args({2400, 1600, 3, 1, kLanczos3, wide});
+  }
   // Every filter from full size.
-  for (int64_t filter = 0; filter < kLanczos3; ++filter) benchmark->Args({2400, 1600, 3, 1, filter});
+  for (int64_t filter = 0; filter < kLanczos3; ++filter) benchmark->Args({2400, 1600, 3, 1, filter, 1});
   // Other layouts, Lanczos-3.
-  benchmark->Args({2400, 1600, 1, 1, kLanczos3});
-  benchmark->Args({2400, 1600, 2, 1, kLanczos3});
-  benchmark->Args({2400, 1600, 4, 1, kLanczos3});
-  benchmark->Args({2400, 1600, 3, 2, kLanczos3});
+  benchmark->Args({2400, 1600, 1, 1, kLanczos3, 1});
+  benchmark->Args({2400, 1600, 2, 1, kLanczos3, 1});
+  benchmark->Args({2400, 1600, 4, 1, kLanczos3, 1});
+  benchmark->Args({2400, 1600, 3, 2, kLanczos3, 1});
   // Enlarging.
-  benchmark->Args({400, 267, 3, 1, kLanczos3});
+  benchmark->Args({400, 267, 3, 1, kLanczos3, 1});
 }
 
 // With --benchmark_repetitions, the fastest run: on a machine shared with

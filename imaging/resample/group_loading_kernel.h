@@ -1,11 +1,14 @@
-#include "imaging/resample/row_group.h"
+// Stored rows into a row group (see resample_kernels.h). Local to each file
+// that includes it, as float_vector.h explains.
+#pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "imaging/resample/float4.h"
-#include "imaging/resample/layout_dispatch.h"
+#include "imaging/resample/pixel_copy_kernel.h"
+#include "imaging/resample/resample_kernels.h"
 
 namespace talvik {
 namespace {
@@ -35,30 +38,26 @@ void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
   }
 }
 
-// Copies converted pixels into one row of the group. `floats` has room for
-// one pixel more than `pixels`.
+// Copies converted pixels into row `lane` of the group. `floats` has room
+// for one pixel more than `pixels`. Three floats of a pixel move as four,
+// the fourth landing on the next row's first sample, which is written when
+// that row comes; the group's last row has no next row in its pixel and
+// moves exactly three.
 template <int Channels>
 void PlaceSamples(const float* floats, uint32_t pixels, uint32_t lane, float* group) {
   constexpr uint32_t kStride = GroupPixelFloats(Channels);
   float* to = group + size_t{lane} * Channels;
-  if constexpr (Channels == 3) {
-    // Four floats move at once; the fourth lands on the next row's first
-    // sample, written when that row comes. The group's last row has no next
-    // row in its pixel, so it moves exactly three.
-    if (lane + 1 < GroupRows(Channels)) {
-      for (uint32_t x = 0; x < pixels; ++x, floats += Channels, to += kStride) StoreFloat4(to, LoadFloat4(floats));
-      return;
-    }
-  }
-  for (uint32_t x = 0; x < pixels; ++x, floats += Channels, to += kStride)
-    std::memcpy(to, floats, sizeof(float) * Channels);
+  if (lane + 1 < GroupRows(Channels))
+    CopyPixels<Channels, false>(floats, Channels, to, kStride, pixels);
+  else
+    CopyPixels<Channels, true>(floats, Channels, to, kStride, pixels);
 }
 
 template <typename Sample, int Channels, bool Premultiply>
 void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group) {
   float tile[(kTilePixels + 1) * Channels] = {};
   for (uint32_t start = 0; start < width; start += kTilePixels) {
-    const uint32_t pixels = std::min(kTilePixels, width - start);
+    const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
     float* groupTile = group + size_t{start} * GroupPixelFloats(Channels);
     for (uint32_t r = 0; r < count; ++r) {
       ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels,
@@ -69,13 +68,4 @@ void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float
 }
 
 }  // namespace
-
-GroupLoader ChooseGroupLoader(const RowLayout& layout, bool premultiply) {
-  return WithSampleAndChannels(layout, [premultiply]<typename Sample, int Channels>() -> GroupLoader {
-    if constexpr (HasAlphaChannel(Channels))
-      if (premultiply) return &LoadGroup<Sample, Channels, true>;
-    return &LoadGroup<Sample, Channels, false>;
-  });
-}
-
 }  // namespace talvik
