@@ -60,8 +60,7 @@ void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float
     const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
     float* groupTile = group + size_t{start} * GroupPixelFloats(Channels);
     for (uint32_t r = 0; r < count; ++r) {
-      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels,
-                                                    tile);
+      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels, tile);
       PlaceSamples<Channels>(tile, pixels, r, groupTile);
     }
   }

@@ -46,8 +46,7 @@ struct ResampleKernels {
   void (*unpackGroup)(const float* filtered, uint32_t width, float* const* rows);
   // target[i] = sum over k < taps of weights[k] * rows[k][i], for i below
   // `count` rounded up to whole blocks.
-  void (*filterVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target,
-                           size_t count);
+  void (*filterVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target, size_t count);
   // `width` pixels of floats to one row of samples: premultiplied colours
   // divided by alpha (colour 0 where alpha is below 0.5, which rounds to 0),
   // every value rounded to the nearest level and held to the sample's range.

@@ -23,8 +23,7 @@ RowLayout ResampledLayout(const RowLayout& source, uint32_t targetWidth, uint32_
   return target;
 }
 
-RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight,
-                           ResampleFilter filter)
+RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter)
     : source_(source), target_(ResampledLayout(source, targetWidth, targetHeight)) {
   CheckResampleRequest(source, targetWidth, targetHeight, filter);
   // One tap blends nothing: Nearest keeps even the colours of transparent pixels.

@@ -20,7 +20,7 @@ namespace talvik {
 RowLayout ResampledLayout(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight);
 
 class RowResampler {
-public:
+ public:
   // Computes the weights and allocates the working rows. Raises
   // ImageException as CheckResampleRequest does.
   RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter);
@@ -39,7 +39,7 @@ public:
   // `target` receives the target's, each packed (RowBytes() apart).
   void Run(const uint8_t* pixels, uint8_t* target);
 
-private:
+ private:
   // nextRow(r) gives the next source row, to be held as row r of a group;
   // targetRow(y) where to store target row y; rowDone(row) is called once it
   // is there.
@@ -60,10 +60,10 @@ private:
   uint32_t windowRows_ = 0;
   size_t rowFloats_ = 0;
   std::optional<WorkingFloats> floats_;
-  float* group_ = nullptr;        // the row group
-  float* filtered_ = nullptr;     // the row group filtered horizontally
-  float* window_ = nullptr;       // windowRows_ filtered rows
-  float* verticalRow_ = nullptr;  // one target row before rounding
+  float* group_ = nullptr;                    // the row group
+  float* filtered_ = nullptr;                 // the row group filtered horizontally
+  float* window_ = nullptr;                   // windowRows_ filtered rows
+  float* verticalRow_ = nullptr;              // one target row before rounding
   std::vector<const uint8_t*> groupSources_;  // the source rows of a group
   std::vector<float*> groupTargets_;          // the window rows a group is filtered into
   std::vector<const float*> windowTaps_;      // the window rows of one target row

@@ -8,7 +8,7 @@
 namespace talvik {
 
 class WorkingFloats {
-public:
+ public:
   // Room for floats in all, each buffer rounded up to kAlignFloats.
   explicit WorkingFloats(size_t floats);
   ~WorkingFloats();
@@ -21,7 +21,7 @@ public:
   // The next `floats` floats (zero until written), at a multiple of kAlignFloats.
   float* Take(size_t floats);
 
-private:
+ private:
   float* block_;
   size_t size_;
   size_t used_ = 0;

@@ -48,7 +48,8 @@ void Resample(benchmark::State& state) {
     benchmark::DoNotOptimize(target.data());
   }
   SetWideResampleKernelsEnabled(true);
-  state.SetLabel(std::string(FilterName(filter)) + (state.range(5) != 0 && WideResampleKernelsAvailable() ? ", wide" : ""));
+  state.SetLabel(std::string(FilterName(filter)) +
+                 (state.range(5) != 0 && WideResampleKernelsAvailable() ? ", wide" : ""));
   state.SetItemsProcessed(state.iterations() * layout.width * layout.height);
 }
 
