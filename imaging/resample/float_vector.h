@@ -17,7 +17,9 @@ namespace {
 
 #if defined(__GNUC__)
 using Float4 = float __attribute__((vector_size(16)));
+#if defined(__AVX__)
 using Float8 = float __attribute__((vector_size(32)));
+#endif
 
 template <typename Vector>
 Vector SplatVector(float value) {
