@@ -7,7 +7,8 @@
 // Everything here is local to each source file that includes it (an unnamed
 // namespace): the kernels are compiled once for every processor and once for
 // processors with wider vectors, and no copy of one may stand in for the
-// other at link time.
+// other at link time. For the same reason the kernels call no inline function
+// declared outside such a namespace at run time (constants only).
 #pragma once
 
 #include <cstring>

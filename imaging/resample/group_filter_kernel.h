@@ -39,8 +39,10 @@ void FilterGroup(const float* group, const WeightView& weights, float* filtered)
 // three-channel pixel may land.
 template <int Channels>
 void UnpackGroup(const float* filtered, uint32_t width, float* const* rows) {
-  for (uint32_t r = 0; r < GroupRows(Channels); ++r)
-    CopyPixels<Channels, false>(filtered + r * Channels, GroupPixelFloats(Channels), rows[r], Channels, width);
+  constexpr uint32_t kRows = GroupRows(Channels);
+  constexpr uint32_t kFloats = GroupPixelFloats(Channels);
+  for (uint32_t r = 0; r < kRows; ++r)
+    CopyPixels<Channels, false>(filtered + r * Channels, kFloats, rows[r], Channels, width);
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
 template <int Channels>
 void PlaceSamples(const float* floats, uint32_t pixels, uint32_t lane, float* group) {
   constexpr uint32_t kStride = GroupPixelFloats(Channels);
+  constexpr uint32_t kLastLane = GroupRows(Channels) - 1;
   float* to = group + size_t{lane} * Channels;
-  if (lane + 1 < GroupRows(Channels))
+  if (lane < kLastLane)
     CopyPixels<Channels, false>(floats, Channels, to, kStride, pixels);
   else
     CopyPixels<Channels, true>(floats, Channels, to, kStride, pixels);
@@ -55,10 +56,11 @@ void PlaceSamples(const float* floats, uint32_t pixels, uint32_t lane, float* gr
 
 template <typename Sample, int Channels, bool Premultiply>
 void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group) {
+  constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(Channels);
   float tile[(kTilePixels + 1) * Channels] = {};
   for (uint32_t start = 0; start < width; start += kTilePixels) {
     const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
-    float* groupTile = group + size_t{start} * GroupPixelFloats(Channels);
+    float* groupTile = group + size_t{start} * kGroupPixelFloats;
     for (uint32_t r = 0; r < count; ++r) {
       ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels, tile);
       PlaceSamples<Channels>(tile, pixels, r, groupTile);

@@ -15,8 +15,9 @@
 namespace talvik {
 
 // Rows per group for a channel count: the samples of one pixel in all rows
-// fill whole vectors, and their sums fit in the processor's vector registers.
-constexpr uint32_t GroupRows(uint32_t channels) { return channels == 1 || channels == 3 ? 16 : 8; }
+// fill whole vectors (32 or 48 floats), and their sums fit in the processor's
+// vector registers.
+constexpr uint32_t GroupRows(uint32_t channels) { return channels == 3 ? 16 : 32 / channels; }
 
 // Floats one source pixel takes in a group.
 constexpr uint32_t GroupPixelFloats(uint32_t channels) { return GroupRows(channels) * channels; }

@@ -14,6 +14,7 @@ namespace {
 constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kFloatBytes = sizeof(float);
 constexpr uint64_t kIndexBytes = sizeof(uint32_t);
+constexpr uint64_t kScratchBytes = sizeof(double);
 // The float buffers are rounded up to whole alignment units, four of them.
 constexpr uint64_t kBufferRounding = 4 * WorkingFloats::kAlignFloats * kFloatBytes;
 
@@ -24,9 +25,11 @@ bool SupportedLayout(const RowLayout& layout) {
   return layout.channels >= 1 && layout.channels <= 4 && (layout.sampleBytes == 1 || layout.sampleBytes == 2);
 }
 
-// A table's weights and first indexes.
+// A table's weights and first indexes, and a double or a pointer per tap
+// while it is built and used.
 uint64_t TableBytes(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize) {
-  return Times(targetSize, Plus(Times(TapBound(filter, sourceSize, targetSize), kFloatBytes), kIndexBytes));
+  const uint64_t taps = TapBound(filter, sourceSize, targetSize);
+  return Plus(Times(targetSize, Plus(Times(taps, kFloatBytes), kIndexBytes)), Times(taps, kScratchBytes));
 }
 
 }  // namespace

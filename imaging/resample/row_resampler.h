@@ -49,7 +49,7 @@ class RowResampler {
   // old values) and filters it into the window.
   template <typename NextRow>
   void FilterGroup(NextRow& nextRow, uint64_t firstRow);
-  float* WindowRow(uint64_t row) { return window_ + row % windowRows_ * rowFloats_; }
+  float* WindowRow(uint64_t row) { return window_ + (row % windowRows_) * rowFloats_; }
 
   RowLayout source_;
   RowLayout target_;

@@ -36,7 +36,8 @@ void Unpremultiply(float* values, uint32_t width, float maximum) {
 
 template <typename Sample, int Channels, bool Premultiplied>
 void StoreRow(float* values, uint32_t width, uint8_t* bytes) {
-  if constexpr (Premultiplied) Unpremultiply<Channels>(values, width, std::numeric_limits<Sample>::max());
+  constexpr float kMax = std::numeric_limits<Sample>::max();
+  if constexpr (Premultiplied) Unpremultiply<Channels>(values, width, kMax);
   RoundSamples<Sample>(values, size_t{width} * Channels, bytes);
 }
 

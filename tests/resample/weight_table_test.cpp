@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "filter_cases.h"
@@ -28,6 +29,22 @@ TEST(WeightTable, WeightsSumToOneWithinTheSourceAndTheBound) {
         ASSERT_NEAR(sum, 1.0, 1e-5) << "target " << i;
       }
     }
+}
+
+// Normalising divides by the sum of the kernel's values: it must be positive,
+// or the weights would change sign. The pixel nearest the centre weighs most.
+TEST(WeightTable, PixelNearestTheCentreKeepsAPositiveWeight) {
+  for (ResampleFilter filter : testing::kAllFilters)
+    for (uint32_t sourceSize = 1; sourceSize <= 40; ++sourceSize)
+      for (uint32_t targetSize = 1; targetSize <= 40; ++targetSize) {
+        const WeightTable table = ComputeWeightTable(filter, sourceSize, targetSize);
+        for (uint32_t i = 0; i < targetSize; ++i) {
+          const double centre = (i + 0.5) * sourceSize / targetSize - 0.5;
+          const int64_t nearest = std::clamp<int64_t>(std::llround(centre), 0, sourceSize - 1);
+          ASSERT_GT(table.WeightsOf(i)[nearest - table.first[i]], 0.0f)
+              << testing::FilterText(filter) << " " << sourceSize << " to " << targetSize << ", target " << i;
+        }
+      }
 }
 
 // The support grows with the reduction: a tenfold Lanczos-3 reduction reads
