@@ -65,7 +65,9 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
   const bool endsWithSeparator = IsPathSeparator(folder.back());
   const std::string prefix = endsWithSeparator ? folder : folder + NativeSeparator();
   std::error_code error;
-  std::filesystem::directory_iterator it(PathFromUtf8(folder), error);
+  // The folder is read under the same text its results begin with, so that a
+  // bare drive ("C:") lists the root that "C:\name" names.
+  std::filesystem::directory_iterator it(PathFromUtf8(prefix), error);
   const std::filesystem::directory_iterator end;
   while (!error && it != end) {
     if (!IsFolder(*it)) {
