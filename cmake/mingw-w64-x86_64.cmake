@@ -17,8 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Self-contained programs: the C++ runtime, threads and zlib are linked in,
-# so nothing but the system's own DLLs is needed to start them.
+# so nothing but the system's own DLLs is needed to start them (wine would
+# lend its own zlib1.dll, Windows has none).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # wine runs the programs in a prefix of its own inside the build folder, never
 # the user's, without a display and without offering to install its
