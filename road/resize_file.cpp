@@ -32,7 +32,9 @@ PixelFormat TargetPixelFormat(DepthChoice depth, Picture& source) {
 void ResizeToMemory(const ResizeRequest& request, EncodedResult& result) {
   std::unique_ptr<Graphic> target = CreateGraphicForType(request.outputType);
   target->Transparent = true;
+#if TALVIK_WITH_JPEG
   if (auto* jpeg = dynamic_cast<JpegGraphic*>(target.get())) jpeg->Quality = request.jpegQuality;
+#endif
 
   Picture source;
   source.SetTransparent(true);
