@@ -13,10 +13,6 @@
 namespace talvik {
 namespace {
 
-// Pixels converted at a time: a tile of the group (this many pixels of all
-// its rows) stays in the processor's first-level cache while it is filled.
-constexpr uint32_t kTilePixels = 64;
-
 template <typename Sample, int Channels, bool Premultiply>
 void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
   const size_t count = size_t{pixels} * Channels;
