@@ -23,7 +23,9 @@ PixelFormat TargetPixelFormat(DepthChoice depth, Bitmap& source) {
 void DrawAndEncode(const ResizeRequest& request, Bitmap& source, int width, int height, EncodedResult& result) {
   std::unique_ptr<Graphic> target = CreateGraphicForType(request.outputType);
   target->Transparent = true;
+#if TALVIK_WITH_JPEG
   if (auto* jpeg = dynamic_cast<JpegGraphic*>(target.get())) jpeg->Quality = request.jpegQuality;
+#endif
   target->SetSize(width, height);
   target->SetPixelFormat(TargetPixelFormat(request.depth, source));
   target->StretchDraw(source);

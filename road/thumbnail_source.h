@@ -15,7 +15,6 @@
 namespace talvik {
 
 class JpegRowDecoder;
-class PngRowDecoder;
 
 class ThumbnailSource {
 public:
@@ -41,14 +40,14 @@ public:
   RowSource& Rows() { return *rows_; }
 
 private:
+  // False when the file cannot stream and must be decoded whole.
+  bool OpenStream(const std::string& path, Graphic& kind);
   void DecodeWhole(const std::string& path);
 
   std::unique_ptr<FileStream> file_;
-  std::unique_ptr<JpegRowDecoder> jpeg_;
-  std::unique_ptr<PngRowDecoder> png_;
+  std::unique_ptr<RowSource> rows_;
+  JpegRowDecoder* jpeg_ = nullptr;  // rows_ of a JPEG file
   Picture whole_;
-  std::unique_ptr<RasterRowSource> raster_;
-  RowSource* rows_ = nullptr;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
 };

@@ -36,13 +36,18 @@ void FilterGroup(const float* group, const WeightView& weights, float* filtered)
 
 // Copies row r of every filtered pixel to rows[r]. `filtered` and every row
 // have room for one float more than they hold, where the fourth float of a
-// three-channel pixel may land.
+// three-channel pixel may land. Tile by tile, so that the filtered pixels of
+// a tile stay in the first-level cache while every row takes its part.
 template <int Channels>
 void UnpackGroup(const float* filtered, uint32_t width, float* const* rows) {
   constexpr uint32_t kRows = GroupRows(Channels);
   constexpr uint32_t kFloats = GroupPixelFloats(Channels);
-  for (uint32_t r = 0; r < kRows; ++r)
-    CopyPixels<Channels, false>(filtered + r * Channels, kFloats, rows[r], Channels, width);
+  for (uint32_t start = 0; start < width; start += kTilePixels) {
+    const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
+    const float* tile = filtered + size_t{start} * kFloats;
+    for (uint32_t r = 0; r < kRows; ++r)
+      CopyPixels<Channels, false>(tile + r * Channels, kFloats, rows[r] + size_t{start} * Channels, Channels, pixels);
+  }
 }
 
 }  // namespace

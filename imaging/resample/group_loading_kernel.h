@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "imaging/resample/pixel_copy_kernel.h"
 #include "imaging/resample/resample_kernels.h"
 
 namespace talvik {
 namespace {
-
-// Pixels converted at a time: a tile of the group (this many pixels of all
-// its rows) stays in the processor's first-level cache while it is filled.
-constexpr uint32_t kTilePixels = 64;
 
 template <typename Sample, int Channels, bool Premultiply>
 void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
@@ -38,33 +35,36 @@ void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
   }
 }
 
-// Copies converted pixels into row `lane` of the group. `floats` has room
-// for one pixel more than `pixels`. Three floats of a pixel move as four,
-// the fourth landing on the next row's first sample, which is written when
-// that row comes; the group's last row has no next row in its pixel and
-// moves exactly three.
-template <int Channels>
-void PlaceSamples(const float* floats, uint32_t pixels, uint32_t lane, float* group) {
-  constexpr uint32_t kStride = GroupPixelFloats(Channels);
-  constexpr uint32_t kLastLane = GroupRows(Channels) - 1;
-  float* to = group + size_t{lane} * Channels;
-  if (lane < kLastLane)
-    CopyPixels<Channels, false>(floats, Channels, to, kStride, pixels);
-  else
-    CopyPixels<Channels, true>(floats, Channels, to, kStride, pixels);
+// Writes a converted tile into the group, pixel after pixel and row after
+// row. `Count` is a constant for whole groups, so that the rows' loop unrolls.
+template <int Channels, typename Count, uint32_t kTileFloats>
+void PlaceTile(const float (*tiles)[kTileFloats], Count count, uint32_t pixels, float* to) {
+  constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(Channels);
+  for (uint32_t x = 0; x < pixels; ++x, to += kGroupPixelFloats)
+    for (uint32_t r = 0; r < count; ++r) CopyPixel<Channels, false>(tiles[r] + x * Channels, to + r * Channels);
 }
 
+// Tile by tile: every row's part of a tile is converted first, then the
+// group's tile is written pixel after pixel, row after row, in the order of
+// its memory. Three floats of a pixel move as four; the fourth lands where
+// the next row's (or the next pixel's first row's) first sample is written
+// next, or, after the group's last pixel, on the group's spare float.
 template <typename Sample, int Channels, bool Premultiply>
 void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group) {
+  constexpr uint32_t kRows = GroupRows(Channels);
   constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(Channels);
-  float tile[(kTilePixels + 1) * Channels] = {};
+  constexpr uint32_t kTileFloats = (kTilePixels + 1) * Channels;
+  float tiles[kRows][kTileFloats] = {};
   for (uint32_t start = 0; start < width; start += kTilePixels) {
     const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
-    float* groupTile = group + size_t{start} * kGroupPixelFloats;
-    for (uint32_t r = 0; r < count; ++r) {
-      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels, tile);
-      PlaceSamples<Channels>(tile, pixels, r, groupTile);
-    }
+    for (uint32_t r = 0; r < count; ++r)
+      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels,
+                                                    tiles[r]);
+    float* to = group + size_t{start} * kGroupPixelFloats;
+    if (count == kRows)
+      PlaceTile<Channels>(tiles, std::integral_constant<uint32_t, kRows>{}, pixels, to);
+    else
+      PlaceTile<Channels>(tiles, count, pixels, to);
   }
 }
 

@@ -11,6 +11,10 @@
 namespace talvik {
 namespace {
 
+// Pixels of a row group moved at a time: a tile (this many pixels of all the
+// group's rows) stays in the processor's first-level cache meanwhile.
+constexpr uint32_t kTilePixels = 64;
+
 // Copies one pixel. Unless Exact, three channels move as four floats: the
 // fourth lands on a float the caller writes later or does not use.
 template <int Channels, bool Exact>

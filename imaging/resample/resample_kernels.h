@@ -38,6 +38,7 @@ struct ResampleKernels {
   // Converts rows[0] to rows[count - 1] (stored samples, `width` pixels
   // each) into rows 0 to count - 1 of the group; its other rows keep their
   // values. With premultiplication, colours are multiplied by alpha / maximum.
+  // The group has room for one float more than its pixels take.
   void (*loadGroup)(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group);
   // Filters every row of the group horizontally: target pixel x of row r
   // goes where source pixel x of row r would go in a group.

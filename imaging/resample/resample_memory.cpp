@@ -42,7 +42,7 @@ uint64_t FilteredRowFloats(uint32_t width, uint32_t channels) {
 uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight,
                               ResampleFilter filter) {
   const uint64_t sourceRow = Times(uint64_t{source.width} * source.channels, source.sampleBytes);
-  const uint64_t group = Times(Times(source.width, GroupPixelFloats(source.channels)), kFloatBytes);
+  const uint64_t group = Times(Plus(Times(source.width, GroupPixelFloats(source.channels)), 1), kFloatBytes);
   const uint64_t filteredGroup = Times(Plus(Times(targetWidth, GroupPixelFloats(source.channels)), 1), kFloatBytes);
   const uint64_t filteredRow = Times(FilteredRowFloats(targetWidth, source.channels), kFloatBytes);
   const uint64_t windowRows = Plus(TapBound(filter, source.height, targetHeight), GroupRows(source.channels));

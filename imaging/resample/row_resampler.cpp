@@ -36,7 +36,7 @@ RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32
   windowRows_ = rows_.taps + groupRows_;
   rowFloats_ = FilteredRowFloats(targetWidth, source.channels);
 
-  const size_t groupFloats = size_t{source.width} * GroupPixelFloats(source.channels);
+  const size_t groupFloats = size_t{source.width} * GroupPixelFloats(source.channels) + 1;
   const size_t filteredFloats = size_t{targetWidth} * GroupPixelFloats(source.channels) + 1;
   floats_.emplace(WorkingFloats::Rounded(groupFloats) + WorkingFloats::Rounded(filteredFloats) +
                   (size_t{windowRows_} + 1) * rowFloats_);

@@ -19,7 +19,7 @@ TEST_P(Adam7Sizes, DecodesEveryPassAsLibpngDoes) {
   const auto [width, height] = GetParam();
   const Bytes file = InterlacedGray(width, height);
   LibpngImage reference;
-  ASSERT_TRUE(DecodeWithLibpng(file, reference)) << reference.error;
+  ASSERT_DECODED_BY_LIBPNG(file, reference);
   const auto image = ReadPng(file);
   EXPECT_TRUE(SamePixels(*image, reference));
   const uint16_t last = static_cast<uint16_t>(InterlacedGrayLevel(width - 1, height - 1) * 257);
