@@ -3,8 +3,9 @@
 #include "imaging/exception.h"
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
-#include <share.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -13,17 +14,40 @@ namespace talvik {
 
 namespace {
 
-std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
 #if defined(_WIN32)
+DWORD CreationRule(FileMode mode) {
   switch (mode) {
-    case FileMode::OpenRead:
-      return _wfsopen(path.c_str(), L"rb", _SH_DENYWR);
-    case FileMode::Create:
-      return _wfsopen(path.c_str(), L"w+b", _SH_DENYWR);
-    case FileMode::CreateExclusive:
-      return _wfsopen(path.c_str(), L"w+bx", _SH_DENYWR);
+    case FileMode::OpenRead: return OPEN_EXISTING;
+    case FileMode::Create: return CREATE_ALWAYS;
+    case FileMode::CreateExclusive: break;
   }
+  return CREATE_NEW;
+}
+
+// The system opens the file with the creation rule spelled out (not every C
+// runtime honours fopen's "x"), denying others write access meanwhile; the
+// handle is then given to a C stream.
+std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
+  const bool readOnly = mode == FileMode::OpenRead;
+  const DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const HANDLE handle =
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, CreationRule(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (readOnly ? _O_RDONLY : 0));
+  if (descriptor == -1) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, readOnly ? "rb" : "w+b");
+  if (file == nullptr) _close(descriptor);
+  return file;
+}
+
+int SeekFile(std::FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence); }
+int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
+bool TruncateFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
 #else
+std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
   switch (mode) {
     case FileMode::OpenRead:
       return std::fopen(path.c_str(), "rb");
@@ -32,9 +56,13 @@ std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
     case FileMode::CreateExclusive:
       return std::fopen(path.c_str(), "w+bx");
   }
-#endif
   return nullptr;
 }
+
+int SeekFile(std::FILE* file, int64_t offset, int whence) { return fseeko(file, offset, whence); }
+int64_t TellFile(std::FILE* file) { return ftello(file); }
+bool TruncateFile(std::FILE* file, int64_t size) { return ftruncate(fileno(file), size) == 0; }
+#endif
 
 bool IsRegularFileOrMissing(const std::filesystem::path& path) {
   std::error_code error;
@@ -83,25 +111,15 @@ size_t FileStream::Write(const void* buffer, size_t count) {
 int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
   if (file_ == nullptr) return 0;
   const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
-#if defined(_WIN32)
-  if (_fseeki64(file_, offset, whence) != 0 && origin != SeekOrigin::Begin) _fseeki64(file_, 0, SEEK_SET);
-  return _ftelli64(file_);
-#else
-  if (fseeko(file_, offset, whence) != 0) fseeko(file_, 0, SEEK_SET);
-  return ftello(file_);
-#endif
+  if (SeekFile(file_, offset, whence) != 0) SeekFile(file_, 0, SEEK_SET);
+  return TellFile(file_);
 }
 
 void FileStream::SetSize(int64_t size) {
   if (file_ == nullptr) return;
   std::fflush(file_);
   const int64_t position = Position();
-#if defined(_WIN32)
-  const bool ok = _chsize_s(_fileno(file_), size) == 0;
-#else
-  const bool ok = ftruncate(fileno(file_), size) == 0;
-#endif
-  if (!ok) throw EWriteError();
+  if (!TruncateFile(file_, size)) throw EWriteError();
   Seek(position < size ? position : size, SeekOrigin::Begin);
 }
 

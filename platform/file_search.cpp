@@ -59,13 +59,19 @@ bool IsPathSeparator(char c) {
 
 bool MatchesMask(const std::string& name, const std::string& mask) { return MatchFrom(name, mask); }
 
+std::string FolderPrefix(const std::string& folder) {
+  if (!folder.empty() && IsPathSeparator(folder.back())) return folder;
+  return folder + NativeSeparator();
+}
+
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& mask) {
   std::vector<std::string> results;
   if (folder.empty()) return results;
-  const bool endsWithSeparator = IsPathSeparator(folder.back());
-  const std::string prefix = endsWithSeparator ? folder : folder + NativeSeparator();
+  const std::string prefix = FolderPrefix(folder);
   std::error_code error;
-  std::filesystem::directory_iterator it(PathFromUtf8(folder), error);
+  // Read under the prefix, so that a bare drive ("C:") lists the root that
+  // its results ("C:\name") name.
+  std::filesystem::directory_iterator it(PathFromUtf8(prefix), error);
   const std::filesystem::directory_iterator end;
   while (!error && it != end) {
     if (!IsFolder(*it)) {

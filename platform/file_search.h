@@ -16,10 +16,15 @@ bool IsPathSeparator(char c);
 // match literally.
 bool MatchesMask(const std::string& name, const std::string& mask);
 
+// The folder as the start of its entries' paths: the folder, and a
+// separator unless it ends with one already ("C:" gives "C:\" on Windows).
+std::string FolderPrefix(const std::string& folder);
+
 // Full paths (UTF-8) of the entries of folder that are not folders themselves,
-// hidden ones included, whose names match the mask. Each is the folder, a
-// separator unless the folder already ends with one, and the name. A folder
-// that cannot be read, or does not exist, yields no results.
+// hidden ones included, whose names match the mask, in the order the system
+// lists them. Each is FolderPrefix(folder) followed by the name, and the
+// folder is read under that prefix. A folder that cannot be read, or does
+// not exist, yields no results.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& mask);
 
 // The tail of a path from its last "/" or "\" on ("C:\a\b.png" -> "\b.png");

@@ -25,7 +25,9 @@ const std::vector<GraphicClass>& RegisteredClasses() {
   static const std::vector<GraphicClass> classes = {
       {"bmp", [] { return std::make_unique<Bitmap>(); }},
       {"png", [] { return std::make_unique<PngGraphic>(); }},
+#if TALVIK_WITH_JPEG
       {"jpeg;jpg;jpe;jfif", [] { return std::make_unique<JpegGraphic>(); }},
+#endif
   };
   return classes;
 }

@@ -11,6 +11,10 @@
 
 namespace talvik {
 
+// Whether this build has the JPEG picture class; without it a JPEG file is
+// refused as an unknown extension.
+constexpr bool kJpegPictures = TALVIK_WITH_JPEG;
+
 class Picture {
 public:
   Picture() = default;

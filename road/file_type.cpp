@@ -1,9 +1,7 @@
 #include "road/file_type.h"
 
 #include "imaging/exception.h"
-#include "platform/bitmap.h"
-#include "platform/jpeg_graphic.h"
-#include "platform/png_graphic.h"
+#include "platform/picture.h"
 
 namespace talvik {
 
@@ -28,12 +26,7 @@ std::string SearchMaskForType(FileType type) { return std::string("*.") + Extens
 std::string ExtensionForType(FileType type) { return ExtensionText(type); }
 
 std::unique_ptr<Graphic> CreateGraphicForType(FileType type) {
-  switch (static_cast<FileType>(CheckedIndex(type))) {
-    case FileType::Bmp: return std::make_unique<Bitmap>();
-    case FileType::Jpeg: return std::make_unique<JpegGraphic>();
-    case FileType::Png: break;
-  }
-  return std::make_unique<PngGraphic>();
+  return CreateGraphicForExtension(ExtensionText(type));
 }
 
 }  // namespace talvik

@@ -19,7 +19,8 @@ FileType FileTypeAtIndex(int index);
 std::string SearchMaskForType(FileType type);
 // The extension a result of the type is written with: "bmp", "jpg", "png".
 std::string ExtensionForType(FileType type);
-// An empty picture of the type's class.
+// An empty picture of the type's class ("Unknown picture extension" for JPEG
+// in a build without the JPEG codec).
 std::unique_ptr<Graphic> CreateGraphicForType(FileType type);
 
 }  // namespace talvik

@@ -5,20 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "imaging/memory_stream.h"
+#include "road/encoded_result.h"
 #include "road/resize_request.h"
 
 namespace talvik {
 
-// A result encoded in memory, with the base name and extension it is saved under.
-struct EncodedResult {
-  MemoryStream bytes;
-  std::string baseName;
-  std::string extension;
-};
-
 // Loads, resizes and encodes one file. The size texts are read after the
-// load, as the window does; every failure raises with its message.
+// load, as the window does; every failure raises with its message. Requests
+// with a geometry or a filter other than Nearest take the resampling road.
 void ResizeToMemory(const ResizeRequest& request, EncodedResult& result);
 
 // Writes an encoded result under the first free numbered name in the folder

@@ -1,10 +1,13 @@
 // What the per-file road is asked to do with one file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "codecs/jpeg/jpeg_constants.h"
+#include "imaging/resample/resample_filter.h"
 #include "road/file_type.h"
+#include "road/geometry.h"
 
 namespace talvik {
 
@@ -28,6 +31,20 @@ struct ResizeRequest {
   DepthChoice depth = DepthChoice::Auto;
   std::string newName;  // optional new base name
   int jpegQuality = kDefaultJpegQuality;
+  // A thumbnail's size; when set it replaces the size texts.
+  std::optional<Geometry> geometry;
+  // Nearest is the window's centre sampling; every other filter resamples.
+  ResampleFilter filter = ResampleFilter::Nearest;
+  // With a geometry: turn JPEG files upright by their EXIF orientation.
+  bool applyOrientation = true;
 };
+
+// Whether the request takes the resampling road (a geometry, or a filter
+// other than the window's centre sampling) instead of the window's.
+bool UsesResampling(const ResizeRequest& request);
+
+// The side a size text asks for: its number when above 0, the source's side
+// otherwise. Raises EConvertError when the text is not a number.
+int SideFromText(const std::string& text, int sourceSide);
 
 }  // namespace talvik

@@ -28,6 +28,21 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(all.quality, 90);
   EXPECT_EQ(all.jobs, 2);
   EXPECT_EQ(all.inputs, (std::vector<std::string>{"x", "--y"}));
+  EXPECT_FALSE(all.size.has_value());
+  EXPECT_FALSE(all.filter.has_value());
+  EXPECT_TRUE(all.rotate);
+}
+
+TEST(BatchOptions, ThumbnailModeTakesAGeometryAFilterAndTheRotation) {
+  const BatchOptions thumbnails = Parse({"--size", "800x600>", "--filter", "catrom", "--no-rotate", "--out", "o", "a"});
+  ASSERT_TRUE(thumbnails.size.has_value());
+  EXPECT_EQ(thumbnails.size->kind, Geometry::Kind::Fit);
+  EXPECT_EQ(thumbnails.size->only, Geometry::Only::Shrink);
+  EXPECT_EQ(thumbnails.size->width, 800u);
+  EXPECT_EQ(thumbnails.filter, ResampleFilter::CatmullRom);
+  EXPECT_FALSE(thumbnails.rotate);
+  // A filter also goes with the window's exact sizes.
+  EXPECT_EQ(Parse({"--width", "10", "--filter", "box", "--out", "o", "a"}).filter, ResampleFilter::Box);
 }
 
 TEST(BatchOptions, UsageErrors) {
@@ -45,6 +60,28 @@ TEST(BatchOptions, UsageErrors) {
       {"--out", "o", "--frobnicate", "a"},
   };
   for (const auto& arguments : bad) EXPECT_THROW(Parse(arguments), std::invalid_argument) << arguments.back();
+  // Thumbnail mode: each refusal says what is wrong.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* reason;
+  } thumbnailCases[] = {
+      {{"--out", "o", "--size", "800x600", "--width", "10", "a"}, "--size cannot be given with --width or --height"},
+      {{"--out", "o", "--height", "0", "--size", "50%", "a"}, "--size cannot be given with --width or --height"},
+      {{"--out", "o", "--size", "0x600", "a"}, "--size \"0x600\" has a zero size"},
+      {{"--out", "o", "--size", "-5x5", "a"}, "--size \"-5x5\" has a negative size"},
+      {{"--out", "o", "--size", "big", "a"}, "--size \"big\" is not a geometry"},
+      {{"--out", "o", "--filter", "cubic", "a"},
+       "--filter takes nearest|box|triangle|catrom|mitchell|lanczos3, not \"cubic\""},
+      {{"--out", "o", "--size"}, "--size needs a value"},
+  };
+  for (const auto& c : thumbnailCases) {
+    try {
+      Parse(c.arguments);
+      ADD_FAILURE() << "accepted " << c.reason;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.reason).size()), c.reason);
+    }
+  }
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
 }

@@ -1,11 +1,17 @@
-// The program itself: exit codes, usage text, and quiet output on a pipe.
+// The program itself: exit codes, usage text, quiet output on a pipe, and
+// names with any letters on both sides of the command line.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#endif
+
+#include "platform/file_names.h"
 #include "road/file_type.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
@@ -13,27 +19,61 @@
 namespace talvik::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Result {
   int status = -1;
   std::string output;  // standard output and standard error together
 };
 
+#if defined(_WIN32)
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+  wide.resize(static_cast<size_t>(length));
+  return wide;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The command goes to cmd.exe in UTF-16, so that no letter is lost to the
+// ANSI code page; cmd takes the outer pair of quotes off the line.
+std::FILE* OpenPipe(const std::string& command) { return _wpopen(Wide(Quoted(command)).c_str(), L"r"); }
+int ExitStatus(int status) { return status; }
+std::string ProgramPath() {
+  std::string path = TALVIK_BATCH_PROGRAM;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+#else
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::FILE* OpenPipe(const std::string& command) { return popen(command.c_str(), "r"); }
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+std::string ProgramPath() { return TALVIK_BATCH_PROGRAM; }
+#endif
+
 Result RunProgram(const std::string& arguments) {
-  const std::string command = std::string(TALVIK_BATCH_PROGRAM) + " " + arguments + " 2>&1";
+  const std::string command = Quoted(ProgramPath()) + " " + arguments + " 2>&1";
   Result result;
-  std::FILE* pipe = popen(command.c_str(), "r");
+  std::FILE* pipe = OpenPipe(command);
+  if (pipe == nullptr) return result;
   std::array<char, 4096> buffer;
   while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#if defined(_WIN32)
+  result.status = ExitStatus(_pclose(pipe));
+#else
+  result.status = ExitStatus(pclose(pipe));
+#endif
   return result;
 }
 
 TEST(BatchProgram, ExitCodesAndTexts) {
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
-  const std::string out = "'" + folder.Text() + "/out'";
-  const std::string a = "'" + folder.Text() + "/a.png'";
+  const std::string out = Quoted(folder.Text() + "/out");
+  const std::string a = Quoted(folder.Text() + "/a.png");
 
   const Result help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);
@@ -49,9 +89,26 @@ TEST(BatchProgram, ExitCodesAndTexts) {
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.output, "");  // nothing but errors on a pipe
 
-  const Result failed = RunProgram("--out " + out + " " + a + " '" + folder.Text() + "/nope.png'");
+  const Result failed = RunProgram("--out " + out + " " + a + " " + Quoted(folder.Text() + "/nope.png"));
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.output, folder.Text() + "/nope.png: Unable to open file \"" + folder.Text() + "/nope.png\"\n");
+}
+
+// Folder and file names, and the new base name, in Hungarian letters reach
+// the program whole and name its results and messages.
+TEST(BatchProgram, HungarianNamesOnBothSidesOfTheCommandLine) {
+  TempFolder folder;
+  const std::string sources = folder.Text() + "/forrás képek ÁÉÍÓÖŐÚÜŰ";
+  const std::string out = folder.Text() + "/kimenet áéíóöőúüű";
+  fs::create_directories(PathFromUtf8(sources));
+  WriteImageFile(PathFromUtf8(sources + "/árvíztűrő tükörfúrógép 7.bmp"), FileType::Bmp, 6, 4, pf24bit);
+  const std::string missing = sources + "/nincs ilyen ő.png";
+
+  const Result result = RunProgram("--width 3 --name őszi --out " + Quoted(out) + " " + Quoted(sources) + " " +
+                                   Quoted(missing));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, missing + ": Unable to open file \"" + missing + "\"\n");
+  EXPECT_TRUE(fs::exists(PathFromUtf8(out + "/őszi7.bmp")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "road/file_type.h"
 #include "platform/file_names.h"
+#include "platform/file_search.h"
 #include "platform/picture.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
@@ -14,6 +15,12 @@ namespace talvik::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
 
 std::map<std::string, std::string> FolderContents(const fs::path& folder) {
   std::map<std::string, std::string> contents;
@@ -26,7 +33,7 @@ class BatchRun : public ::testing::Test {
 protected:
   void SetUp() override {
     WriteImageFile(sources.Path() / "IMG_0001.png", FileType::Png, 30, 20, pf24bit);
-    WriteImageFile(sources.Path() / "IMG_0002.JPG", FileType::Jpeg, 16, 16, pf24bit);
+    WriteImageFile(sources.Path() / ("IMG_0002." + Upper(secondExtension)), secondType, 16, 16, pf24bit);
     WriteImageFile(sources.Path() / "b.bmp", FileType::Bmp, 9, 7, pf32bit);
     sources.Write("notes.txt", "not an image");
     sources.Write("sub/c.png", "in a subfolder");
@@ -38,6 +45,9 @@ protected:
     return RunBatch(options, errors, nullptr);
   }
 
+  // JPEG where the build has it, in capitals: the extension's case is ignored.
+  const FileType secondType = BuiltFileTypes().back();
+  const std::string secondExtension = ExtensionForType(secondType);
   TempFolder sources;
   TempFolder output;
   std::ostringstream errors;
@@ -48,7 +58,9 @@ TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
   std::vector<std::string> names;
   for (const BatchInput& input : inputs) names.push_back(input.entry);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"/IMG_0001.png", "/IMG_0002.JPG", "/b.bmp"}));
+  const std::string separator(1, NativeSeparator());
+  EXPECT_EQ(names, (std::vector<std::string>{separator + "IMG_0001.png", separator + "IMG_0002." + Upper(secondExtension),
+                                             separator + "b.bmp"}));
 }
 
 TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
@@ -81,7 +93,8 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   EXPECT_EQ(errors.str(), "");
   auto contents = FolderContents(output.Path() / "new");
   EXPECT_EQ(contents.size(), 3u);
-  for (const char* name : {"IMG_0001.png", "IMG_0002.jpg", "b.bmp"}) EXPECT_TRUE(contents.count(name)) << name;
+  for (const std::string& name : {std::string("IMG_0001.png"), "IMG_0002." + secondExtension, std::string("b.bmp")})
+    EXPECT_TRUE(contents.count(name)) << name;
   Picture result;
   result.LoadFromFile(Utf8FromPath(output.Path() / "new" / "b.bmp"));
   EXPECT_EQ(result.Width(), 8);
@@ -107,6 +120,24 @@ TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
   EXPECT_EQ(errors.str(), Utf8FromPath(broken) + ": Chunk length exceeds stream length\n" + missing +
                               ": Unable to open file \"" + missing + "\"\n" +
                               Utf8FromPath(sources.Path() / "notes.txt") + ": Unknown picture extension\n");
+  EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
+}
+
+// Without the JPEG codec a JPEG source, and a JPEG result, fail on their own
+// with the message of an unknown extension; the other files are done.
+TEST_F(BatchRun, JpegWithoutItsCodecFailsPerFile) {
+  if (kJpegPictures) GTEST_SKIP() << "built with the JPEG codec";
+  const fs::path jpeg = sources.Write("fénykép.jpg", "\xFF\xD8\xFF\xE0 not decoded");
+  BatchOptions options;
+  options.inputs = {Utf8FromPath(jpeg), Utf8FromPath(sources.Path() / "b.bmp")};
+  EXPECT_EQ(Run(options, output.Path()), 1);
+  EXPECT_EQ(errors.str(), Utf8FromPath(jpeg) + ": Unknown picture extension\n");
+  EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
+
+  options.inputs = {Utf8FromPath(sources.Path() / "b.bmp")};
+  options.outputType = FileType::Jpeg;
+  EXPECT_EQ(Run(options, output.Path()), 1);
+  EXPECT_EQ(errors.str(), Utf8FromPath(sources.Path() / "b.bmp") + ": Unknown picture extension\n");
   EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
 }
 

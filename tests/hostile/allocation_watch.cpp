@@ -42,11 +42,11 @@ bool AllocationWatchAvailable() {
 }
 
 AllocationPeak WatchAllocations(const std::function<void()>& code) {
-  if (!AllocationWatchAvailable()) return {};
-  const uint64_t start = __sanitizer_get_current_allocated_bytes();
+  const bool available = AllocationWatchAvailable();
+  const uint64_t start = available ? __sanitizer_get_current_allocated_bytes() : 0;
   largest = 0;
   highest = start;
-  watching = true;
+  watching = available;
   try {
     code();
   } catch (...) {

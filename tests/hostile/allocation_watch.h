@@ -17,8 +17,8 @@ struct AllocationPeak {
 
 bool AllocationWatchAvailable();
 
-// Runs the code and answers what it allocated; exceptions from the code are
-// caught and ignored.
+// Runs the code and answers what it allocated (nothing where the watch is
+// unavailable); exceptions from the code are caught and ignored.
 AllocationPeak WatchAllocations(const std::function<void()>& code);
 
 }  // namespace talvik::testing

@@ -7,6 +7,7 @@
 #include "codecs/bmp/little_endian.h"
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_constants.h"
+#include "platform/picture.h"
 #include "tests/hostile/allocation_watch.h"
 #include "tests/hostile/hostile_files.h"
 #include "tools/fuzz/png_crc_repair.h"
@@ -82,14 +83,20 @@ TEST_P(DeclaredSize, IsRefusedBeforeAllocatingIt) {
   EXPECT_LT(peak.totalRise, kRefusalAllocationBound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DeclaredSize,
-    ::testing::Values(
-        HugeCase{"PngMillionByMillion", FileType::Png, PngDeclaring(1'000'000, 1'000'000),
-                 "Image too large (1000000 x 1000000)"},
-        HugeCase{"BmpWidthIntMax", FileType::Bmp, BmpDeclaring(0x7FFFFFFF, 7), "Image too large (2147483647 x 7)"},
-        HugeCase{"JpegLargestFrame", FileType::Jpeg, JpegDeclaring(65'500, 65'500), "Image too large (65500 x 65500)"}),
-    [](const auto& info) { return info.param.name; });
+// The JPEG case where the build has the JPEG codec.
+std::vector<HugeCase> HugeCases() {
+  std::vector<HugeCase> cases = {
+      HugeCase{"PngMillionByMillion", FileType::Png, PngDeclaring(1'000'000, 1'000'000),
+               "Image too large (1000000 x 1000000)"},
+      HugeCase{"BmpWidthIntMax", FileType::Bmp, BmpDeclaring(0x7FFFFFFF, 7), "Image too large (2147483647 x 7)"}};
+  if (kJpegPictures)
+    cases.push_back(
+        HugeCase{"JpegLargestFrame", FileType::Jpeg, JpegDeclaring(65'500, 65'500), "Image too large (65500 x 65500)"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DeclaredSize, ::testing::ValuesIn(HugeCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace talvik::testing

@@ -30,7 +30,9 @@ FileType TypeOfExtension(const std::string& extension) {
 
 std::vector<SeedFile> FuzzSeedFiles() {
   std::vector<SeedFile> seeds;
-  for (const char* format : {"bmp", "png", "jpeg"})
+  std::vector<const char*> formats = {"bmp", "png"};
+  if (kJpegPictures) formats.push_back("jpeg");
+  for (const char* format : formats)
     for (const auto& entry : fs::directory_iterator(fs::path(TALVIK_FUZZ_SEEDS_DIR) / format)) {
       const std::string bytes = ReadFileBytes(entry.path());
       seeds.push_back({entry.path().filename().string(), TypeOfExtension(entry.path().extension().string()),

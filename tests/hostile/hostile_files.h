@@ -19,7 +19,7 @@ struct SeedFile {
   Bytes bytes;
 };
 
-// The fuzz targets' committed seed files of the three formats.
+// The fuzz targets' committed seed files of the formats this build reads.
 std::vector<SeedFile> FuzzSeedFiles();
 
 // One seed by its file name; fails the test when it is missing.

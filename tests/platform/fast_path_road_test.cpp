@@ -60,7 +60,7 @@ constexpr SizeCase kSizes[] = {{"0", "0"}, {"2", "2"}, {"9", "7"}, {"37", "29"}}
 
 void ExpectSameRoad(const fs::path& source) {
   ExpectSameRaster(Load(source), WithFastPathsOff([&] { return Load(source); }));
-  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+  for (FileType type : BuiltFileTypes())
     for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto})
       for (const SizeCase& size : kSizes) {
         SCOPED_TRACE(::testing::Message() << "type " << ExtensionForType(type) << ", depth " << static_cast<int>(depth) << ", " << size.width << " x "

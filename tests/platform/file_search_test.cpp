@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
 #include "platform/file_names.h"
 #include "platform/file_search.h"
 #include "tests/support/temp_folder.h"
@@ -16,6 +23,30 @@ namespace fs = std::filesystem;
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
+}
+
+// The names of the folder's entries that are not folders, in the order the
+// system's own listing calls give them.
+std::vector<std::string> SystemListing(const fs::path& folder) {
+  std::vector<std::string> names;
+#if defined(_WIN32)
+  WIN32_FIND_DATAW data;
+  const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(Utf8FromPath(data.cFileName));
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+#else
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat info {};
+    if (stat((folder / entry->d_name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) names.push_back(entry->d_name);
+  }
+  closedir(dir);
+#endif
+  return names;
 }
 
 TEST(MatchesMask, StarMatchesAnyRunAndTheRestLiterallyWithoutCase) {
@@ -36,20 +67,43 @@ TEST(MatchesMask, StarMatchesAnyRunAndTheRestLiterallyWithoutCase) {
 TEST(FindFiles, ListsMatchingFilesOfTheFolderOnlyInTheSystemsOrder) {
   TempFolder folder;
   for (const char* name : {"a.png", "B.PNG", "c.PnG", "d.jpg", ".png", ".hidden.png", "a.png.bak", "a.pngx",
-                           "árvíztűrő.png"})
+                           "árvíztűrő.png", "Őszi ÉJ.png", "zöld.png", "Ünnep.PNG", "ábra.png"})
     folder.Write(name, "x");
   folder.Write("e.png/inner.png", "x");  // a subfolder named like a match, with a match inside
+  folder.Write("ősz.png/belső.png", "x");
 
   const std::vector<std::string> found = FindFiles(folder.Text(), "*.png");
-  const std::string prefix = folder.Text() + "/";
+  const std::string prefix = folder.Text() + NativeSeparator();
   EXPECT_EQ(Sorted(found), Sorted({prefix + "a.png", prefix + "B.PNG", prefix + "c.PnG", prefix + ".png",
-                                   prefix + ".hidden.png", prefix + "árvíztűrő.png"}));
+                                   prefix + ".hidden.png", prefix + "árvíztűrő.png", prefix + "Őszi ÉJ.png",
+                                   prefix + "zöld.png", prefix + "Ünnep.PNG", prefix + "ábra.png"}));
 
   std::vector<std::string> systemOrder;
-  for (const auto& entry : fs::directory_iterator(folder.Path()))
-    if (!entry.is_directory() && MatchesMask(Utf8FromPath(entry.path().filename()), "*.png"))
-      systemOrder.push_back(prefix + Utf8FromPath(entry.path().filename()));
+  for (const std::string& name : SystemListing(folder.Path()))
+    if (MatchesMask(name, "*.png")) systemOrder.push_back(prefix + name);
   EXPECT_EQ(found, systemOrder);  // not sorted: as the system enumerates
+}
+
+TEST(FolderPrefix, AddsTheSystemsSeparatorUnlessOneEndsTheFolder) {
+  // A "?" ending the expected prefix stands for the system's separator.
+  const struct {
+    const char* folder;
+    const char* prefix;
+  } cases[] = {
+      {"", "?"}, {"/", "/"}, {"/kép", "/kép?"}, {"mappa/", "mappa/"},
+#if defined(_WIN32)
+      {"C:", "C:\\"}, {"C:\\", "C:\\"}, {"C:/", "C:/"}, {"C:\\Képek", "C:\\Képek\\"},
+      {"\\\\szerver\\megosztás", "\\\\szerver\\megosztás\\"}, {"\\\\szerver\\megosztás\\", "\\\\szerver\\megosztás\\"},
+      {"\\\\?\\C:\\x", "\\\\?\\C:\\x\\"}, {"mappa\\", "mappa\\"},
+#else
+      {"mappa\\", "mappa\\?"},  // a backslash is part of a name here
+#endif
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.prefix;
+    if (!expected.empty() && expected.back() == '?') expected.back() = NativeSeparator();
+    EXPECT_EQ(FolderPrefix(c.folder), expected) << c.folder;
+  }
 }
 
 TEST(FindFiles, TrailingSeparatorIsNotDoubledAndMissingFoldersGiveNothing) {
@@ -79,7 +133,7 @@ TEST(FileNameOfPath, TailFromTheLastSeparator) {
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   const fs::path folder = ProgramFolder();
-  EXPECT_TRUE(fs::exists(folder / "platform_tests"));
+  EXPECT_TRUE(fs::exists(folder / TALVIK_PLATFORM_TESTS_NAME));
   const fs::path before = fs::current_path();
   fs::current_path(fs::temp_directory_path());
   EXPECT_EQ(ProgramFolder(), folder);

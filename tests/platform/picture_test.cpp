@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "road/file_type.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "platform/bitmap.h"
 #include "platform/file_names.h"
 #include "platform/jpeg_graphic.h"
-#include "platform/new_file.h"
 #include "platform/picture.h"
 #include "platform/png_graphic.h"
 #include "tests/support/image_files.h"
@@ -30,6 +25,15 @@ std::string MessageOf(const std::function<void()>& action) {
   return "(no exception)";
 }
 
+bool IsJpegGraphic(Graphic* graphic) {
+#if TALVIK_WITH_JPEG
+  return dynamic_cast<JpegGraphic*>(graphic) != nullptr;
+#else
+  (void)graphic;
+  return false;
+#endif
+}
+
 TEST(Picture, ClassByExtensionWithoutRegardToCase) {
   const struct {
     const char* extension;
@@ -37,10 +41,15 @@ TEST(Picture, ClassByExtensionWithoutRegardToCase) {
   } cases[] = {{"bmp", "Bitmap"}, {"BMP", "Bitmap"}, {"png", "PngGraphic"}, {"PnG", "PngGraphic"},
                {"jpg", "JpegGraphic"}, {"JPEG", "JpegGraphic"}, {"jpe", "JpegGraphic"}, {"jfif", "JpegGraphic"}};
   for (const auto& c : cases) {
+    const bool jpeg = std::string(c.className) == "JpegGraphic";
+    if (jpeg && !kJpegPictures) {
+      EXPECT_EQ(MessageOf([&] { CreateGraphicForExtension(c.extension); }), "Unknown picture extension") << c.extension;
+      continue;
+    }
     const auto graphic = CreateGraphicForExtension(c.extension);
     const bool matches = (std::string(c.className) == "Bitmap" && dynamic_cast<Bitmap*>(graphic.get())) ||
                          (std::string(c.className) == "PngGraphic" && dynamic_cast<PngGraphic*>(graphic.get())) ||
-                         (std::string(c.className) == "JpegGraphic" && dynamic_cast<JpegGraphic*>(graphic.get()));
+                         (jpeg && IsJpegGraphic(graphic.get()));
     EXPECT_TRUE(matches) << c.extension;
   }
   for (const char* unknown : {"gif", "", "pngx", "jp"})
@@ -84,12 +93,27 @@ TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
 }
 
 TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
+  if (!kJpegPictures) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.jpg", FileType::Jpeg, 4, 4, pf24bit);
   Picture picture;
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "a.jpg"));
   EXPECT_EQ(picture.GetGraphic()->Description().MaskBitsPerPixel, 0);
   EXPECT_EQ(picture.GetGraphic()->GetPixelFormat(), pf32bit);  // the screen's layout
+}
+
+// Without the JPEG codec a JPEG file, and a JPEG result, are refused with the
+// message of an unknown extension, and the old picture stays.
+TEST(Picture, JpegWithoutItsCodecIsAnUnknownExtension) {
+  if (kJpegPictures) GTEST_SKIP() << "built with the JPEG codec";
+  TempFolder folder;
+  const fs::path jpeg = folder.Write("fénykép.JPG", ReadFileBytes(fs::path(TALVIK_FUZZ_SEEDS_DIR) / "jpeg" / "colour.jpg"));
+  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, pf24bit);
+  Picture picture;
+  picture.LoadFromFile(Utf8FromPath(folder.Path() / "good.png"));
+  EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(jpeg)); }), "Unknown picture extension");
+  EXPECT_EQ(picture.Width(), 5);
+  EXPECT_EQ(MessageOf([&] { CreateGraphicForType(FileType::Jpeg); }), "Unknown picture extension");
 }
 
 TEST(Graphic, PixelFormatChoosesTheZeroFilledLayout) {
@@ -130,31 +154,6 @@ TEST(Graphic, SavingAPictureWithoutPixelsFails) {
   zero.SetSize(0, 5);
   zero.SetPixelFormat(pf24bit);
   EXPECT_EQ(MessageOf([&] { zero.SaveToStream(stream); }), "No image to write");
-}
-
-TEST(NewFile, NeverOverwritesAndLeavesNothingHalfWritten) {
-  TempFolder folder;
-  const fs::path existing = folder.Write("taken.png", "precious");
-  MemoryStream bytes;
-  bytes.Assign("new", 3);
-  EXPECT_EQ(MessageOf([&] { WriteNewFile(existing, bytes); }),
-            "Unable to create file \"" + PathText(existing) + "\"");
-  EXPECT_EQ(ReadFileBytes(existing), "precious");
-
-  // A file size limit makes the write fail after the file was created.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  MemoryStream big;
-  big.Assign(std::string(200000, 'x').data(), 200000);
-  const fs::path target = folder.Path() / "big.bmp";
-  const std::string message = MessageOf([&] { WriteNewFile(target, big); });
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(message, "Stream write error");
-  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
-  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+  for (FileType type : BuiltFileTypes())
     for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto}) {
       SCOPED_TRACE("type " + ExtensionForType(type) + " depth " + std::to_string(static_cast<int>(depth)));
       Loaded result;
@@ -91,7 +91,7 @@ TEST_P(SaveRoad, OneToOneKeepsEveryColourInEveryTypeAndDepth) {
 }
 
 TEST_P(SaveRoad, ResizedResultsHaveTheTypedSize) {
-  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg}) {
+  for (FileType type : BuiltFileTypes()) {
     Loaded result;
     LoadInto(result, Save(type, DepthChoice::Auto, "7", "31"));
     EXPECT_EQ(result.picture.Width(), 7);

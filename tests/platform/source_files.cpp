@@ -1,15 +1,18 @@
 #include "tests/platform/source_files.h"
 
-#include <jpeglib.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "codecs/bmp/bmp_writer.h"
-#include "codecs/jpeg/jpeg_writer.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/file_stream.h"
 #include "imaging/memory_image.h"
+
+#if TALVIK_WITH_JPEG
+#include <jpeglib.h>
+
+#include "codecs/jpeg/jpeg_writer.h"
+#endif
 
 namespace talvik::testing {
 
@@ -54,6 +57,7 @@ void Png(const fs::path& path, bool gray, bool palette, bool words, bool alpha, 
   Save(writer, *Image(color), path);
 }
 
+#if TALVIK_WITH_JPEG
 void Jpeg(const fs::path& path, bool gray) {
   JpegWriter writer;
   writer.SetGrayscale(gray);
@@ -92,6 +96,15 @@ void CmykJpeg(const fs::path& path) {
   std::fclose(file);
 }
 
+void AddJpegKinds(std::vector<SourceKind>& kinds) {
+  kinds.push_back({"jpgcolor", "jpg", true, [](const fs::path& p) { Jpeg(p, false); }});
+  kinds.push_back({"jpggray", "jpg", true, [](const fs::path& p) { Jpeg(p, true); }});
+  kinds.push_back({"jpgcmyk", "jpg", true, CmykJpeg});
+}
+#else
+void AddJpegKinds(std::vector<SourceKind>&) {}
+#endif
+
 Rgba16 GrayRamp(int x, int y) {
   const uint16_t g = static_cast<uint16_t>(((x * 9 + y * 5) % 256) * 257);
   return MakeColor(g, g, g);
@@ -114,7 +127,7 @@ Rgba16 RampColor(int x, int y, int levels) {
 
 std::vector<SourceKind> AllSourceKinds() {
   const auto ramp = [](int levels) { return [levels](int x, int y) { return RampColor(x, y, levels); }; };
-  return {
+  std::vector<SourceKind> kinds = {
       {"bmp1", "bmp", false, [](const fs::path& p) { Bmp(p, 1, TwoColors); }},
       {"bmp4", "bmp", false, [=](const fs::path& p) { Bmp(p, 4, ramp(2)); }},
       {"bmp8", "bmp", false, [=](const fs::path& p) { Bmp(p, 8, ramp(5)); }},
@@ -129,10 +142,9 @@ std::vector<SourceKind> AllSourceKinds() {
       {"pngpalette", "png", false, [=](const fs::path& p) { Png(p, false, true, false, false, ramp(4)); }},
       {"pngrgba", "png", false, [](const fs::path& p) { Png(p, false, false, false, true, WithAlpha); }},
       {"pnggrayalpha", "png", false, [](const fs::path& p) { Png(p, true, false, false, true, WithAlpha); }},
-      {"jpgcolor", "jpg", true, [](const fs::path& p) { Jpeg(p, false); }},
-      {"jpggray", "jpg", true, [](const fs::path& p) { Jpeg(p, true); }},
-      {"jpgcmyk", "jpg", true, CmykJpeg},
   };
+  AddJpegKinds(kinds);
+  return kinds;
 }
 
 }  // namespace talvik::testing

@@ -25,6 +25,7 @@ constexpr int kSourceHeight = 16;
 // Colours with smooth ramps, quantised to at most `levels` values per channel.
 Rgba16 RampColor(int x, int y, int levels);
 
+// Every kind this build reads (JPEG ones only with the JPEG codec).
 std::vector<SourceKind> AllSourceKinds();
 
 // Test parameters print as their name.

@@ -24,7 +24,18 @@ struct LibpngImage {
   const Rgba16& At(uint32_t x, uint32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// Whether libpng is part of this build (it is not in the Windows cross build).
+constexpr bool kLibpngOracle = TALVIK_LIBPNG_ORACLE;
+
 // False with error set when libpng rejects the file.
 bool DecodeWithLibpng(const Bytes& file, LibpngImage& image);
+
+// libpng decodes the file into the image, or the test fails; in a build
+// without libpng the rest of the test is skipped with a message.
+#define ASSERT_DECODED_BY_LIBPNG(file, image)                                                   \
+  do {                                                                                          \
+    if (!kLibpngOracle) GTEST_SKIP() << "libpng, the reference decoder, is not in this build"; \
+    ASSERT_TRUE(DecodeWithLibpng(file, image)) << (image).error;                               \
+  } while (false)
 
 }  // namespace talvik::test

@@ -16,7 +16,7 @@ protected:
   void SetUp() override {
     if (GetParam().empty()) GTEST_SKIP() << "PngSuite not found in " << SharedDir() << "/pngsuite";
     file_ = ReadFileBytes(GetParam());
-    ASSERT_TRUE(DecodeWithLibpng(file_, reference_)) << reference_.error;
+    ASSERT_DECODED_BY_LIBPNG(file_, reference_);
   }
 
   Bytes file_;

@@ -110,4 +110,28 @@ Bytes ReadFileBytes(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+struct Adam7Pass {
+  uint32_t startX, startY, stepX, stepY;
+};
+constexpr Adam7Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+}  // namespace
+
+uint8_t InterlacedGrayLevel(uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 29 + y * 7 + 3); }
+
+Bytes InterlacedGray(uint32_t width, uint32_t height) {
+  Bytes data;
+  for (const Adam7Pass& pass : kAdam7) {
+    if (pass.startX >= width) continue;
+    for (uint32_t y = pass.startY; y < height; y += pass.stepY) {
+      data.push_back(0);
+      for (uint32_t x = pass.startX; x < width; x += pass.stepX) data.push_back(InterlacedGrayLevel(x, y));
+    }
+  }
+  return PngFile(Ihdr(width, height, 8, 0, 1), {Chunk("IDAT", Zlib(data))});
+}
+
 }  // namespace talvik::test

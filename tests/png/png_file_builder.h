@@ -24,6 +24,11 @@ Bytes Zlib(const Bytes& raw, int level = 6);
 // Rows of raw bytes, each already prefixed with its filter type.
 Bytes FilteredRows(const std::vector<Bytes>& rows, uint8_t filter = 0);
 
+// An 8-bit gray Adam7 file written pass by pass, with no bytes for empty
+// passes; pixel (x, y) has level InterlacedGrayLevel(x, y).
+Bytes InterlacedGray(uint32_t width, uint32_t height);
+uint8_t InterlacedGrayLevel(uint32_t x, uint32_t y);
+
 // Signature, IHDR, the given middle chunks, IEND.
 Bytes PngFile(const Bytes& ihdr, const std::vector<Bytes>& middle);
 

@@ -13,37 +13,16 @@
 namespace talvik::test {
 namespace {
 
-struct Adam7 {
-  uint32_t startX, startY, stepX, stepY;
-};
-constexpr Adam7 kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-
-uint8_t Level(uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 29 + y * 7 + 3); }
-
-// An 8-bit gray Adam7 file written pass by pass, with no bytes for empty passes.
-Bytes InterlacedGray(uint32_t width, uint32_t height) {
-  Bytes data;
-  for (const Adam7& pass : kAdam7) {
-    if (pass.startX >= width) continue;
-    for (uint32_t y = pass.startY; y < height; y += pass.stepY) {
-      data.push_back(0);
-      for (uint32_t x = pass.startX; x < width; x += pass.stepX) data.push_back(Level(x, y));
-    }
-  }
-  return PngFile(Ihdr(width, height, 8, 0, 1), {Chunk("IDAT", Zlib(data))});
-}
-
 class Adam7Sizes : public ::testing::TestWithParam<std::pair<uint32_t, uint32_t>> {};
 
 TEST_P(Adam7Sizes, DecodesEveryPassAsLibpngDoes) {
   const auto [width, height] = GetParam();
   const Bytes file = InterlacedGray(width, height);
   LibpngImage reference;
-  ASSERT_TRUE(DecodeWithLibpng(file, reference)) << reference.error;
+  ASSERT_DECODED_BY_LIBPNG(file, reference);
   const auto image = ReadPng(file);
   EXPECT_TRUE(SamePixels(*image, reference));
-  const uint16_t last = static_cast<uint16_t>(Level(width - 1, height - 1) * 257);
+  const uint16_t last = static_cast<uint16_t>(InterlacedGrayLevel(width - 1, height - 1) * 257);
   EXPECT_TRUE(SameColor(image->GetColor(static_cast<int>(width) - 1, static_cast<int>(height) - 1),
                         MakeColor(last, last, last)));
 }

@@ -55,7 +55,7 @@ TEST(PngReader, SplitImageDataWithAChunkBetweenDecodesAsOneChunk) {
   const Bytes split = PngFile(Ihdr(5, 4, 8, kGray), {Chunk("IDAT", at(0, 3)), Chunk("tEXt", Bytes{'a', 0, 'b'}),
                                                      Chunk("IDAT", Bytes{}), Chunk("IDAT", at(3, zlib.size()))});
   LibpngImage reference;
-  ASSERT_TRUE(DecodeWithLibpng(GrayFile(5, 4), reference));
+  ASSERT_DECODED_BY_LIBPNG(GrayFile(5, 4), reference);
   const auto image = ReadPng(split);
   EXPECT_TRUE(SamePixels(*image, reference));
   EXPECT_TRUE(SameColor(image->GetColor(2, 3), MakeColor(Level(2, 3) * 257, Level(2, 3) * 257, Level(2, 3) * 257)));
@@ -174,7 +174,7 @@ TEST(PngReader, RowsWiderThanAPieceDecodeAsLibpngDoes) {
   for (const WideCase& c : WideCases()) {
     SCOPED_TRACE(c.name);
     LibpngImage reference;
-    ASSERT_TRUE(DecodeWithLibpng(c.file, reference)) << reference.error;
+    ASSERT_DECODED_BY_LIBPNG(c.file, reference);
     EXPECT_TRUE(SamePixels(*ReadPng(c.file), reference));
 
     MemoryStream stream = StreamOf(c.file);
@@ -284,7 +284,7 @@ TEST(PngReader, UndoesEveryFilterType) {
   }
   const Bytes file = PngFile(Ihdr(width, height, 8, kRgb), {Chunk("IDAT", Zlib(data))});
   LibpngImage reference;
-  ASSERT_TRUE(DecodeWithLibpng(file, reference)) << reference.error;
+  ASSERT_DECODED_BY_LIBPNG(file, reference);
   EXPECT_TRUE(SameColor(reference.At(4, 3), MakeColor(raw[3][12] * 257, raw[3][13] * 257, raw[3][14] * 257)));
   EXPECT_TRUE(SamePixels(*ReadPng(file), reference));
 }

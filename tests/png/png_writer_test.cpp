@@ -122,7 +122,7 @@ TEST_P(PngWriterRoundTrip, LibpngDecodesWhatWeGave) {
   const Bytes file = Write(writer, image);
 
   LibpngImage decoded;
-  ASSERT_TRUE(DecodeWithLibpng(file, decoded)) << decoded.error;
+  ASSERT_DECODED_BY_LIBPNG(file, decoded);
   EXPECT_EQ(decoded.colorType, ExpectedColorType(wc));
   EXPECT_EQ(decoded.bitDepth, wc.settings.palette || !wc.settings.word ? 8 : 16);
   const bool keyed = AlphaClassFor(wc) == Kind::Keyed || (wc.settings.palette && AlphaClassFor(wc) != Kind::Opaque);
@@ -240,7 +240,7 @@ TEST(PngWriter, PaletteOfTwoHundredFiftySixColoursButNotMore) {
   const Bytes file = Write(writer, image);
   EXPECT_EQ(Find(ListChunks(file), "PLTE")->data.size(), 768u);
   LibpngImage decoded;
-  ASSERT_TRUE(DecodeWithLibpng(file, decoded)) << decoded.error;
+  ASSERT_DECODED_BY_LIBPNG(file, decoded);
   EXPECT_TRUE(SamePixels(image, decoded));
 }
 
@@ -281,7 +281,7 @@ TEST(PngWriter, EveryDeflateLevelWritesAValidStream) {
     writer.DeflateLevel = level;
     const Bytes file = Write(writer, image);
     LibpngImage decoded;
-    ASSERT_TRUE(DecodeWithLibpng(file, decoded)) << decoded.error;
+    ASSERT_DECODED_BY_LIBPNG(file, decoded);
     EXPECT_TRUE(SamePixels(image, decoded));
     if (level == DeflateLevel::dlNone) previousSize = file.size();
   }
@@ -314,7 +314,7 @@ TEST(PngWriter, RowsFilteredWithEveryTypeDecode) {
   const Bytes rows = Inflate(ListChunks(file)[1].data);
   for (int y = 0; y < 10; ++y) EXPECT_EQ(rows[static_cast<size_t>(y) * (1 + 9 * 6)], y % 5);
   LibpngImage decoded;
-  ASSERT_TRUE(DecodeWithLibpng(file, decoded)) << decoded.error;
+  ASSERT_DECODED_BY_LIBPNG(file, decoded);
   EXPECT_TRUE(SamePixels(image, decoded));
   EXPECT_TRUE(SamePixels(*ReadPng(file), decoded));
 }
@@ -376,7 +376,7 @@ TEST(RasterPngWriter, TwentyFourBitRasterWritesEightBitRgb) {
   EXPECT_EQ(rows[0], 0);
   EXPECT_EQ(rows[10], 0);
   LibpngImage decoded;
-  ASSERT_TRUE(DecodeWithLibpng(stream.Bytes(), decoded));
+  ASSERT_DECODED_BY_LIBPNG(stream.Bytes(), decoded);
   EXPECT_TRUE(SamePixels(store, decoded));
 }
 

@@ -2,12 +2,18 @@
 
 #include "road/file_type.h"
 #include "platform/file_names.h"
+#include "platform/picture.h"
 
 namespace talvik::testing {
 
 Rgba16 PatternColor(int x, int y) {
   return MakeColor(static_cast<uint16_t>((x * 37 % 256) * 257), static_cast<uint16_t>((y * 53 % 256) * 257),
                    static_cast<uint16_t>(((x + y) * 11 % 256) * 257));
+}
+
+std::vector<FileType> BuiltFileTypes() {
+  if (kJpegPictures) return {FileType::Bmp, FileType::Png, FileType::Jpeg};
+  return {FileType::Bmp, FileType::Png};
 }
 
 void WriteImageFile(const std::filesystem::path& path, FileType type, int width, int height, PixelFormat format,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "road/resize_file.h"
 #include "imaging/rgba16.h"
@@ -16,6 +17,9 @@ using PixelFunction = std::function<Rgba16(int x, int y)>;
 
 // A pattern with distinct opaque colours (x, y and their mix).
 Rgba16 PatternColor(int x, int y);
+
+// The types this build reads and writes: BMP, PNG, and JPEG when its codec is built.
+std::vector<FileType> BuiltFileTypes();
 
 // Writes a picture of the type (0 BMP, 1 JPEG, 2 PNG) at the pixel format,
 // each pixel from the function.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "imaging/resample/filter_names.h"
+
 namespace talvik {
 
 namespace {
@@ -32,23 +34,52 @@ FileType ParseType(const std::string& text) {
   throw std::invalid_argument("--to takes bmp, jpg or png, not \"" + text + "\"");
 }
 
+ResampleFilter ParseFilter(const std::string& text) {
+  if (const std::optional<ResampleFilter> filter = FilterFromName(text)) return *filter;
+  throw std::invalid_argument("--filter takes " + FilterNameList() + ", not \"" + text + "\"");
+}
+
+Geometry ParseSize(const std::string& text) {
+  try {
+    return ParseGeometry(text);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("--size ") + e.what());
+  }
+}
+
 }  // namespace
 
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
          "Resizes image files (BMP, JPEG, PNG) the way the Talvik window saves them.\n"
          "\n"
-         "  INPUT           a file, or a folder whose bmp, jpg and png files are taken\n"
+         "  INPUT           a file, or a folder whose bmp, png and jpg (jpeg, jpe, jfif)\n"
+         "                  files are taken\n"
          "  --out DIR       output folder (created when missing; required)\n"
          "  --width N       target width; 0 or absent keeps the source's\n"
          "  --height N      target height; 0 or absent keeps the source's\n"
+         "  --size GEOMETRY thumbnail mode: the size from a geometry, keeping the aspect\n"
+         "                  ratio: WxH fits inside, W or Wx sets the width, xH the height,\n"
+         "                  WxH! is exact, WxH^ covers; a trailing > only shrinks, < only\n"
+         "                  enlarges; N% scales both sides. JPEG files are turned upright\n"
+         "                  by their EXIF orientation. Not with --width or --height.\n"
+         "  --filter NAME   ") + FilterNameList() + "\n"
+         "                  (default lanczos3 with --size; with --width and --height the\n"
+         "                  window's nearest-pixel sampling, byte for byte)\n"
+         "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
          "  --depth D       24, 32 or auto (default auto)\n"
          "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default ") + std::to_string(kDefaultJpegQuality) + ")\n"
+         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultJpegQuality) + ")\n"
          "  --jobs N        files processed in parallel (default: processors)\n"
          "  --help          this text\n"
          "  --version       the program's version\n"
+         "\n"
+         "Examples:\n"
+         "  talvik-batch --size 800x600 --out thumbs photos/\n"
+         "      every picture in photos/ fitted inside 800 x 600, upright, Lanczos-3\n"
+         "  talvik-batch --size 50% --filter mitchell --to png --out half a.jpg b.bmp\n"
+         "      two pictures at half their size, written as PNG\n"
          "\n"
          "Existing files are never overwritten: names are numbered instead.\n"
          "Exit status: 0 all files done, 1 some failed, 2 usage error.\n";
@@ -58,6 +89,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   BatchOptions options;
   options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
   bool outGiven = false;
+  bool sideGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const auto value = [&]() -> const std::string& {
@@ -73,8 +105,16 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       outGiven = true;
     } else if (argument == "--width") {
       options.width = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      sideGiven = true;
     } else if (argument == "--height") {
       options.height = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      sideGiven = true;
+    } else if (argument == "--size") {
+      options.size = ParseSize(value());
+    } else if (argument == "--filter") {
+      options.filter = ParseFilter(value());
+    } else if (argument == "--no-rotate") {
+      options.rotate = false;
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
@@ -98,6 +138,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   if (options.help || options.version) return options;
   if (!outGiven || options.outputFolder.empty()) throw std::invalid_argument("--out DIR is required");
   if (options.inputs.empty()) throw std::invalid_argument("no INPUT given");
+  if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   return options;
 }
 

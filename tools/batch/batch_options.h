@@ -17,6 +17,9 @@ struct BatchOptions {
   std::optional<FileType> outputType;  // none: the source's own type
   std::string newName;
   int quality = kDefaultJpegQuality;
+  std::optional<Geometry> size;             // thumbnail mode
+  std::optional<ResampleFilter> filter;     // none: lanczos3 with --size, nearest without
+  bool rotate = true;                       // with --size: apply the EXIF orientation
   int jobs = 1;
   std::vector<std::string> inputs;
   bool help = false;

@@ -83,6 +83,9 @@ std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& i
     request.depth = options.depth;
     request.newName = options.newName;
     request.jpegQuality = options.quality;
+    request.geometry = options.size;
+    request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
+    request.applyOrientation = options.rotate;
     ResizeToMemory(request, outcome->result);
   } catch (...) {
     outcome->error = MessageOf(std::current_exception());

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/command_line.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 
@@ -34,7 +35,7 @@ void DrawBar(size_t done, size_t total) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = talvik::CommandLineArguments(argc, argv);
   talvik::BatchOptions options;
   try {
     options = talvik::ParseBatchOptions(arguments, static_cast<int>(std::thread::hardware_concurrency()));

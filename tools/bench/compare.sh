@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times talvik-batch against ImageMagick's and GraphicsMagick's mogrify on a
 # photo-like corpus that the script makes itself, and prints the machine, a
-# table of times and ratios, and the targets met, as Markdown.
+# table of times and ratios, and the targets met, as Markdown. A second part
+# (tools/bench/thumbnails.sh) compares the thumbnail mode with vipsthumbnail
+# and ImageMagick's quality resize in speed, memory and quality.
 #
 #   tools/bench/compare.sh            # 10 timed runs per command
 #   RUNS=3 tools/bench/compare.sh     # a quicker look
 #
 # Every command gets the same inputs, one job and one thread (ImageMagick and
 # GraphicsMagick: -limit thread(s) 1, OMP_NUM_THREADS=1), and writes into an
-# output folder emptied before every run. Installs hyperfine, ImageMagick and
-# GraphicsMagick from Debian when they are missing; nothing else needs them.
+# output folder emptied before every run. Installs hyperfine, ImageMagick,
+# GraphicsMagick and libvips-tools from Debian when they are missing; nothing
+# else needs them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -20,13 +23,13 @@ corpus=$root/build/bench-corpus
 work=$root/build/bench-run
 count=12
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev \
-  hyperfine imagemagick graphicsmagick time >&2
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev \
+  hyperfine imagemagick graphicsmagick libvips-tools time >&2
 
-echo "Building talvik-batch (release) in build/release" >&2
+echo "Building talvik-batch and the quality tool (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \
-  -DTALVIK_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j 2 --target talvik-batch >/dev/null
+  -DTALVIK_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j 2 --target talvik-batch zone_plate make_test_image >/dev/null
 batch=$build/tools/batch/talvik-batch
 
 # The corpus: ImageMagick's plasma fractal, seeded so every run sees the same
@@ -112,3 +115,5 @@ cat <<EOF
 | --jobs 2 at least 1.7 x faster (JPEG / PNG / BMP) | ${speedup[jpg]} / ${speedup[png]} / ${speedup[bmp]} | $(verdict "${speedup[jpg]}" 1.7 ">=") / $(verdict "${speedup[png]}" 1.7 ">=") / $(verdict "${speedup[bmp]}" 1.7 ">=") |
 | peak memory of one job over the JPEG set under 64 MiB | $peak_mib MiB | $(verdict "$peak_mib" 64 "<=") |
 EOF
+
+. tools/bench/thumbnails.sh

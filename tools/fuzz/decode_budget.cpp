@@ -5,7 +5,9 @@
 #include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
+#if TALVIK_WITH_JPEG
 #include "codecs/jpeg/jpeg_reader.h"
+#endif
 #include "codecs/png/png_reader.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
@@ -53,8 +55,12 @@ uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
       return PeekedPixels(reader, data, size);
     }
     default: {
+#if TALVIK_WITH_JPEG
       JpegReader reader;
       return PeekedPixels(reader, data, size);
+#else
+      return 0;  // a build without the JPEG reader refuses JPEG files unread
+#endif
     }
   }
 }

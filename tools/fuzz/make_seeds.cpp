@@ -250,7 +250,8 @@ Bytes RoadInput(const RoadChoice& choice, const Bytes& source) {
   return input;
 }
 
-// Each source kind once, into every result type and depth choice between them.
+// Each source kind once through the window's road and once through the
+// resampling road, into every result type, depth choice and filter between them.
 std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed>& png,
                             const std::vector<Seed>& jpeg) {
   struct Source {
@@ -271,7 +272,9 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
     choice.depth = DepthChoiceAtIndex(static_cast<int>(DepthChoice::Auto) - static_cast<int>(n % 3));
     choice.width = 5 + n;
     choice.height = 9 - n;
-    seeds.push_back({"road_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
+    seeds.push_back({"road_" + std::to_string(n) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
+    choice.resampling = static_cast<ResampleFilter>(n % (static_cast<int>(ResampleFilter::Lanczos3) + 1));
+    seeds.push_back({"resample_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
   }
   return seeds;
 }

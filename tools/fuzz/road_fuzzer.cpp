@@ -67,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.widthText = std::to_string(choice.width);
   request.heightText = std::to_string(choice.height);
   request.depth = choice.depth;
+  if (choice.resampling) {
+    request.geometry = Geometry{Geometry::Kind::Exact, Geometry::Only::Any, static_cast<uint32_t>(choice.width),
+                                static_cast<uint32_t>(choice.height)};
+    request.filter = *choice.resampling;
+  }
   EncodedResult result;
   try {
     ResizeToMemory(request, result);

@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kTypeCount = 3;
 constexpr int kDepthCount = 3;
+// The window's road, then each resampling filter.
+constexpr int kRoadCount = 1 + static_cast<int>(ResampleFilter::Lanczos3) + 1;
 
 enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOffset, kHeightOffset };
 
@@ -16,6 +18,8 @@ RoadChoice ReadRoadChoice(const uint8_t* bytes) {
   choice.sourceType = FileTypeAtIndex(bytes[kSourceTypeOffset] % kTypeCount);
   choice.outputType = FileTypeAtIndex(bytes[kOutputTypeOffset] % kTypeCount);
   choice.depth = DepthChoiceAtIndex(bytes[kDepthOffset] % kDepthCount);
+  const int road = bytes[kDepthOffset] / kDepthCount % kRoadCount;
+  if (road > 0) choice.resampling = static_cast<ResampleFilter>(road - 1);
   choice.width = bytes[kWidthOffset] % kRoadMaxSide + 1;
   choice.height = bytes[kHeightOffset] % kRoadMaxSide + 1;
   return choice;
@@ -25,7 +29,8 @@ std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
   std::vector<uint8_t> bytes(kRoadChoiceBytes);
   bytes[kSourceTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.sourceType));
   bytes[kOutputTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.outputType));
-  bytes[kDepthOffset] = static_cast<uint8_t>(static_cast<int>(choice.depth));
+  const int road = choice.resampling ? static_cast<int>(*choice.resampling) + 1 : 0;
+  bytes[kDepthOffset] = static_cast<uint8_t>(road * kDepthCount + static_cast<int>(choice.depth));
   bytes[kWidthOffset] = static_cast<uint8_t>(choice.width - 1);
   bytes[kHeightOffset] = static_cast<uint8_t>(choice.height - 1);
   return bytes;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "road/resize_request.h"
@@ -15,6 +16,10 @@ struct RoadChoice {
   FileType sourceType = FileType::Bmp;
   FileType outputType = FileType::Bmp;
   DepthChoice depth = DepthChoice::Depth24;
+  // The window's road, or the resampling road with this filter at exactly
+  // width x height. Read from the depth byte's higher values, so that inputs
+  // made before the resampling road still take the window's.
+  std::optional<ResampleFilter> resampling;
   int width = 1;       // 1 .. kRoadMaxSide
   int height = 1;
 };

@@ -1,0 +1,12 @@
+// Compiled with AVX2 enabled: nothing here may run before the processor has
+// been found to have it (see resample_kernels.cpp).
+#include "imaging/resample/kernel_builder.h"
+#include "imaging/resample/kernel_variants.h"
+
+namespace talvik {
+
+ResampleKernels Avx2ResampleKernels(const RowLayout& layout, bool premultiply) {
+  return BuildResampleKernels<Float8>(layout, premultiply);
+}
+
+}  // namespace talvik

@@ -1,0 +1,78 @@
+// Saving under faults that need a child process with mounts or limits of
+// its own: a read-only output folder, a full disk and a file size limit. A
+// save that cannot complete reports why, overwrites no existing file and
+// leaves no partial file behind.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "tests/faults/child_process.h"
+#include "tests/faults/save_fault_fixture.h"
+
+namespace talvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rlim_t kFileSizeLimit = 4096;
+constexpr const char* kSmallTmpfs = "size=64k";
+
+// What a child reports: the save's message, then the output folder's files.
+std::string Report(const std::string& message, const fs::path& folder) {
+  std::string report = message + "\n";
+  for (const auto& [name, bytes] : ContentOf(folder)) report += name + " " + std::to_string(bytes.size()) + "\n";
+  return report;
+}
+
+std::string PreciousOnly(const std::string& name) {
+  return name + " " + std::to_string(kPrecious.size()) + "\n";
+}
+
+TEST_F(SaveFault, ReadOnlyOutputFolder) {
+  output.Write("holiday.bmp", kPrecious);
+  const std::string report = RunInChild([&] {
+    if (std::string reason = EnterPrivateMounts(); !reason.empty()) return "skip: " + reason;
+    const char* folder = output.Path().c_str();
+    if (mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return std::string("skip: no read-only bind mount: ") + std::strerror(errno);
+    return Report(MessageOf([&] { ResizeAndSave(sources.Request("holiday.bmp", FileType::Bmp), output.Path()); }),
+                  output.Path());
+  });
+  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, CannotCreate(output.Path() / "holiday0.bmp") + "\n" + PreciousOnly("holiday.bmp"));
+  EXPECT_EQ(ContentOf(output.Path()), (FolderContent{{"holiday.bmp", kPrecious}}));
+}
+
+// A small tmpfs over the output folder fills up while the result is written.
+TEST_F(SaveFault, FullDisk) {
+  const std::string report = RunInChild([&] {
+    if (std::string reason = EnterPrivateMounts(); !reason.empty()) return "skip: " + reason;
+    if (mount("tmpfs", output.Path().c_str(), "tmpfs", 0, kSmallTmpfs) != 0)
+      return std::string("skip: no tmpfs mount: ") + std::strerror(errno);
+    output.Write("holiday.bmp", kPrecious);
+    return Report(MessageOf([&] { ResizeAndSave(LargeBmpRequest(), output.Path()); }), output.Path());
+  });
+  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
+}
+
+// The same failure where no mount is possible: a file size limit (the signal
+// it raises is ignored, so the write fails instead of ending the process).
+TEST_F(SaveFault, FileSizeLimit) {
+  output.Write("holiday.bmp", kPrecious);
+  const std::string report = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+    return Report(MessageOf([&] { ResizeAndSave(LargeBmpRequest(), output.Path()); }), output.Path());
+  });
+  EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
+}
+
+}  // namespace
+}  // namespace talvik::testing

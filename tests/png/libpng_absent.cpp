@@ -1,0 +1,12 @@
+// The reference decoder in a build without libpng: the tests skip before
+// they would call it.
+#include "libpng_oracle.h"
+
+namespace talvik::test {
+
+bool DecodeWithLibpng(const Bytes&, LibpngImage& image) {
+  image.error = "libpng is not in this build";
+  return false;
+}
+
+}  // namespace talvik::test

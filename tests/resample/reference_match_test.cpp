@@ -1,0 +1,103 @@
+// Every filter, layout and kind of size change against the double-precision
+// reference: each sample within one level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "filter_cases.h"
+#include "imaging/resample/resample_image.h"
+#include "test_images.h"
+#include "tests/support/reference_resample.h"
+
+namespace talvik {
+namespace {
+
+using testing::MakeLayout;
+using testing::SampleAt;
+
+struct SizeCase {
+  uint32_t sourceWidth, sourceHeight, targetWidth, targetHeight;
+};
+
+constexpr SizeCase kSizeCases[] = {
+    {37, 23, 11, 7},   // shrink, odd sizes and factors
+    {16, 16, 8, 8},    // halve
+    {9, 5, 31, 17},    // enlarge, odd
+    {25, 20, 60, 7},   // enlarge one way, shrink the other
+    {40, 30, 40, 30},  // same size
+    {1, 1, 5, 3},      // from one pixel
+    {13, 1, 4, 1},     // one row
+    {1, 17, 1, 6},     // one column
+    {7, 9, 1, 1},      // to one pixel
+    {3, 2, 2, 3},      // fewer source pixels than the kernel spans
+};
+
+// With alpha, a colour's error matters in proportion to its pixel's opacity:
+// a nearly transparent pixel's colour is barely defined, and a tiny change of
+// alpha moves it far. So colour differences are weighted by the exact alpha.
+void ExpectWithinOneLevel(const RowLayout& target, const std::vector<uint8_t>& actual, const std::vector<double>& exact,
+                          bool premultiplied) {
+  const uint32_t channels = target.channels;
+  const double maximum = testing::SampleMaximum(target.sampleBytes);
+  const std::vector<uint8_t> expected = testing::RoundToSamples(exact, target.sampleBytes);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < exact.size(); ++i) {
+    const bool colourWithAlpha = premultiplied && i % channels != channels - 1;
+    const double opacity =
+        colourWithAlpha ? std::clamp(exact[i - i % channels + channels - 1], 0.0, maximum) / maximum : 1.0;
+    const double difference = std::abs(static_cast<double>(SampleAt(actual, target.sampleBytes, i)) -
+                                       static_cast<double>(SampleAt(expected, target.sampleBytes, i)));
+    ASSERT_LE(difference * opacity, 1.0) << "pixel " << i / channels << " channel " << i % channels << " exact "
+                                         << exact[i];
+  }
+}
+
+class ReferenceMatch : public ::testing::TestWithParam<std::tuple<ResampleFilter, uint32_t, uint32_t>> {};
+
+TEST_P(ReferenceMatch, EverySampleWithinOneLevel) {
+  const auto [filter, channels, sampleBytes] = GetParam();
+  uint32_t seed = 1;
+  for (const SizeCase& size : kSizeCases) {
+    SCOPED_TRACE(::testing::Message() << size.sourceWidth << " x " << size.sourceHeight << " to " << size.targetWidth
+                                      << " x " << size.targetHeight);
+    const RowLayout layout = MakeLayout(size.sourceWidth, size.sourceHeight, channels, sampleBytes);
+    const std::vector<uint8_t> source = testing::NoiseImage(layout, seed++);
+    const std::vector<uint8_t> result =
+        ResampleImage(layout, source.data(), size.targetWidth, size.targetHeight, filter);
+    const std::vector<double> exact =
+        testing::ReferenceResample(layout, source.data(), size.targetWidth, size.targetHeight, filter);
+    ExpectWithinOneLevel(MakeLayout(size.targetWidth, size.targetHeight, channels, sampleBytes), result, exact,
+                         layout.HasAlpha() && filter != ResampleFilter::Nearest);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFiltersAndLayouts, ReferenceMatch,
+                         ::testing::Combine(::testing::ValuesIn(testing::kAllFilters),
+                                            ::testing::Values(1u, 2u, 3u, 4u), ::testing::Values(1u, 2u)),
+                         [](const auto& info) {
+                           return testing::FilterText(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "channels_" +
+                                  std::to_string(8 * std::get<2>(info.param)) + "bit";
+                         });
+
+// At the same size every interpolating kernel weighs only the pixel itself,
+// so the image comes back unchanged (alpha included, for opaque pixels).
+// Mitchell's kernel is not interpolating: it blurs even at the same size.
+TEST(SameSize, InterpolatingFiltersGiveTheSourceBack) {
+  for (ResampleFilter filter : testing::kAllFilters) {
+    if (filter == ResampleFilter::Mitchell) continue;
+    for (uint32_t channels : {1u, 3u, 4u}) {
+      const RowLayout layout = MakeLayout(19, 11, channels, 1);
+      std::vector<uint8_t> source = testing::NoiseImage(layout, channels);
+      if (channels == 4)
+        for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
+      EXPECT_EQ(ResampleImage(layout, source.data(), 19, 11, filter), source)
+          << testing::FilterText(filter) << ", " << channels << " channels";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvik

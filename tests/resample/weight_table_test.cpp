@@ -1,0 +1,62 @@
+// The weight tables, also for sizes too large to resample whole in a test.
+#include "imaging/resample/weight_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter_cases.h"
+
+namespace talvik {
+namespace {
+
+TEST(WeightTable, WeightsSumToOneWithinTheSourceAndTheBound) {
+  const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1},      {1, 9},      {9, 1},     {2, 3},
+                                                 {5, 4},      {100, 3},    {3, 100},   {2400, 800},
+                                                 {1600, 533}, {100000, 7}, {7, 30000}, {12000, 800}};
+  for (ResampleFilter filter : testing::kAllFilters)
+    for (const auto& [sourceSize, targetSize] : sizes) {
+      SCOPED_TRACE(testing::FilterText(filter) + " " + std::to_string(sourceSize) + " to " +
+                   std::to_string(targetSize));
+      const WeightTable table = ComputeWeightTable(filter, sourceSize, targetSize);
+      ASSERT_LE(table.taps, TapBound(filter, sourceSize, targetSize));
+      ASSERT_EQ(table.first.size(), targetSize);
+      for (uint32_t i = 0; i < targetSize; ++i) {
+        ASSERT_LE(uint64_t{table.first[i]} + table.taps, sourceSize);
+        double sum = 0;
+        for (uint32_t k = 0; k < table.taps; ++k) sum += table.WeightsOf(i)[k];
+        ASSERT_NEAR(sum, 1.0, 1e-5) << "target " << i;
+      }
+    }
+}
+
+// Normalising divides by the sum of the kernel's values: it must be positive,
+// or the weights would change sign. The pixel nearest the centre weighs most.
+TEST(WeightTable, PixelNearestTheCentreKeepsAPositiveWeight) {
+  for (ResampleFilter filter : testing::kAllFilters)
+    for (uint32_t sourceSize = 1; sourceSize <= 40; ++sourceSize)
+      for (uint32_t targetSize = 1; targetSize <= 40; ++targetSize) {
+        const WeightTable table = ComputeWeightTable(filter, sourceSize, targetSize);
+        for (uint32_t i = 0; i < targetSize; ++i) {
+          const double centre = (i + 0.5) * sourceSize / targetSize - 0.5;
+          const int64_t nearest = std::clamp<int64_t>(std::llround(centre), 0, sourceSize - 1);
+          ASSERT_GT(table.WeightsOf(i)[nearest - table.first[i]], 0.0f)
+              << testing::FilterText(filter) << " " << sourceSize << " to " << targetSize << ", target " << i;
+        }
+      }
+}
+
+// The support grows with the reduction: a tenfold Lanczos-3 reduction reads
+// 60 pixels, an enlargement 6. Pixels where a kernel reaches zero are left
+// out (a threefold triangle spans 6 pixels, of which the ends weigh 0).
+TEST(WeightTable, SupportWidensOnlyWhenShrinking) {
+  EXPECT_EQ(ComputeWeightTable(ResampleFilter::Lanczos3, 1000, 100).taps, 60u);
+  EXPECT_EQ(ComputeWeightTable(ResampleFilter::Lanczos3, 100, 1000).taps, 6u);
+  EXPECT_EQ(ComputeWeightTable(ResampleFilter::Triangle, 300, 100).taps, 5u);
+  EXPECT_EQ(ComputeWeightTable(ResampleFilter::Box, 300, 100).taps, 3u);
+  EXPECT_EQ(ComputeWeightTable(ResampleFilter::Nearest, 300, 100).taps, 1u);
+}
+
+}  // namespace
+}  // namespace talvik

@@ -1,0 +1,181 @@
+// The resampling road end to end: files on disk through ResizeToMemory with a
+// geometry or a filter, the results decoded again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "imaging/resample/resample_image.h"
+#include "platform/png_graphic.h"
+#include "road/resize_file.h"
+#include "tests/jpeg/jpeg_fixtures.h"
+#include "tests/png/png_file_builder.h"
+#include "tests/support/image_files.h"
+#include "tests/support/row_samples.h"
+#include "tests/support/temp_folder.h"
+
+namespace talvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WriteBytes(const TempFolder& folder, const std::string& name, const Bytes& bytes) {
+  return folder.Write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+// A request for a PNG result of the source under a geometry, with Lanczos-3.
+ResizeRequest ThumbnailRequest(const fs::path& source, const std::string& geometry) {
+  ResizeRequest request = RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "0");
+  request.geometry = ParseGeometry(geometry);
+  request.filter = ResampleFilter::Lanczos3;
+  return request;
+}
+
+// The result decoded again, as 8-bit samples of `channels` channels.
+std::vector<uint8_t> ResultSamples(const ResizeRequest& request, uint32_t channels, RowLayout& layout) {
+  EncodedResult result;
+  ResizeToMemory(request, result);
+  PngGraphic picture;
+  picture.LoadFromStream(result.bytes);
+  layout = {static_cast<uint32_t>(picture.Width()), static_cast<uint32_t>(picture.Height()), channels, 1};
+  return SamplesOf(picture.Raster(), layout);
+}
+
+double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  double squares = 0;
+  for (size_t i = 0; i < a.size(); ++i) squares += (a[i] - b[i]) * (a[i] - b[i]);
+  return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * a.size() / squares);
+}
+
+RowLayout LayoutOf(const Samples& samples) {
+  return {static_cast<uint32_t>(samples.width), static_cast<uint32_t>(samples.height),
+          static_cast<uint32_t>(samples.components), 1};
+}
+
+TEST(ResampleRoad, ShrinkingWhileDecodingStaysCloseToTheFullDecode) {
+  TempFolder folder;
+  CompressOptions options;
+  options.quality = 95;
+  const Bytes jpeg = CompressWithLibjpeg(SyntheticSamples(480, 320, 3), options);
+  const fs::path source = WriteBytes(folder, "photo.jpg", jpeg);
+
+  // 150 x 100 leaves room to decode at half size (240 x 160).
+  RowLayout layout;
+  const std::vector<uint8_t> result = ResultSamples(ThumbnailRequest(source, "150x100"), 3, layout);
+  ASSERT_EQ(layout.width, 150u);
+  ASSERT_EQ(layout.height, 100u);
+  const Samples full = DecompressWithLibjpeg(jpeg);
+  const std::vector<uint8_t> reference = ResampleImage(LayoutOf(full), full.data.data(), 150, 100, ResampleFilter::Lanczos3);
+  EXPECT_GT(Psnr(result, reference), 30.0);
+  // Decoding at full size gives the full decode's resample exactly.
+  const std::vector<uint8_t> unshrunk = ResultSamples(ThumbnailRequest(source, "240x160"), 3, layout);
+  EXPECT_EQ(unshrunk, ResampleImage(LayoutOf(full), full.data.data(), 240, 160, ResampleFilter::Lanczos3));
+}
+
+TEST(ResampleRoad, ProgressiveJpegAndInterlacedPngGiveWhatTheirWholeDecodeGives) {
+  TempFolder folder;
+  CompressOptions options;
+  options.inputSpace = JCS_GRAYSCALE;
+  options.progressive = true;
+  const Bytes progressive = CompressWithLibjpeg(SyntheticSamples(96, 64, 1), options);
+  const Samples decoded = DecompressWithLibjpeg(progressive);
+  RowLayout layout;
+  EXPECT_EQ(ResultSamples(ThumbnailRequest(WriteBytes(folder, "p.jpg", progressive), "70x70"), 1, layout),
+            ResampleImage(LayoutOf(decoded), decoded.data.data(), 70, 47, ResampleFilter::Lanczos3));
+
+  // An interlaced file is decoded whole, then resampled as a streamed one is.
+  const fs::path interlaced = WriteBytes(folder, "i.png", test::InterlacedGray(37, 29));
+  std::vector<uint8_t> levels;
+  for (uint32_t y = 0; y < 29; ++y)
+    for (uint32_t x = 0; x < 37; ++x)
+      for (int c = 0; c < 3; ++c) levels.push_back(test::InterlacedGrayLevel(x, y));
+  const RowLayout rgb{37, 29, 3, 1};
+  EXPECT_EQ(ResultSamples(ThumbnailRequest(interlaced, "20x20"), 3, layout),
+            ResampleImage(rgb, levels.data(), 20, 16, ResampleFilter::Lanczos3));
+}
+
+// Four quadrants of flat colours, so that JPEG keeps them within a few levels.
+constexpr uint8_t kQuadrants[4][3] = {{250, 20, 20}, {20, 250, 20}, {20, 20, 250}, {250, 250, 20}};
+
+Samples Quadrants(int width, int height) {
+  Samples samples{width, height, 3, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto& colour = kQuadrants[(y >= height / 2) * 2 + (x >= width / 2)];
+      samples.data.insert(samples.data.end(), colour, colour + 3);
+    }
+  return samples;
+}
+
+// The quadrant (0 top left, 1 top right, 2 bottom left, 3 bottom right) of
+// the stored image that each corner of the upright image shows, by orientation.
+constexpr int kUprightCorners[9][4] = {
+    {}, {0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1},
+    {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2},
+};
+
+TEST(ResampleRoad, TurnsJpegFilesUprightByTheirExifOrientation) {
+  TempFolder folder;
+  for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation));
+    CompressOptions options;
+    options.quality = 95;
+    options.markers = {{JPEG_APP0 + 1, ExifOrientationPayload(orientation)}};
+    const fs::path source =
+        WriteBytes(folder, "o" + std::to_string(orientation) + ".jpg", CompressWithLibjpeg(Quadrants(64, 32), options));
+    ResizeRequest request = ThumbnailRequest(source, "100%");
+    for (bool rotate : {true, false}) {
+      request.applyOrientation = rotate;
+      RowLayout layout;
+      const std::vector<uint8_t> result = ResultSamples(request, 3, layout);
+      const bool swapped = rotate && orientation >= 5;
+      ASSERT_EQ(layout.width, swapped ? 32u : 64u);
+      ASSERT_EQ(layout.height, swapped ? 64u : 32u);
+      const uint32_t corners[4][2] = {{4, 4}, {layout.width - 5, 4}, {4, layout.height - 5},
+                                      {layout.width - 5, layout.height - 5}};
+      for (int corner = 0; corner < 4; ++corner) {
+        const int quadrant = rotate ? kUprightCorners[orientation][corner] : corner;
+        const uint8_t* pixel = &result[(corners[corner][1] * layout.width + corners[corner][0]) * 3];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], kQuadrants[quadrant][c], 8) << "corner " << corner;
+      }
+    }
+  }
+}
+
+// "Auto" gives the depth that holds what filtering makes: 8-bit grey for grey
+// sources, 32 bits with alpha, 24 bits otherwise (a 1-bit source's grey
+// levels would not survive its own depth).
+TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
+  TempFolder folder;
+  std::vector<test::Bytes> greyRows(7, test::Bytes(9, 0x80));
+  const Bytes greyPng = test::PngFile(test::Ihdr(9, 7, 8, 0), {test::Chunk("IDAT", test::Zlib(test::FilteredRows(greyRows)))});
+  CompressOptions greyOptions;
+  greyOptions.inputSpace = JCS_GRAYSCALE;
+  WriteBytes(folder, "grey.png", greyPng);
+  WriteBytes(folder, "grey.jpg", CompressWithLibjpeg(SyntheticSamples(9, 7, 1), greyOptions));
+  WriteBytes(folder, "rgb.jpg", CompressWithLibjpeg(SyntheticSamples(9, 7, 3)));
+  WriteImageFile(folder.Path() / "rgba.png", FileType::Png, 9, 7, pf32bit,
+                 [](int x, int y) { return MakeColor(0xFFFF, 0, 0, static_cast<uint16_t>((x + y) * 4000)); });
+  WriteImageFile(folder.Path() / "rgb.png", FileType::Png, 9, 7, pf24bit);
+  WriteImageFile(folder.Path() / "mono.bmp", FileType::Bmp, 9, 7, pf1bit);
+  const struct {
+    const char* name;
+    int bitsPerPixel;
+  } cases[] = {
+      {"grey.png", 8}, {"grey.jpg", 8}, {"rgb.jpg", 24}, {"rgba.png", 32}, {"rgb.png", 24}, {"mono.bmp", 24},
+  };
+  for (const auto& c : cases) {
+    ResizeRequest request = ThumbnailRequest(folder.Path() / c.name, "5x5");
+    request.outputType = FileType::Bmp;
+    EncodedResult result;
+    ResizeToMemory(request, result);
+    // The bit count of the BMP info header, at byte 28.
+    constexpr size_t kBitCountOffset = 28;
+    const auto* bytes = static_cast<const uint8_t*>(result.bytes.Memory());
+    EXPECT_EQ(bytes[kBitCountOffset] | bytes[kBitCountOffset + 1] << 8, c.bitsPerPixel) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace talvik::testing

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs another build of talvik-batch (the Windows one, under wine) and the
+# native one with the same options on the same BMP and PNG files, in folders
+# and under file and base names with Hungarian letters, and fails unless both
+# write the same files with the same bytes:
+#   compare_native.sh NATIVE_PROGRAM OTHER_PROGRAM WORK_FOLDER [EMULATOR...]
+# The other program is started through the emulator command, if one is
+# given, and gets its paths in the emulator's Windows form.
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 NATIVE_PROGRAM OTHER_PROGRAM WORK_FOLDER [EMULATOR...]" >&2
+  exit 2
+fi
+native=$1
+other=$2
+work=$3
+shift 3
+emulator=("$@")
+seeds=$(cd "$(dirname "$0")/../fuzz/seeds" && pwd)
+
+# The other program's name for a path inside the work folder.
+other_path() {
+  local inside=${1#"$work"/}
+  if [ ${#emulator[@]} -eq 0 ]; then
+    echo "$work/$inside"
+  else
+    echo "$other_work\\${inside//\//\\}"
+  fi
+}
+
+rm -rf "$work"
+sources="$work/források ÁÉÍÓÖŐÚÜŰ"
+mkdir -p "$sources"
+
+# The other program's name for the work folder.
+if [ ${#emulator[@]} -eq 0 ]; then
+  other_work=$work
+else
+  other_work=$("${emulator[@]}" winepath -w "$work" | tr -d '\r')
+fi
+
+# Every committed BMP and PNG seed: each layout the readers know.
+for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png; do
+  cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
+done
+# Two pictures larger than the seeds, from ImageMagick's built-in images.
+if command -v convert >/dev/null; then
+  convert rose: "$sources/rózsa ő 12.bmp"
+  convert logo: -resize 40% "$sources/logó ű.png"
+fi
+
+# name|options. The folder runs leave the names to the sources, since the
+# order in which the systems list a folder may differ; the run with a new
+# base name, where the order decides the numbers, names every file on the
+# command line.
+runs=(
+  "saját|"
+  "kicsi|--width 37 --height 23 --depth 24"
+  "nagy|--width 120 --height 0 --depth 32 --to png --jobs 2"
+  "magas|--width 9 --height 71 --depth auto --to bmp"
+)
+failed=0
+run_both() {
+  local name=$1 options=$2
+  shift 2
+  local native_status=0 other_status=0
+  # shellcheck disable=SC2086 # the options are words
+  "$native" $options --out "$work/native/$name" "$@" 2>"$work/native-$name.log" || native_status=$?
+  local other_inputs=()
+  for input in "$@"; do other_inputs+=("$(other_path "$input")"); done
+  # shellcheck disable=SC2086
+  "${emulator[@]}" "$other" $options --out "$(other_path "$work/other/$name")" "${other_inputs[@]}" \
+    2>"$work/other-$name.log" || other_status=$?
+  if [ "$native_status" -ne 0 ] || [ "$other_status" -ne 0 ]; then
+    echo "run $name: exit status $native_status (native) and $other_status (other)"
+    cat "$work/native-$name.log" "$work/other-$name.log"
+    failed=1
+  fi
+}
+for run in "${runs[@]}"; do
+  run_both "${run%%|*}" "${run#*|}" "$sources"
+done
+files=("$sources"/*)
+run_both "őszi" "--to png --width 50 --name őszi-kép" "${files[@]}"
+
+count=$(find "$work/native" -type f | wc -l)
+if ! diff -r "$work/native" "$work/other"; then
+  echo "the two builds wrote different files"
+  failed=1
+elif [ "$count" -eq 0 ]; then
+  echo "no files were written"
+  failed=1
+fi
+[ "$failed" -eq 0 ] || exit 1
+echo "$count files from $((${#runs[@]} + 1)) runs: the same names and bytes from both builds"
