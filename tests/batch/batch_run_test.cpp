@@ -64,6 +64,7 @@ TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
 }
 
 TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
+  if (!kJpegPictures) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder sources;
   for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
     WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);

@@ -4,6 +4,7 @@
 
 #include "road/output_base_name.h"
 #include "road/output_name.h"
+#include "road/resize_file.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
@@ -83,12 +84,18 @@ TEST(ChooseOutputPath, RefusesANameThatLeavesTheFolder) {
 }
 
 // A new name the file system refuses (longer than a file name may be) ends
-// the search at once, naming the first name tried.
+// the search at once, naming the first name tried: the existence check fails
+// where the system reports the name as an error, and creating the file fails
+// where it reports the name as missing.
 TEST(ChooseOutputPath, AnErrorOtherThanMissingEndsTheSearchAtTheFirstName) {
   TempFolder folder;
-  const std::string base = OutputBaseName("\\a.png", std::string(300, 'n'));
-  EXPECT_EQ(MessageOf([&] { ChooseOutputPath(folder.Path(), base, "png"); }),
-            "Unable to create file \"" + PathText(folder.Path() / (base + ".png")) + "\"");
+  EncodedResult result;
+  result.baseName = OutputBaseName("\\a.png", std::string(300, 'n'));
+  result.extension = "png";
+  result.bytes.WriteBuffer("x", 1);
+  EXPECT_EQ(MessageOf([&] { SaveEncoded(result, folder.Path()); }),
+            "Unable to create file \"" + PathText(folder.Path() / (result.baseName + ".png")) + "\"");
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 TEST(ChooseOutputPath, FailsWithTheLastNameTriedWhenEveryNumberIsTaken) {

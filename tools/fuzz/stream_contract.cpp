@@ -6,6 +6,7 @@
 
 #include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/png/png_row_decoder.h"
+#include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
 namespace talvik {
@@ -23,9 +24,14 @@ void ReadRowByRow(FileType type, MemoryStream& stream, unsigned jpegScale) {
     if (!decoder.Interlaced()) ReadEveryRow(decoder);
     return;
   }
+#if TALVIK_WITH_JPEG
   JpegRowDecoder decoder(stream);
   decoder.SetScaleDenominator(jpegScale);
   ReadEveryRow(decoder);
+#else
+  (void)jpegScale;
+  throw Exception("Unknown picture extension");  // as the build's pictures refuse JPEG files
+#endif
 }
 
 }  // namespace
