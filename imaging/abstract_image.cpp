@@ -49,13 +49,20 @@ void AbstractImage::SetIndex(int x, int y, int index) {
 void AbstractImage::GetRow(int y, Rgba16* colors) {
   if (width_ <= 0) return;
   CheckPosition(0, y);
-  FetchRow(y, colors);
+  FetchRowPart(y, 0, width_, colors);
 }
 
 void AbstractImage::SetRow(int y, const Rgba16* colors) {
   if (width_ <= 0) return;
   CheckPosition(0, y);
   StoreRow(y, colors);
+}
+
+void AbstractImage::GetRowPart(int y, int x, int count, Rgba16* colors) {
+  if (count <= 0) return;
+  CheckPosition(x, y);
+  CheckPosition(x + (count - 1), y);
+  FetchRowPart(y, x, count, colors);
 }
 
 void AbstractImage::SetRowPart(int y, int x, int count, const Rgba16* colors) {
@@ -71,8 +78,8 @@ void AbstractImage::StoreRowPart(int y, int x, int count, const Rgba16* colors) 
   for (int i = 0; i < count; ++i) StoreColor(x + i, y, colors[i]);
 }
 
-void AbstractImage::FetchRow(int y, Rgba16* colors) {
-  for (int x = 0; x < width_; ++x) colors[x] = FetchColor(x, y);
+void AbstractImage::FetchRowPart(int y, int x, int count, Rgba16* colors) {
+  for (int i = 0; i < count; ++i) colors[i] = FetchColor(x + i, y);
 }
 
 void AbstractImage::SetPaletteMode(bool on) {

@@ -37,6 +37,7 @@ public:
   void GetRow(int y, Rgba16* colors);
   void SetRow(int y, const Rgba16* colors);
   // The same for count colours of row y from x on; the span is checked once.
+  void GetRowPart(int y, int x, int count, Rgba16* colors);
   void SetRowPart(int y, int x, int count, const Rgba16* colors);
 
   bool PaletteMode() const { return palette_ != nullptr; }
@@ -62,10 +63,11 @@ protected:
   virtual void StoreIndex(int x, int y, int index) = 0;
   virtual int FetchIndex(int x, int y) = 0;
   // Row hooks, called with a checked y (and span); the defaults go pixel by
-  // pixel, and a whole row is stored as a part of Width() colours from 0.
+  // pixel, and a whole row is stored or fetched as a part of Width()
+  // colours from 0.
   virtual void StoreRow(int y, const Rgba16* colors);
   virtual void StoreRowPart(int y, int x, int count, const Rgba16* colors);
-  virtual void FetchRow(int y, Rgba16* colors);
+  virtual void FetchRowPart(int y, int x, int count, Rgba16* colors);
 
   void CheckPosition(int x, int y) const;
 

@@ -206,22 +206,21 @@ void RasterImage::StoreRowPart(int y, int x, int count, const Rgba16* colors) {
   for (int i = 0; i < count; ++i) accessors_.store(access_, x + i, y, colors[i]);
 }
 
-void RasterImage::FetchRow(int y, Rgba16* colors) {
-  const int width = Width();
+void RasterImage::FetchRowPart(int y, int x, int count, Rgba16* colors) {
   if (raw_.Data == nullptr) {
-    for (int x = 0; x < width; ++x) colors[x] = ColorTransparent;
+    for (int i = 0; i < count; ++i) colors[i] = ColorTransparent;
     return;
   }
   if (accessors_.direct && FastPathsEnabled()) {
     const DirectPixelLayout& l = access_.direct;
-    const uint8_t* p = ScanLine(y);
-    for (int x = 0; x < width; ++x, p += l.bytesPerPixel)
-      colors[x] = Rgba16{static_cast<uint16_t>(p[l.red] * 257), static_cast<uint16_t>(p[l.green] * 257),
+    const uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * l.bytesPerPixel;
+    for (int i = 0; i < count; ++i, p += l.bytesPerPixel)
+      colors[i] = Rgba16{static_cast<uint16_t>(p[l.red] * 257), static_cast<uint16_t>(p[l.green] * 257),
                          static_cast<uint16_t>(p[l.blue] * 257),
                          l.alpha >= 0 ? static_cast<uint16_t>(p[l.alpha] * 257) : AlphaOpaque};
     return;
   }
-  for (int x = 0; x < width; ++x) colors[x] = accessors_.fetch(access_, x, y);
+  for (int i = 0; i < count; ++i) colors[i] = accessors_.fetch(access_, x + i, y);
 }
 
 void RasterImage::StoreIndex(int x, int y, int index) {

@@ -64,7 +64,7 @@ protected:
   void StoreIndex(int x, int y, int index) override;
   int FetchIndex(int x, int y) override;
   void StoreRowPart(int y, int x, int count, const Rgba16* colors) override;
-  void FetchRow(int y, Rgba16* colors) override;
+  void FetchRowPart(int y, int x, int count, Rgba16* colors) override;
 
 private:
   void ChooseGetSetColorFunctions();

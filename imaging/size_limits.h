@@ -22,6 +22,10 @@ constexpr uint64_t kMaxWholeRowBytes = uint64_t{64} << 20;
 // them together stay far below it.
 constexpr uint64_t kPieceWorkingBytes = uint64_t{16} << 20;
 
+// How many pixels of a row are converted at a time where a row is too wide
+// to hold whole as colours: 65,536 pixels, 512 KiB of colours.
+constexpr uint32_t kRowPiecePixels = uint32_t{1} << 16;
+
 static_assert(2 * kMaxWholeRowBytes + kPieceWorkingBytes <= kMaxLoadWorkingBytes,
               "two whole rows and the pieces beside them must fit the working memory of a load");
 

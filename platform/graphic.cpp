@@ -1,7 +1,11 @@
 #include "platform/graphic.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "imaging/error_texts.h"
 #include "imaging/exception.h"
+#include "imaging/size_limits.h"
 #include "platform/file_names.h"
 #include "platform/new_file.h"
 #include "platform/stretch_draw.h"
@@ -22,12 +26,18 @@ void DropUnusedMask(RasterImage& raster) {
   raster.SetRawImage(raw, true);
 }
 
+// Row by row, a piece of a row at a time, so that a very wide image needs
+// no row of colours beside the two rasters.
 void CopyPixels(RasterImage& source, RasterImage& target) {
-  std::vector<Rgba16> row(static_cast<size_t>(source.Width()));
-  for (int y = 0; y < source.Height(); ++y) {
-    source.GetRow(y, row.data());
-    target.SetRow(y, row.data());
-  }
+  const uint32_t width = static_cast<uint32_t>(source.Width());
+  std::vector<Rgba16> piece(std::min(width, kRowPiecePixels));
+  for (int y = 0; y < source.Height(); ++y)
+    for (uint32_t start = 0; start < width; start += kRowPiecePixels) {
+      const int x = static_cast<int>(start);
+      const int count = static_cast<int>(std::min(kRowPiecePixels, width - start));
+      source.GetRowPart(y, x, count, piece.data());
+      target.SetRowPart(y, x, count, piece.data());
+    }
 }
 
 }  // namespace

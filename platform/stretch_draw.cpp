@@ -1,5 +1,8 @@
 #include "platform/stretch_draw.h"
 
+#include <algorithm>
+
+#include "imaging/size_limits.h"
 #include "platform/direct_stretch.h"
 
 namespace talvik {
@@ -37,6 +40,24 @@ bool HasPartialAlphaBytes(RasterImage& source, const DirectPixelLayout& layout) 
   return false;
 }
 
+// Fills sampled[x] with the colour of source pixel (columns[x], y), reading
+// the row a piece at a time and only the pieces that hold a sampled column;
+// columns ascend.
+void SampleRow(RasterImage& source, int y, const std::vector<uint32_t>& columns, bool composite,
+               std::vector<Rgba16>& piece, Rgba16* sampled) {
+  const uint32_t width = static_cast<uint32_t>(source.Width());
+  size_t x = 0;
+  for (uint32_t start = 0; start < width && x < columns.size(); start += kRowPiecePixels) {
+    const uint32_t count = std::min(kRowPiecePixels, width - start);
+    if (columns[x] >= start + count) continue;
+    source.GetRowPart(y, static_cast<int>(start), static_cast<int>(count), piece.data());
+    for (; x < columns.size() && columns[x] < start + count; ++x) {
+      const Rgba16& c = piece[columns[x] - start];
+      sampled[x] = composite ? CompositeOverBlack(c) : c;
+    }
+  }
+}
+
 }  // namespace
 
 uint32_t SampleIndex(uint32_t x, uint32_t sourceSize, uint32_t targetSize) {
@@ -53,20 +74,24 @@ bool HasPartialAlpha(RasterImage& source) {
   if (source.DataDescription().AlphaBits == 0 || source.Raw().Data == nullptr) return false;
   const DirectPixelLayout* layout = source.DirectLayout();
   if (layout != nullptr && layout->alpha >= 0) return HasPartialAlphaBytes(source, *layout);
-  std::vector<Rgba16> row(static_cast<size_t>(source.Width()));
+  const uint32_t width = static_cast<uint32_t>(source.Width());
+  std::vector<Rgba16> piece(std::min(width, kRowPiecePixels));
   bool transparent = false, opaque = false;
-  for (int y = 0; y < source.Height(); ++y) {
-    source.GetRow(y, row.data());
-    for (const Rgba16& c : row) {
-      if (c.alpha == AlphaTransparent)
-        transparent = true;
-      else if (c.alpha == AlphaOpaque)
-        opaque = true;
-      else
-        return true;
-      if (transparent && opaque) return true;
+  for (int y = 0; y < source.Height(); ++y)
+    for (uint32_t start = 0; start < width; start += kRowPiecePixels) {
+      const uint32_t count = std::min(kRowPiecePixels, width - start);
+      source.GetRowPart(y, static_cast<int>(start), static_cast<int>(count), piece.data());
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t alpha = piece[i].alpha;
+        if (alpha == AlphaTransparent)
+          transparent = true;
+        else if (alpha == AlphaOpaque)
+          opaque = true;
+        else
+          return true;
+        if (transparent && opaque) return true;
+      }
     }
-  }
   return false;
 }
 
@@ -85,18 +110,15 @@ void StretchDraw(RasterImage& target, RasterImage& source, PartialAlpha mode) {
     return;
   }
   const bool composite = mode == PartialAlpha::OverBlack && HasPartialAlpha(source);
-  std::vector<Rgba16> sourceRow(static_cast<size_t>(source.Width()));
+  std::vector<Rgba16> piece(std::min(static_cast<uint32_t>(source.Width()), kRowPiecePixels));
   std::vector<Rgba16> targetRow(static_cast<size_t>(width));
-  int loadedRow = -1;
+  int sampledRow = -1;
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>(rows[static_cast<size_t>(y)]);
-    if (sy != loadedRow) {
-      source.GetRow(sy, sourceRow.data());
-      if (composite)
-        for (Rgba16& c : sourceRow) c = CompositeOverBlack(c);
-      loadedRow = sy;
+    if (sy != sampledRow) {
+      SampleRow(source, sy, columns, composite, piece, targetRow.data());
+      sampledRow = sy;
     }
-    for (int x = 0; x < width; ++x) targetRow[static_cast<size_t>(x)] = sourceRow[columns[static_cast<size_t>(x)]];
     target.SetRow(y, targetRow.data());
   }
 }

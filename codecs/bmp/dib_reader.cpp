@@ -28,7 +28,6 @@ constexpr uint32_t kBitsPerByte = 8;
 // Pixels decoded and stored at a time, so that the colours and bytes of a
 // piece stay small however wide the line. A multiple of 8: pieces of 1- and
 // 4-bit lines start on a byte.
-constexpr uint32_t kPiecePixels = 1u << 16;
 constexpr char kProgressMessage[] = "reading BMP pixels";
 
 // Bytes that hold the first pixels of a line (rounded up to whole bytes).
@@ -185,7 +184,7 @@ void DibReader::ReadBody() {
 
 void DibReader::AllocateLineBuffers() {
   lineSize_ = static_cast<size_t>(DibLineSize(header_.BitCount, header_.Width));
-  const uint32_t piece = std::min(kPiecePixels, header_.Width);
+  const uint32_t piece = std::min(kRowPiecePixels, header_.Width);
   rowColors_.assign(piece, ColorTransparent);
   rowIndexes_.assign(header_.HasPalette() ? piece : 0, 0);
   if (header_.Encoding == encRLE) {
@@ -248,8 +247,8 @@ bool DibReader::PixelMasked(uint32_t i) const {
 }
 
 void DibReader::StoreLine(int y) {
-  for (uint32_t x = 0; x < header_.Width; x += kPiecePixels) {
-    const uint32_t count = std::min(kPiecePixels, header_.Width - x);
+  for (uint32_t x = 0; x < header_.Width; x += kRowPiecePixels) {
+    const uint32_t count = std::min(kRowPiecePixels, header_.Width - x);
     const uint8_t* bytes = PieceBytes(x, count);
     DecodePiece(bytes, x, count);
     if (maskKeyDue_) {

@@ -8,13 +8,13 @@
 #include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_header_check.h"
 #include "imaging/error_texts.h"
+#include "imaging/size_limits.h"
 
 namespace talvik {
 
 namespace {
 
 // Pixels converted and stored at a time.
-constexpr uint32_t kPiecePixels = 1u << 16;
 constexpr size_t kPeekSizeOffset = 16;  // signature, IHDR length and code
 
 }  // namespace
@@ -205,10 +205,10 @@ void PngReader::StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_
 // Stores a whole row in pieces; a bad palette index still leaves the pixels
 // before it stored, exactly as pixel-by-pixel storing would.
 void PngReader::StoreFullRow(AbstractImage& image, uint32_t y, uint32_t pixels, png::SampleReader& samples) {
-  rowColors_.resize(std::min(pixels, kPiecePixels));
+  rowColors_.resize(std::min(pixels, kRowPiecePixels));
   const int py = static_cast<int>(y);
-  for (uint32_t x = 0; x < pixels; x += kPiecePixels) {
-    const uint32_t count = std::min(kPiecePixels, pixels - x);
+  for (uint32_t x = 0; x < pixels; x += kRowPiecePixels) {
+    const uint32_t count = std::min(kRowPiecePixels, pixels - x);
     for (uint32_t i = 0; i < count; ++i) {
       const uint64_t raw = samples.Next();
       if (!PixelColor(raw, rowColors_[i])) {

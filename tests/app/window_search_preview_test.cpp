@@ -90,11 +90,13 @@ TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
 }
 
 // A grey PNG of 70,000,000 x 1 pixels (a small file) is wider than any
-// window image can be. The view shows it sampled at the area's size.
+// window image can be. Two bits a pixel keep its row small enough to load;
+// every pixel is level 2 of 3 (bits 10), grey 170. The view shows it sampled
+// at the area's size.
 TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
-  constexpr uint32_t kWidth = 70'000'000;
-  constexpr uint8_t kGrey = 0x80, kGreyType = 0, kBitDepth = 8, kNoFilter = 0;
-  const test::Bytes rows = test::Concat({{kNoFilter}, test::Bytes(kWidth, kGrey)});
+  constexpr uint32_t kWidth = 70'000'000, kPixelsPerByte = 4;
+  constexpr uint8_t kLevelTwoBytes = 0xAA, kGrey = 170, kGreyType = 0, kBitDepth = 2, kNoFilter = 0;
+  const test::Bytes rows = test::Concat({{kNoFilter}, test::Bytes(kWidth / kPixelsPerByte, kLevelTwoBytes)});
   const test::Bytes file =
       test::PngFile(test::Ihdr(kWidth, 1, kBitDepth, kGreyType), {test::Chunk("IDAT", test::Zlib(rows))});
   TempFolder folder;

@@ -11,7 +11,10 @@
 #include "codecs/bmp/little_endian.h"
 #include "imaging/memory_stream.h"
 #include "imaging/size_limits.h"
+#include "platform/pixel_format.h"
+#include "platform/stretch_draw.h"
 #include "road/file_type.h"
+#include "tests/support/fast_paths_off.h"
 #include "tests/hostile/allocation_watch.h"
 #include "tests/hostile/hostile_files.h"
 
@@ -129,6 +132,28 @@ TEST(WorkingMemory, DoesNotGrowWithTheFile) {
     ASSERT_TRUE(small.loaded && grown.loaded);
     EXPECT_LE(grown.peak.totalRise, small.peak.totalRise + kSmallImageWorkingBytes);
   }
+}
+
+// Drawing a loaded image of 20 million pixels a row into a small one, and
+// changing its pixel format, read its rows in pieces on the per-pixel path:
+// beside the rasters they need no more than the pieces' working memory.
+TEST(WorkingMemory, DrawingAndConvertingAWideImageReadRowsInPieces) {
+  if (!AllocationWatchAvailable()) GTEST_SKIP() << "allocations are watched only in sanitizer builds";
+  const Bytes file = Bmp32Declaring(20'000'000);
+  MemoryStream stream;
+  stream.Assign(file.data(), file.size());
+  auto graphic = CreateGraphicForType(FileType::Bmp);
+  graphic->LoadFromStream(stream);
+  const uint64_t rasterBytes = graphic->Raster().Raw().DataSize;
+  RasterImage target;
+  target.SetDescription(DescriptionForPixelFormat(pf24bit, 100, 1));
+  WithFastPathsOff([&] {
+    const AllocationPeak drawn =
+        WatchAllocations([&] { StretchDraw(target, graphic->Raster(), PartialAlpha::OverBlack); });
+    EXPECT_LE(drawn.totalRise, kPieceWorkingBytes);
+    const AllocationPeak converted = WatchAllocations([&] { graphic->SetPixelFormat(pf24bit); });
+    EXPECT_LE(converted.totalRise, rasterBytes + kPieceWorkingBytes);
+  });
 }
 
 }  // namespace

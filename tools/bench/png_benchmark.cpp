@@ -19,7 +19,7 @@ protected:
   void StoreRowPart(int y, int x, int count, const Rgba16* colors) override {
     AbstractImage::StoreRowPart(y, x, count, colors);
   }
-  void FetchRow(int y, Rgba16* colors) override { AbstractImage::FetchRow(y, colors); }
+  void FetchRowPart(int y, int x, int count, Rgba16* colors) override { AbstractImage::FetchRowPart(y, x, count, colors); }
 };
 
 // A smooth image with some noise: compresses like a photo, not like a flat field.
