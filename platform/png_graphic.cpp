@@ -13,6 +13,8 @@ void PngGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
 
 void PngGraphic::WriteTo(Stream& stream, RasterImage& raster) {
   RasterPngWriter writer;
+  writer.AdaptiveFilters = AdaptiveFilters;
+  writer.DeflateStrategy = Strategy;
   WriteAfterInitialize(writer, stream, raster);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/png/zlib_streams.h"
 #include "platform/graphic.h"
 
 namespace talvik {
@@ -9,6 +10,11 @@ namespace talvik {
 class PngGraphic : public Graphic {
 public:
   PngGraphic() = default;
+
+  // How the rows are compressed when saved (see PngWriter); the defaults
+  // write the window's files.
+  bool AdaptiveFilters = false;
+  DeflateStrategy Strategy = DeflateStrategy::dsDefault;
 
 protected:
   void ReadFrom(MemoryStream& stream, RasterImage& raster) override;

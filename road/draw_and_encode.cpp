@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/jpeg_graphic.h"
+#include "platform/png_graphic.h"
 #include "road/output_base_name.h"
 
 namespace talvik {
@@ -26,6 +27,12 @@ void DrawAndEncode(const ResizeRequest& request, Bitmap& source, int width, int 
 #if TALVIK_WITH_JPEG
   if (auto* jpeg = dynamic_cast<JpegGraphic*>(target.get())) jpeg->Quality = request.jpegQuality;
 #endif
+  if (auto* png = dynamic_cast<PngGraphic*>(target.get()); png != nullptr && UsesResampling(request)) {
+    // Thumbnails are mostly photographs: filtered rows and run-length
+    // matching make them smaller and several times quicker to compress.
+    png->AdaptiveFilters = true;
+    png->Strategy = DeflateStrategy::dsRunLength;
+  }
   target->SetSize(width, height);
   target->SetPixelFormat(TargetPixelFormat(request.depth, source));
   target->StretchDraw(source);

@@ -26,16 +26,20 @@ int ZlibLevel(DeflateLevel level) {
   return Z_DEFAULT_COMPRESSION;
 }
 
+int ZlibStrategy(DeflateStrategy strategy) {
+  return strategy == DeflateStrategy::dsRunLength ? Z_RLE : Z_DEFAULT_STRATEGY;
+}
+
 }  // namespace
 
 struct CompressionStream::State {
   z_stream z{};
 };
 
-CompressionStream::CompressionStream(Stream& destination, DeflateLevel level)
+CompressionStream::CompressionStream(Stream& destination, DeflateLevel level, DeflateStrategy strategy)
     : destination_(destination), state_(std::make_unique<State>()) {
   const int result =
-      deflateInit2(&state_->z, ZlibLevel(level), Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+      deflateInit2(&state_->z, ZlibLevel(level), Z_DEFLATED, kWindowBits, kMemoryLevel, ZlibStrategy(strategy));
   if (result != Z_OK) throw ECompressionError(png::ZlibMessage(result));
   state_->z.next_out = output_.data();
   state_->z.avail_out = static_cast<uInt>(output_.size());

@@ -65,6 +65,15 @@ void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t co
     out[i] = static_cast<uint8_t>(row[i] - Predict<Type>(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
 }
 
+constexpr uint32_t kSignedByteRange = 256;
+constexpr uint8_t kLargestPositive = 127;
+
+uint64_t SignedByteDistance(const uint8_t* bytes, size_t count) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += bytes[i] <= kLargestPositive ? bytes[i] : kSignedByteRange - bytes[i];
+  return sum;
+}
+
 }  // namespace
 
 // Written with selections instead of branches: on photographs the choice is
@@ -97,6 +106,21 @@ void UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t cou
     default:
       break;  // None
   }
+}
+
+uint8_t ChooseAdaptiveFilter(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes,
+                             uint8_t* trial) {
+  uint8_t best = kFilterNone;
+  uint64_t bestDistance = SignedByteDistance(row, count);
+  for (uint8_t type = kFilterSub; type <= kLastFilterType; ++type) {
+    FilterRow(type, row, previous, trial, count, pixelBytes);
+    const uint64_t distance = SignedByteDistance(trial, count);
+    if (distance < bestDistance) {
+      best = type;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t count,

@@ -135,7 +135,12 @@ void PngWriter::EmitTransparency(Stream& stream) {
   EmitCurrentChunk(stream, cktRNS, chunk_.Length);
 }
 
-uint8_t PngWriter::ChooseRowFilter(const uint8_t*, const uint8_t*, size_t) { return png::kFilterNone; }
+uint8_t PngWriter::ChooseRowFilter(const uint8_t* current, const uint8_t* previous, size_t length) {
+  const bool filterable = header_.ColorType != kColorTypePalette && header_.BitDepth >= 8;
+  if (!AdaptiveFilters || !filterable) return png::kFilterNone;
+  filterTrial_.resize(length);
+  return png::ChooseAdaptiveFilter(current, previous, length, pixelBytes_, filterTrial_.data());
+}
 
 void PngWriter::FillRow(AbstractImage& image, int y, uint8_t* row) {
   if (header_.ColorType == kColorTypePalette) {
@@ -173,7 +178,7 @@ void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
   // the stream as it grows.
   compressed.Reserve(static_cast<size_t>(
       std::min<uint64_t>(uint64_t{rowLength + 1} * static_cast<uint64_t>(image.Height()), kMaxReservedImageData)));
-  CompressionStream deflater(compressed, DeflateLevel);
+  CompressionStream deflater(compressed, DeflateLevel, DeflateStrategy);
   for (int y = 0; y < image.Height(); ++y) {
     std::swap(current, previous);
     FillRow(image, y, current.data());

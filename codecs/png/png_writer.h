@@ -28,6 +28,11 @@ public:
   bool WordSamples = true;     // 16-bit samples for non-indexed output, else 8-bit
   bool AlphaOutput = false;    // examine alpha and write the transparency found
   talvik::DeflateLevel DeflateLevel = talvik::DeflateLevel::dlDefault;
+  talvik::DeflateStrategy DeflateStrategy = talvik::DeflateStrategy::dsDefault;
+  // Each row of 8 or 16 bits a sample gets the filter its bytes predict best
+  // from (ChooseAdaptiveFilter); indexed rows and rows of fewer bits keep
+  // filter type 0. Off: every row has filter type 0.
+  bool AdaptiveFilters = false;
 
 protected:
   void InternalWrite(Stream& stream, AbstractImage& image) override;
@@ -60,6 +65,7 @@ private:
   png::SampleFormat sampleFormat_;
   uint8_t pixelBytes_ = 1;
   std::vector<Rgba16> rowColors_;
+  std::vector<uint8_t> filterTrial_;
 };
 
 // The writer for the raster store: Initialize derives the settings from the

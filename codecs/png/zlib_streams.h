@@ -34,6 +34,11 @@ inline constexpr size_t kZlibBlockSize = 16384;
 // zlib compression levels by name.
 enum class DeflateLevel { dlNone, dlFastest, dlDefault, dlMax };
 
+// How deflate looks for repeats: anywhere in its window (the default), or
+// only as runs of the byte before, which is several times quicker and, after
+// PNG row filters, loses little on photographs.
+enum class DeflateStrategy { dsDefault, dsRunLength };
+
 class DecompressionStream {
 public:
   // Reads compressed data from the source's current position; the source
@@ -61,7 +66,8 @@ private:
 class CompressionStream {
 public:
   // Writes the zlib stream into the destination, which must outlive this object.
-  CompressionStream(Stream& destination, DeflateLevel level);
+  CompressionStream(Stream& destination, DeflateLevel level,
+                    DeflateStrategy strategy = DeflateStrategy::dsDefault);
   ~CompressionStream();
   CompressionStream(const CompressionStream&) = delete;
   CompressionStream& operator=(const CompressionStream&) = delete;

@@ -69,6 +69,7 @@ void FillImage(AbstractImage& image, Kind kind) {
 
 struct Settings {
   bool gray, palette, word, alpha;
+  bool compact = false;  // adaptive row filters and run-length deflate
 };
 
 struct WriterCase {
@@ -80,7 +81,7 @@ std::string WriterCaseName(const WriterCase& c) {
   const Settings& s = c.settings;
   const char* kinds[] = {"Opaque", "Keyed", "Translucent"};
   return std::string(s.palette ? "Palette" : "") + (s.gray ? "Gray" : "Rgb") + (s.word ? "16" : "8") +
-         (s.alpha ? "Alpha" : "") + kinds[static_cast<int>(c.kind)];
+         (s.alpha ? "Alpha" : "") + kinds[static_cast<int>(c.kind)] + (s.compact ? "Compact" : "");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WriterCase>& info) { return WriterCaseName(info.param); }
@@ -119,6 +120,8 @@ TEST_P(PngWriterRoundTrip, LibpngDecodesWhatWeGave) {
   writer.PaletteOutput = wc.settings.palette;
   writer.WordSamples = wc.settings.word;
   writer.AlphaOutput = wc.settings.alpha;
+  writer.AdaptiveFilters = wc.settings.compact;
+  writer.DeflateStrategy = wc.settings.compact ? DeflateStrategy::dsRunLength : DeflateStrategy::dsDefault;
   const Bytes file = Write(writer, image);
 
   LibpngImage decoded;
@@ -143,9 +146,10 @@ TEST_P(PngWriterRoundTrip, LibpngDecodesWhatWeGave) {
 
 std::vector<WriterCase> AllWriterCases() {
   std::vector<WriterCase> cases;
-  for (int bits = 0; bits < 16; ++bits)
+  for (int bits = 0; bits < 32; ++bits)
     for (Kind kind : {Kind::Opaque, Kind::Keyed, Kind::Translucent})
-      cases.push_back({Settings{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0}, kind});
+      cases.push_back(
+          {Settings{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0}, kind});
   return cases;
 }
 
@@ -317,6 +321,33 @@ TEST(PngWriter, RowsFilteredWithEveryTypeDecode) {
   ASSERT_DECODED_BY_LIBPNG(file, decoded);
   EXPECT_TRUE(SamePixels(image, decoded));
   EXPECT_TRUE(SamePixels(*ReadPng(file), decoded));
+}
+
+// A ramp along each row, the same in every row: the first row is best
+// predicted from the left (Sub), the others from above (Up); indexed rows are
+// never filtered.
+TEST(PngWriter, AdaptiveFiltersChooseEachRowsBestPredictor) {
+  constexpr int kRampWidth = 16, kRampHeight = 4;
+  MemoryImage image(kRampWidth, kRampHeight);
+  for (int y = 0; y < kRampHeight; ++y)
+    for (int x = 0; x < kRampWidth; ++x) image.SetColor(x, y, MakeColor(static_cast<uint16_t>(x * 0x1010), 0x8080, 0));
+  for (const bool palette : {false, true}) {
+    SCOPED_TRACE(palette ? "palette" : "rgb");
+    PngWriter writer;
+    writer.WordSamples = false;
+    writer.PaletteOutput = palette;
+    writer.AdaptiveFilters = true;
+    const Bytes file = Write(writer, image);
+    const Bytes rows = Inflate(ListChunks(file)[palette ? 2 : 1].data);
+    const size_t rowBytes = 1 + static_cast<size_t>(kRampWidth) * (palette ? 1 : 3);
+    std::vector<uint8_t> filters;
+    for (int y = 0; y < kRampHeight; ++y) filters.push_back(rows[static_cast<size_t>(y) * rowBytes]);
+    const std::vector<uint8_t> expected = palette ? std::vector<uint8_t>{0, 0, 0, 0} : std::vector<uint8_t>{1, 2, 2, 2};
+    EXPECT_EQ(filters, expected);
+    LibpngImage decoded;
+    ASSERT_DECODED_BY_LIBPNG(file, decoded);
+    EXPECT_TRUE(SamePixels(image, decoded));
+  }
 }
 
 struct InitializeCase {
