@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "bmp_fixture.h"
+#include "bmp_test_support.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 constexpr int kMutantsPerFile = 2000;
@@ -125,4 +125,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BmpHostile, ::testing::ValuesIn(SeedFiles()),
                          [](const ::testing::TestParamInfo<SeedFile>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

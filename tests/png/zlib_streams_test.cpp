@@ -9,9 +9,9 @@
 #include "codecs/png/png_constants.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/memory_stream.h"
-#include "png_file_builder.h"
+#include "tests/support/png_file_builder.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 Bytes Pattern(size_t size) {
@@ -127,4 +127,4 @@ TEST(PngChunkNames, NumberTheKnownCodesAndCompareCase) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing
