@@ -72,8 +72,7 @@ void ReadOrRefuse(const std::vector<uint8_t>& bytes) {
     ReadBmp(bytes, image, mmAuto);
   } catch (const ImageException&) {
   }
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetMaskMode(mmColor);
   RasterImage given;

@@ -247,8 +247,7 @@ TEST(DibReaderRle, PixelsALineDoesNotReachKeepThePreviousLine) {
 
 TEST(DibReaderRle, DeltaCodeIsRefusedAfterTheLinesBefore) {
   const auto bytes = PaletteFile(8, 1, 1, 2, kFourGrays, {1, 2, 0, 0, 0, 2, 1, 1}).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   RasterImage image;
@@ -443,8 +442,7 @@ class DibReaderError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(DibReaderError, RaisesItsMessageBeforeTouchingTheImage) {
   const ErrorCase& c = GetParam();
-  MemoryStream stream;
-  stream.Assign(c.bytes.data(), c.bytes.size());
+  MemoryStream stream = StreamOf(c.bytes);
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
   reader.SetDescriptionFromFile(true);
@@ -464,8 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Header, DibReaderError, ::testing::ValuesIn(ErrorCases(
 
 TEST(DibReader, RefusesImagesOtherThanTheRasterStore) {
   const auto bytes = WhiteCornerFile();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   MemoryImage image;
   EXPECT_THROW(reader.ReadImage(&stream, image), EInvalidCast);
@@ -491,8 +488,7 @@ struct ProgressEvent {
 
 TEST(DibReaderProgress, ReportsEveryLine) {
   const auto bytes = Rgb24File(2, 4, std::vector<uint8_t>(32, 0)).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   std::vector<ProgressEvent> events;
@@ -519,8 +515,7 @@ TEST(DibReaderProgress, ReportsEveryLine) {
 
 TEST(DibReaderProgress, ClearingContinueStopsAfterTheLineWithoutError) {
   const auto bytes = Rgb24File(1, 3, Lines({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}})).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   int running = 0;
