@@ -119,7 +119,7 @@ TEST(SaveRoadOneBit, TwoColoursOtherThanBlackAndWhiteSurvive) {
     writer.WriteImage(&file, &image);
     file.Close();
   }
-  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+  for (FileType type : BuiltFileTypes())
     for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto}) {
       SCOPED_TRACE("type " + ExtensionForType(type) + " depth " + std::to_string(static_cast<int>(depth)));
       Loaded result;
