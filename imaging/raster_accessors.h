@@ -26,6 +26,9 @@ constexpr int8_t kGreenByte = 1;
 constexpr int8_t kRedByte = 2;
 constexpr int8_t kAlphaByte = 3;
 
+// The byte an opaque alpha stores in such a layout.
+constexpr uint8_t kOpaqueByte = AlphaOpaque >> 8;
+
 // True when the colour bytes are blue, green and red from the pixel's first byte.
 constexpr bool HasBgrByteOrder(const DirectPixelLayout& layout) {
   return layout.blue == kBlueByte && layout.green == kGreenByte && layout.red == kRedByte;

@@ -5,7 +5,6 @@ namespace talvik {
 namespace {
 
 constexpr uint32_t kByteMax = 255;
-constexpr uint8_t kOpaqueByte = 255;
 
 // A source byte widens to byte x 257; compositing it over black with alpha a
 // and taking the high byte again gives byte x a / 255.

@@ -2,7 +2,7 @@
 
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_writer.h"
-#include "platform/pixel_format.h"
+#include "imaging/bitmap_layouts.h"
 
 namespace talvik {
 

@@ -1,9 +1,10 @@
-// Bitmap pixel formats and the raw layouts the platform gives bitmaps (as a
-// 32-bit-per-pixel screen would).
+// Bitmap pixel formats and the raw layouts they choose (the layouts
+// themselves are the image model's, in imaging/bitmap_layouts.h).
 #pragma once
 
 #include <cstdint>
 
+#include "imaging/bitmap_layouts.h"
 #include "imaging/raw_image_description.h"
 
 namespace talvik {
@@ -11,28 +12,9 @@ namespace talvik {
 enum class PixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 using enum PixelFormat;
 
-// QueryDescription flags.
-enum QueryFlags : uint32_t {
-  qfMono = 1,
-  qfGray = 2,
-  qfRGB = 4,
-  qfAlpha = 8,
-  qfMask = 16,
-  qfPalette = 32,
-  qfUpdate = 64,
-};
-
-// The screen's layout: 32-bit B, G, R, A with a 1-bit mask.
-RawImageDescription DeviceDescription(uint32_t width = 0, uint32_t height = 0);
-
-// The layout for a bitmap's first pixels, by the flags its pixel format chooses.
-RawImageDescription QueryDescription(uint32_t flags, uint32_t width, uint32_t height);
+// The QueryDescription flags a pixel format chooses, and the layout they give.
 uint32_t QueryFlagsForPixelFormat(PixelFormat format);
 RawImageDescription DescriptionForPixelFormat(PixelFormat format, uint32_t width, uint32_t height);
-
-// The layout of an existing bitmap of the given bits per pixel; alpha is kept
-// only for device-independent sections.
-RawImageDescription BitmapDescription(uint32_t width, uint32_t height, uint32_t bitsPerPixel, bool dibSection);
 
 // The pixel format read back from a layout (its Depth).
 PixelFormat PixelFormatFromDescription(const RawImageDescription& description);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kByteMax = 255;
 constexpr uint8_t kTransparentByte = 0;
-constexpr uint8_t kOpaqueByte = 0xFF;
 
 // One channel composited over black at 8 bits, as the system's alpha blend
 // does with premultiplied colours; widened back by repeating the byte.

@@ -8,7 +8,6 @@ using bmp::WriteLE16;
 
 namespace {
 
-constexpr uint8_t kOpaqueByte = 0xFF;
 // 24- and 32-bit pixels are stored in the standard byte order (B, G, R, A).
 constexpr size_t kBgraBytes = 4;
 

@@ -9,7 +9,6 @@ namespace talvik {
 namespace {
 
 constexpr uint8_t kBgrBitCount = 24;
-constexpr uint8_t kOpaqueByte = 0xFF;
 // A 24-bit pixel is stored blue, green, red: the standard byte order.
 
 bool HasFileOrder(const DirectPixelLayout& layout) {

@@ -8,8 +8,6 @@ namespace talvik {
 
 namespace {
 
-constexpr uint8_t kOpaqueByte = AlphaOpaque >> 8;
-
 // Calls emit(x, samples) with the red, green and blue samples of each pixel.
 template <typename Emit>
 void ForEachPixel(JpegSampleKind kind, const JSAMPLE* row, int width, Emit&& emit) {

@@ -11,9 +11,6 @@ namespace talvik {
 namespace {
 
 constexpr uint16_t kWiden8 = 257;
-constexpr size_t kPaletteEntryBytes = 3;
-constexpr size_t kGrayKeyBytes = 2;
-constexpr size_t kRgbKeyBytes = 6;
 // No raw value of a pixel has all 64 bits set, so this key matches nothing.
 constexpr uint64_t kUnmatchableSample = ~uint64_t{0};
 

@@ -6,12 +6,6 @@
 
 namespace talvik::png {
 
-namespace {
-
-constexpr uint32_t kPaletteEntryBytes = 3;
-
-}  // namespace
-
 void ColorChunks::Begin(const PngHeader& header) {
   *this = ColorChunks{};
   header_ = header;

@@ -78,6 +78,12 @@ inline constexpr uint8_t kColorTypePaletteBit = 1;
 inline constexpr uint8_t kColorTypeColorBit = 2;
 inline constexpr uint8_t kColorTypeAlphaBit = 4;
 
+// A PLTE entry: red, green and blue bytes. A tRNS key colour: one 16-bit
+// sample for grey images, three for RGB ones.
+inline constexpr size_t kPaletteEntryBytes = 3;
+inline constexpr size_t kGrayKeyBytes = 2;
+inline constexpr size_t kRgbKeyBytes = 6;
+
 inline constexpr uint8_t kInterlaceNone = 0;
 inline constexpr uint8_t kInterlaceAdam7 = 1;
 

@@ -7,7 +7,6 @@ namespace talvik::png {
 
 namespace {
 
-constexpr uint8_t kOpaqueByte = 0xFF;
 constexpr unsigned kRgbBytes = 3;
 constexpr unsigned kRgbaBytes = 4;
 // Sample order in the file, byte order in the store's B, G, R layout.

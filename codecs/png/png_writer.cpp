@@ -15,9 +15,6 @@ namespace talvik {
 namespace {
 
 constexpr uint8_t kPaletteBitDepth = 8;
-constexpr size_t kPaletteEntryBytes = 3;
-constexpr size_t kGrayKeyBytes = 2;
-constexpr size_t kRgbKeyBytes = 6;
 // The most room reserved for the deflated rows before they are written.
 constexpr uint64_t kMaxReservedImageData = uint64_t{64} << 20;
 

@@ -6,7 +6,7 @@
 #include "platform/stretch_draw.h"
 #include "road/file_type.h"
 #include "tests/app/window_fixture.h"
-#include "tests/png/png_file_builder.h"
+#include "tests/support/png_file_builder.h"
 #include "tests/support/image_files.h"
 
 namespace talvik::testing {
@@ -96,9 +96,8 @@ TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
 TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
   constexpr uint32_t kWidth = 70'000'000, kPixelsPerByte = 4;
   constexpr uint8_t kLevelTwoBytes = 0xAA, kGrey = 170, kGreyType = 0, kBitDepth = 2, kNoFilter = 0;
-  const test::Bytes rows = test::Concat({{kNoFilter}, test::Bytes(kWidth / kPixelsPerByte, kLevelTwoBytes)});
-  const test::Bytes file =
-      test::PngFile(test::Ihdr(kWidth, 1, kBitDepth, kGreyType), {test::Chunk("IDAT", test::Zlib(rows))});
+  const Bytes rows = Concat({{kNoFilter}, Bytes(kWidth / kPixelsPerByte, kLevelTwoBytes)});
+  const Bytes file = PngFile(Ihdr(kWidth, 1, kBitDepth, kGreyType), {Chunk("IDAT", Zlib(rows))});
   TempFolder folder;
   folder.Write("wide.png", std::string(file.begin(), file.end()));
   ChooseFolder(folder);

@@ -5,24 +5,16 @@
 
 #include <ostream>
 
-#include "bmp_fixture.h"
+#include "bmp_test_support.h"
 #include "imaging/memory_stream.h"
 #include "tests/support/fast_paths_off.h"
+#include "tests/support/raster_layouts.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
-
-using talvik::testing::WithFastPathsOff;
 
 constexpr int kWidth = 11;
 constexpr int kHeight = 5;
-
-RawImageDescription Bgr24In32() {
-  RawImageDescription d = Desc32BGRA;
-  d.Depth = 24;
-  d.AlphaBits = 0;
-  return d;
-}
 
 // Red in the first byte: the line copy has to move every channel.
 RawImageDescription Rgba32() {
@@ -66,23 +58,14 @@ std::vector<std::vector<uint8_t>> Files() {
   return {bgr.Bytes(), bgra.Bytes()};
 }
 
-struct Read {
-  std::vector<uint8_t> data;
-  std::vector<uint8_t> mask;
-  bool hasMask = false;
-};
-
-Read ReadInto(const RawImageDescription& layout, const std::vector<uint8_t>& file) {
+StoredRaster ReadInto(const RawImageDescription& layout, const std::vector<uint8_t>& file) {
   RasterImage image;
   image.SetDescription(layout);
-  MemoryStream stream;
-  stream.Assign(file.data(), file.size());
+  MemoryStream stream = StreamOf(file);
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
   reader.ReadImage(&stream, image);
-  const RawImage& raw = image.Raw();
-  return {std::vector<uint8_t>(raw.Data, raw.Data + raw.DataSize), std::vector<uint8_t>(raw.Mask, raw.Mask + raw.MaskSize),
-          image.HasMask()};
+  return StoredBytes(image);
 }
 
 class BmpFastPath : public ::testing::TestWithParam<LayoutCase> {};
@@ -90,8 +73,8 @@ class BmpFastPath : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(BmpFastPath, CallersLayoutGetsThePerPixelBytes) {
   const RawImageDescription& layout = GetParam().layout;
   for (const std::vector<uint8_t>& file : Files()) {
-    const Read fast = ReadInto(layout, file);
-    const Read slow = WithFastPathsOff([&] { return ReadInto(layout, file); });
+    const StoredRaster fast = ReadInto(layout, file);
+    const StoredRaster slow = WithFastPathsOff([&] { return ReadInto(layout, file); });
     EXPECT_EQ(fast.data, slow.data);
     EXPECT_EQ(fast.mask, slow.mask);
     EXPECT_EQ(fast.hasMask, slow.hasMask);
@@ -105,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BmpFastPath,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "bmp_fixture.h"
+#include "bmp_test_support.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 constexpr int kMutantsPerFile = 2000;
@@ -72,8 +72,7 @@ void ReadOrRefuse(const std::vector<uint8_t>& bytes) {
     ReadBmp(bytes, image, mmAuto);
   } catch (const ImageException&) {
   }
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetMaskMode(mmColor);
   RasterImage given;
@@ -125,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BmpHostile, ::testing::ValuesIn(SeedFiles()),
                          [](const ::testing::TestParamInfo<SeedFile>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
-#include "bmp_fixture.h"
+#include "bmp_test_support.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "imaging/exception.h"
 #include "imaging/memory_image.h"
 #include "imaging/memory_stream.h"
 #include "tests/support/fast_paths_off.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 uint32_t U16(const std::vector<uint8_t>& b, size_t offset) { return b[offset] | (b[offset + 1] << 8); }
@@ -54,75 +56,80 @@ RasterImage& Filled(RasterImage& image, const RawImageDescription& layout, int w
   return image;
 }
 
-TEST(BmpWriterHeader, TwoByTwoAt24Bits) {
-  RasterImage image;
-  Filled(image, Desc24BGR, 2, 2, [](int x, int y) { return Rgb8(static_cast<uint8_t>(y), 0, static_cast<uint8_t>(x)); });
-  const auto b = SaveLikeThePlatform(image);
-  ASSERT_EQ(b.size(), 70u);
-  EXPECT_EQ(U16(b, 0), 0x4D42u);
-  EXPECT_EQ(U32(b, 2), 70u);
-  EXPECT_EQ(U32(b, 6), 0u);
-  EXPECT_EQ(U32(b, 10), 54u);
-  EXPECT_EQ(U32(b, 14), 40u);
-  EXPECT_EQ(U32(b, 18), 2u);
-  EXPECT_EQ(U32(b, 22), 2u);
-  EXPECT_EQ(U16(b, 26), 1u);
-  EXPECT_EQ(U16(b, 28), 24u);
-  EXPECT_EQ(U32(b, 30), 0u);
-  EXPECT_EQ(U32(b, 34), 16u);
-  EXPECT_EQ(U32(b, 38), 100u);
-  EXPECT_EQ(U32(b, 42), 100u);
-  EXPECT_EQ(U32(b, 46), 0u);
-  EXPECT_EQ(U32(b, 50), 0u);
-  // The first line is image row 1, padded with two zeros.
-  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 62), (std::vector<uint8_t>{0, 0, 1, 1, 0, 1, 0, 0}));
+// A little-endian field of the written file: its offset, width in bytes and value.
+struct Field {
+  size_t offset;
+  int bytes;
+  uint32_t value;
+};
+
+// Bytes the written file holds from an offset on.
+struct BytesAt {
+  size_t offset;
+  std::vector<uint8_t> bytes;
+};
+
+struct HeaderCase {
+  const char* name;
+  RawImageDescription layout;
+  int width;
+  int height;
+  Rgba16 (*color)(int x, int y);
+  uint8_t depth;     // 0: the platform's save, depth from the store's layout
+  size_t fileSize;   // 0: not checked
+  std::vector<Field> fields;
+  std::vector<BytesAt> bytes;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<HeaderCase> HeaderCases() {
+  return {
+      {"TwoByTwoAt24Bits", Desc24BGR, 2, 2,
+       [](int x, int y) { return Rgb8(static_cast<uint8_t>(y), 0, static_cast<uint8_t>(x)); }, 0, 70,
+       {{0, 2, 0x4D42}, {2, 4, 70}, {6, 4, 0}, {10, 4, 54}, {14, 4, 40}, {18, 4, 2}, {22, 4, 2}, {26, 2, 1},
+        {28, 2, 24}, {30, 4, 0}, {34, 4, 16}, {38, 4, 100}, {42, 4, 100}, {46, 4, 0}, {50, 4, 0}},
+       // The first line is image row 1, padded with two zeros.
+       {{54, {0, 0, 1, 1, 0, 1, 0, 0}}}},
+      // The last pixel is transparent red: its alpha byte is written as 0.
+      {"ThirtyTwoBitsKeepAlphaWithoutPadding", Desc32BGRA, 4, 1,
+       [](int x, int) { return x < 3 ? MakeColor(0x12FF, 0x5600, 0x9A34, 0xFF00) : MakeColor(0xFFFF, 0, 0, 0); }, 0,
+       54 + 16, {{28, 2, 32}},
+       {{54, {0x9A, 0x56, 0x12, 0xFF, 0x9A, 0x56, 0x12, 0xFF, 0x9A, 0x56, 0x12, 0xFF, 0, 0, 0xFF, 0}}}},
+      {"SixteenBitsWriteMasksAndFiveSixFive", Desc24BGR, 1, 1, [](int, int) { return MakeColor(0, 0xFFFF, 0); }, 16,
+       66 + 4,
+       {{10, 4, 66}, {28, 2, 16}, {30, 4, 3}, {54, 4, 0xF800}, {58, 4, 0x07E0}, {62, 4, 0x001F}, {66, 2, 0x07E0}},
+       {}},
+      {"FifteenBitsAreStoredAsSixteenWithoutMasks", Desc24BGR, 1, 1, [](int, int) { return MakeColor(0xFFFF, 0, 0); },
+       15, 0, {{28, 2, 16}, {30, 4, 0}, {10, 4, 54}, {54, 2, 0x7C00}}, {}},
+      {"WidthOneAt24BitsPadsEachLineWithOneZero", Desc24BGR, 1, 2, [](int, int) { return ColorWhite; }, 24, 54 + 8,
+       {{34, 4, 8}}, {{54, {255, 255, 255, 0, 255, 255, 255, 0}}}},
+  };
 }
 
-TEST(BmpWriterHeader, ThirtyTwoBitsKeepAlphaWithoutPadding) {
-  RasterImage image;
-  Filled(image, Desc32BGRA, 3, 1, [](int, int) { return MakeColor(0x12FF, 0x5600, 0x9A34, 0xFF00); });
-  const auto b = SaveLikeThePlatform(image);
-  ASSERT_EQ(b.size(), 54u + 12u);
-  EXPECT_EQ(U16(b, 28), 32u);
-  for (int x = 0; x < 3; ++x)
-    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54 + 4 * x, b.begin() + 58 + 4 * x),
-              (std::vector<uint8_t>{0x9A, 0x56, 0x12, 0xFF}));
+class BmpWriterHeader : public ::testing::TestWithParam<HeaderCase> {};
 
-  Filled(image, Desc32BGRA, 1, 1, [](int, int) { return MakeColor(0xFFFF, 0, 0, 0); });
-  EXPECT_EQ(SaveLikeThePlatform(image)[57], 0);
+TEST_P(BmpWriterHeader, WritesItsFieldsAndLines) {
+  const HeaderCase& c = GetParam();
+  RasterImage image;
+  Filled(image, c.layout, c.width, c.height, c.color);
+  const auto b = c.depth == 0 ? SaveLikeThePlatform(image) : Write(image, c.depth);
+  if (c.fileSize != 0) {
+    ASSERT_EQ(b.size(), c.fileSize);
+  }
+  for (const Field& f : c.fields)
+    EXPECT_EQ(f.bytes == 2 ? U16(b, f.offset) : U32(b, f.offset), f.value) << "field at " << f.offset;
+  for (const BytesAt& at : c.bytes) {
+    ASSERT_LE(at.offset + at.bytes.size(), b.size());
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(at.offset),
+                                   b.begin() + static_cast<std::ptrdiff_t>(at.offset + at.bytes.size())),
+              at.bytes)
+        << "bytes from " << at.offset;
+  }
 }
 
-TEST(BmpWriterHeader, SixteenBitsWriteMasksAndFiveSixFive) {
-  RasterImage image;
-  Filled(image, Desc24BGR, 1, 1, [](int, int) { return MakeColor(0, 0xFFFF, 0); });
-  const auto b = Write(image, 16);
-  EXPECT_EQ(U32(b, 10), 66u);
-  EXPECT_EQ(U16(b, 28), 16u);
-  EXPECT_EQ(U32(b, 30), 3u);
-  EXPECT_EQ(U32(b, 54), 0xF800u);
-  EXPECT_EQ(U32(b, 58), 0x07E0u);
-  EXPECT_EQ(U32(b, 62), 0x001Fu);
-  EXPECT_EQ(U16(b, 66), 0x07E0u);
-  EXPECT_EQ(b.size(), 66u + 4u);
-}
-
-TEST(BmpWriterHeader, FifteenBitsAreStoredAsSixteenWithoutMasks) {
-  RasterImage image;
-  Filled(image, Desc24BGR, 1, 1, [](int, int) { return MakeColor(0xFFFF, 0, 0); });
-  const auto b = Write(image, 15);
-  EXPECT_EQ(U16(b, 28), 16u);
-  EXPECT_EQ(U32(b, 30), 0u);
-  EXPECT_EQ(U32(b, 10), 54u);
-  EXPECT_EQ(U16(b, 54), 0x7C00u);
-}
-
-TEST(BmpWriterHeader, WidthOneAt24BitsPadsEachLineWithOneZero) {
-  RasterImage image;
-  Filled(image, Desc24BGR, 1, 2, [](int, int) { return ColorWhite; });
-  const auto b = Write(image, 24);
-  EXPECT_EQ(U32(b, 34), 8u);
-  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.end()), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 0}));
-}
+INSTANTIATE_TEST_SUITE_P(Depths, BmpWriterHeader, ::testing::ValuesIn(HeaderCases()),
+                         [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpWriterSettings, ColorDepthAcceptsOnlyBmpDepths) {
   BmpWriter writer;
@@ -276,7 +283,7 @@ TEST(BmpWriterRowPath, StoreRowsWriteTheBytesOfPerPixelReads) {
       const int colors = depth == 1 ? 2 : 16;
       RasterImage store;
       Filled(store, layout, 21, 5, [&](int x, int y) { return StoreExactColor(x, y, colors); });
-      EXPECT_EQ(Write(store, depth), talvik::testing::WithFastPathsOff([&] { return Write(store, depth); }))
+      EXPECT_EQ(Write(store, depth), WithFastPathsOff([&] { return Write(store, depth); }))
           << int{layout.BitsPerPixel} << "-bit store, " << int{depth} << " bits";
     }
 }
@@ -438,4 +445,4 @@ TEST(BmpWriterProgress, StoppingMidwayLeavesThePartialFileWithoutError) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

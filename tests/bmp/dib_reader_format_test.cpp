@@ -2,14 +2,13 @@
 // hand-built files with the colours they must decode to. Each file is read
 // twice: into a 16-bit-per-channel store (exact colours) and the way the
 // platform reads (layout from the file, automatic mask), where the bytes must
-// equal a store filled pixel by pixel through the checked SetColor/SetMasked.
+// equal those of the same read with the fast paths switched off.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "bmp_test_support.h"
+#include "tests/support/fast_paths_off.h"
 
-#include "bmp_fixture.h"
-
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
@@ -212,25 +211,26 @@ TEST_P(ReaderFormat, StoresTheSameBytesAsPerPixelWrites) {
   EXPECT_EQ(d.AlphaBits, c.alphaBits);
   EXPECT_EQ(d.MaskBitsPerPixel, 1);
 
+  const StoredRaster slow = WithFastPathsOff([&] {
+    RasterImage perPixel;
+    ReadBmp(c.file.Bytes(), perPixel, mmAuto);
+    return StoredBytes(perPixel);
+  });
+  const StoredRaster fast = StoredBytes(image);
+  EXPECT_EQ(fast.data, slow.data);
+  EXPECT_EQ(fast.mask, slow.mask);
+  EXPECT_TRUE(image.HasMask());
+
   // The automatic mask colour is the first stored pixel: bottom-left unless
   // the file is top-down. The palettes here have distinct colours, so
   // comparing colours equals comparing indexes.
   const int width = image.Width();
   const int height = image.Height();
   const Rgba16 maskColor = c.expected[static_cast<size_t>(c.file.height > 0 ? height - 1 : 0) * width];
-  RasterImage reference;
-  reference.SetDescription(d);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Rgba16 color = c.expected[static_cast<size_t>(y) * width + x];
-      reference.SetColor(x, y, color);
-      reference.SetMasked(x, y, ColorsEqual(color, maskColor));
-    }
-  ASSERT_EQ(image.Raw().DataSize, reference.Raw().DataSize);
-  ASSERT_EQ(image.Raw().MaskSize, reference.Raw().MaskSize);
-  EXPECT_EQ(0, std::memcmp(image.Raw().Data, reference.Raw().Data, image.Raw().DataSize));
-  EXPECT_EQ(0, std::memcmp(image.Raw().Mask, reference.Raw().Mask, image.Raw().MaskSize));
-  EXPECT_TRUE(image.HasMask());
+    for (int x = 0; x < width; ++x)
+      EXPECT_EQ(image.Masked(x, y), ColorsEqual(c.expected[static_cast<size_t>(y) * width + x], maskColor))
+          << "pixel " << x << "," << y;
 }
 
 // Read the way the platform reads, every colour keeps the high byte of its
@@ -255,4 +255,4 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ReaderFormat, ::testing::ValuesIn(AllCases())
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
 
-#include "bmp_fixture.h"
+#include "bmp_test_support.h"
 #include "imaging/exception.h"
 #include "imaging/memory_image.h"
 #include "imaging/memory_stream.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 BmpFixture Rgb24File(int32_t width, int32_t height, std::vector<uint8_t> pixels) {
@@ -48,65 +51,73 @@ std::vector<uint8_t> WhiteCornerFile() {
       .Bytes();
 }
 
-TEST(DibReaderMask, AutoMasksEveryPixelOfTheBottomLeftColor) {
-  RasterImage image;
-  ReadBmp(WhiteCornerFile(), image, mmAuto);
-  EXPECT_TRUE(image.HasMask());
-  EXPECT_EQ(MaskBits(image), (std::vector<bool>{false, true, false, true, false, true}));
-}
-
-TEST(DibReaderMask, NoneWritesNoMaskBit) {
-  RasterImage image;
-  ReadBmp(WhiteCornerFile(), image, mmNone);
-  EXPECT_FALSE(image.HasMask());
-  EXPECT_EQ(MaskBits(image), std::vector<bool>(6, false));
-}
-
-TEST(DibReaderMask, ColorModeUsesTheGivenColor) {
-  BmpReader reader;
-  reader.SetMaskMode(mmColor);
-  reader.MaskColor = Rgb8(255, 0, 0);
-  RasterImage image;
-  ReadBmp(WhiteCornerFile(), image, reader);
-  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false, false, true, false}));
-}
-
 // Entries 0 and 1 are the same red; the first stored pixel has index 0.
 std::vector<uint8_t> DuplicateRedFile() {
   return PaletteFile(8, 0, 3, 1, {0xFF0000, 0xFF0000, 0x00FF00}, Lines({{0, 1, 2}})).Bytes();
 }
 
-TEST(DibReaderMask, AutoComparesIndexesOfPaletteFiles) {
-  BmpReader reader;
-  reader.SetMaskMode(mmAuto);
-  RasterImage image;
-  ReadBmp(DuplicateRedFile(), image, reader);
-  EXPECT_EQ(reader.MaskIndex(), 0);
-  EXPECT_TRUE(ColorsEqual(reader.MaskColor, Rgb8(255, 0, 0)));
-  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, false, false}));
+// A file read with a mask mode (and the colour mmColor compares with), into
+// the layout the file chooses or the caller's, and what the reader and the
+// mask then hold; an empty expectation is not checked.
+struct MaskCase {
+  const char* name;
+  std::vector<uint8_t> (*file)();
+  ReaderMaskMode mode;
+  std::optional<Rgba16> maskColor;
+  std::optional<RawImageDescription> layout;
+  std::optional<bool> hasMask;
+  std::optional<int> maskIndex;
+  std::optional<Rgba16> readMaskColor;
+  std::vector<bool> bits;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<MaskCase> MaskCases() {
+  const Rgba16 red = Rgb8(255, 0, 0);
+  return {
+      {"AutoMasksEveryPixelOfTheBottomLeftColor", WhiteCornerFile, mmAuto, {}, {}, true, {}, {},
+       {false, true, false, true, false, true}},
+      {"NoneWritesNoMaskBit", WhiteCornerFile, mmNone, {}, {}, false, {}, {}, std::vector<bool>(6, false)},
+      {"ColorModeUsesTheGivenColor", WhiteCornerFile, mmColor, red, {}, {}, {}, {},
+       {true, false, false, false, true, false}},
+      {"AutoComparesIndexesOfPaletteFiles", DuplicateRedFile, mmAuto, {}, {}, {}, 0, red, {true, false, false}},
+      {"ColorModeComparesColorsOfPaletteFiles", DuplicateRedFile, mmColor, red, {}, {}, {}, {}, {true, true, false}},
+      {"AutoOnDirectColorFilesHasNoIndex", WhiteCornerFile, mmAuto, {}, Desc24BGRMasked, {}, -1, ColorWhite, {}},
+  };
 }
 
-TEST(DibReaderMask, ColorModeComparesColorsOfPaletteFiles) {
+class DibReaderMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(DibReaderMask, MarksThePixelsOfItsMode) {
+  const MaskCase& c = GetParam();
   BmpReader reader;
-  reader.SetMaskMode(mmColor);
-  reader.MaskColor = Rgb8(255, 0, 0);
+  reader.SetMaskMode(c.mode);
+  if (c.maskColor) reader.MaskColor = *c.maskColor;
   RasterImage image;
-  ReadBmp(DuplicateRedFile(), image, reader);
-  EXPECT_EQ(MaskBits(image), (std::vector<bool>{true, true, false}));
+  if (c.layout) {
+    image.SetDescription(*c.layout);
+    MemoryStream stream = StreamOf(c.file());
+    reader.ReadImage(&stream, image);
+  } else {
+    ReadBmp(c.file(), image, reader);
+  }
+  if (c.hasMask) {
+    EXPECT_EQ(image.HasMask(), *c.hasMask);
+  }
+  if (c.maskIndex) {
+    EXPECT_EQ(reader.MaskIndex(), *c.maskIndex);
+  }
+  if (c.readMaskColor) {
+    EXPECT_TRUE(ColorsEqual(reader.MaskColor, *c.readMaskColor));
+  }
+  if (!c.bits.empty()) {
+    EXPECT_EQ(MaskBits(image), c.bits);
+  }
 }
 
-TEST(DibReaderMask, AutoOnDirectColorFilesHasNoIndex) {
-  MemoryStream stream;
-  const auto bytes = WhiteCornerFile();
-  stream.Assign(bytes.data(), bytes.size());
-  BmpReader reader;
-  reader.SetMaskMode(mmAuto);
-  RasterImage image;
-  image.SetDescription(Desc24BGRMasked);
-  reader.ReadImage(&stream, image);
-  EXPECT_EQ(reader.MaskIndex(), -1);
-  EXPECT_TRUE(ColorsEqual(reader.MaskColor, ColorWhite));
-}
+INSTANTIATE_TEST_SUITE_P(Modes, DibReaderMask, ::testing::ValuesIn(MaskCases()),
+                         [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 TEST(DibReaderAlpha, AllZeroAlphaReadsOpaqueAndKeepsTheMask) {
   BmpFixture f = Rgb24File(2, 1, Lines({{1, 2, 3, 0, 4, 5, 6, 0}}));
@@ -236,8 +247,7 @@ TEST(DibReaderRle, PixelsALineDoesNotReachKeepThePreviousLine) {
 
 TEST(DibReaderRle, DeltaCodeIsRefusedAfterTheLinesBefore) {
   const auto bytes = PaletteFile(8, 1, 1, 2, kFourGrays, {1, 2, 0, 0, 0, 2, 1, 1}).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   RasterImage image;
@@ -432,8 +442,7 @@ class DibReaderError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(DibReaderError, RaisesItsMessageBeforeTouchingTheImage) {
   const ErrorCase& c = GetParam();
-  MemoryStream stream;
-  stream.Assign(c.bytes.data(), c.bytes.size());
+  MemoryStream stream = StreamOf(c.bytes);
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
   reader.SetDescriptionFromFile(true);
@@ -453,8 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Header, DibReaderError, ::testing::ValuesIn(ErrorCases(
 
 TEST(DibReader, RefusesImagesOtherThanTheRasterStore) {
   const auto bytes = WhiteCornerFile();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   MemoryImage image;
   EXPECT_THROW(reader.ReadImage(&stream, image), EInvalidCast);
@@ -480,8 +488,7 @@ struct ProgressEvent {
 
 TEST(DibReaderProgress, ReportsEveryLine) {
   const auto bytes = Rgb24File(2, 4, std::vector<uint8_t>(32, 0)).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   std::vector<ProgressEvent> events;
@@ -508,8 +515,7 @@ TEST(DibReaderProgress, ReportsEveryLine) {
 
 TEST(DibReaderProgress, ClearingContinueStopsAfterTheLineWithoutError) {
   const auto bytes = Rgb24File(1, 3, Lines({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}})).Bytes();
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
+  MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
   reader.SetDescriptionFromFile(true);
   int running = 0;
@@ -528,4 +534,4 @@ TEST(DibReaderProgress, ClearingContinueStopsAfterTheLineWithoutError) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

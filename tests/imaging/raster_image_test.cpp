@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/bitmap_layouts.h"
 #include "imaging/debug_log.h"
 #include "imaging/exception.h"
 #include "imaging/raster_image.h"
 #include "imaging/size_limits.h"
-#include "platform/pixel_format.h"
 
 namespace talvik {
 namespace {

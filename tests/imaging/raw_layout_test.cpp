@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "imaging/bitmap_layouts.h"
 #include "imaging/channel_bits.h"
 #include "imaging/raster_image.h"
 #include "imaging/raw_image_description.h"
-#include "platform/pixel_format.h"
 
 namespace talvik {
 namespace {
@@ -182,42 +182,6 @@ TEST(ChannelRules, SubBytePixelsFollowTheBitOrder) {
   nibble.BitOrder = bitHighFirst;
   EXPECT_EQ(StoreOnePixel(nibble, MakeColor(0xA000, 0, 0), 0), (std::vector<uint8_t>{0xA0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(StoreOnePixel(nibble, MakeColor(0xA000, 0, 0), 1), (std::vector<uint8_t>{0x0A, 0, 0, 0, 0, 0}));
-}
-
-TEST(PlatformDescriptions, PixelFormatsAndTheirLayouts) {
-  const RawImageDescription device = DeviceDescription();
-  EXPECT_EQ(device.Depth, 32);
-  EXPECT_EQ(device.AlphaBits, 8);
-  EXPECT_EQ(device.MaskBitOrder, bitHighFirst);
-  EXPECT_EQ(PixelFormatFromDescription(device), pf32bit);
-
-  const RawImageDescription p24 = DescriptionForPixelFormat(pf24bit, 4, 2);
-  EXPECT_EQ(p24.Depth, 24);
-  EXPECT_EQ(p24.AlphaBits, 0);
-  EXPECT_EQ(DescriptionForPixelFormat(pfDevice, 4, 2), p24);
-  EXPECT_EQ(DescriptionForPixelFormat(pf16bit, 4, 2), p24);
-  EXPECT_EQ(DescriptionForPixelFormat(pf8bit, 4, 2).Format, fmtGray);
-  EXPECT_EQ(DescriptionForPixelFormat(pf8bit, 4, 2).Depth, 8);
-  EXPECT_EQ(DescriptionForPixelFormat(pf1bit, 4, 2).LineEnd, endWord);
-  EXPECT_EQ(DescriptionForPixelFormat(pf32bit, 4, 2).AlphaShift, 24);
-
-  EXPECT_EQ(BitmapDescription(2, 2, 32, false).AlphaBits, 0);
-  EXPECT_EQ(BitmapDescription(2, 2, 32, false).Depth, 32);
-  EXPECT_EQ(BitmapDescription(2, 2, 32, true).AlphaBits, 8);
-  EXPECT_EQ(BitmapDescription(2, 2, 16, true).Depth, 15);
-
-  RawImageDescription none;
-  EXPECT_EQ(PixelFormatFromDescription(none), pfDevice);
-  const struct {
-    uint8_t depth;
-    PixelFormat format;
-  } back[] = {{1, pf1bit}, {4, pf4bit}, {8, pf8bit}, {15, pf15bit}, {16, pf16bit}, {24, pf24bit}, {32, pf32bit},
-              {48, pfCustom}};
-  for (const auto& b : back) {
-    RawImageDescription d = Desc24BGR;
-    d.Depth = b.depth;
-    EXPECT_EQ(PixelFormatFromDescription(d), b.format) << int(b.depth);
-  }
 }
 
 }  // namespace

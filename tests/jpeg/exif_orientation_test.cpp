@@ -8,7 +8,7 @@
 #include <string>
 
 #include "codecs/jpeg/exif_orientation.h"
-#include "jpeg_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 namespace talvik::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "codecs/jpeg/jpeg_error_manager.h"
 #include "codecs/jpeg/jpeg_reader.h"
 #include "jpeg_test_support.h"
-#include "platform/pixel_format.h"
+#include "imaging/bitmap_layouts.h"
 
 namespace talvik::testing {
 namespace {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "codecs/jpeg/jpeg_reader.h"
+#include "imaging/bitmap_layouts.h"
 #include "jpeg_test_support.h"
-#include "platform/pixel_format.h"
 #include "tests/support/fast_paths_off.h"
+#include "tests/support/raster_layouts.h"
 
 namespace talvik::testing {
 namespace {
@@ -131,29 +132,20 @@ TEST_P(JpegReaderRasterLayout, WritesTheBytesOfPerPixelStores) {
       RasterImage decoded;
       decoded.SetDescription(c.layout);
       ReadJpeg(reader, file, decoded);
-      return BytesOf(decoded);
+      return RasterBytes(decoded);
     };
     RasterImage store;
     store.SetDescription(WithSize(c.layout, kWidth, kHeight));
     EXPECT_EQ(store.DirectLayout() != nullptr, c.direct);
-    EXPECT_EQ(decode(), talvik::testing::WithFastPathsOff(decode)) << components << " components";
+    EXPECT_EQ(decode(), WithFastPathsOff(decode)) << components << " components";
   }
-}
-
-// 24 colour bits in 32-bit pixels; the fourth byte is never written.
-RawImageDescription Desc24In32() {
-  RawImageDescription d = Desc32BGRA;
-  d.Depth = 24;
-  d.AlphaBits = 0;
-  d.AlphaShift = 0;
-  return d;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, JpegReaderRasterLayout,
     ::testing::Values(LayoutCase{"Device", DeviceDescription(0, 0), true}, LayoutCase{"BGR24", Desc24BGR, true},
                       LayoutCase{"BGRA32", Desc32BGRA, true},
-                      LayoutCase{"BGR24In32", Desc24In32(), true},
+                      LayoutCase{"BGR24In32", Bgr24In32(), true},
                       LayoutCase{"Bitmap32NoAlpha", BitmapDescription(0, 0, 32, false), false},
                       LayoutCase{"BGR15", BitmapDescription(0, 0, 16, false), false},
                       LayoutCase{"Gray8", BitmapDescription(0, 0, 8, false), false}),

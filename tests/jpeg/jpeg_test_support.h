@@ -10,19 +10,11 @@
 #include "imaging/memory_image.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
-#include "jpeg_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
+#include "tests/support/raster_bytes.h"
+#include "tests/support/stream_of.h"
 
 namespace talvik::testing {
-
-inline MemoryStream StreamOf(const Bytes& bytes) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
-  return stream;
-}
-
-inline Bytes BytesOf(const RasterImage& image) {
-  return Bytes(image.Raw().Data, image.Raw().Data + image.Raw().DataSize);
-}
 
 inline void ReadJpeg(JpegReader& reader, const Bytes& file, AbstractImage& image) {
   MemoryStream stream = StreamOf(file);

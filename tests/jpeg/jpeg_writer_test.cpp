@@ -7,9 +7,10 @@
 
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_writer.h"
+#include "imaging/bitmap_layouts.h"
 #include "imaging/file_stream.h"
 #include "jpeg_test_support.h"
-#include "platform/pixel_format.h"
+#include "tests/support/raster_layouts.h"
 
 namespace talvik::testing {
 namespace {
@@ -97,19 +98,11 @@ TEST_P(JpegWriterSource, CompressesTheHighBytesOfEveryPixel) {
   }
 }
 
-RawImageDescription Desc24In32() {
-  RawImageDescription d = Desc32BGRA;
-  d.Depth = 24;
-  d.AlphaBits = 0;
-  d.AlphaShift = 0;
-  return d;
-}
-
 INSTANTIATE_TEST_SUITE_P(Sources, JpegWriterSource,
                          ::testing::Values(SourceCase{"MemoryImage", false, {}}, SourceCase{"BGR24", true, Desc24BGR},
                                            SourceCase{"BGRA32", true, Desc32BGRA},
                                            SourceCase{"Device", true, DeviceDescription(0, 0)},
-                                           SourceCase{"BGR24In32", true, Desc24In32()},
+                                           SourceCase{"BGR24In32", true, Bgr24In32()},
                                            SourceCase{"BGR15", true, BitmapDescription(0, 0, 16, false)}),
                          [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 

@@ -119,9 +119,8 @@ TEST(SaveRoadOneBit, TwoColoursOtherThanBlackAndWhiteSurvive) {
     writer.WriteImage(&file, &image);
     file.Close();
   }
-  for (FileType type : {FileType::Bmp, FileType::Png, FileType::Jpeg})
+  for (FileType type : BuiltFileTypes())
     for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto}) {
-      if (type == FileType::Jpeg && !kJpegPictures) continue;
       SCOPED_TRACE("type " + ExtensionForType(type) + " depth " + std::to_string(static_cast<int>(depth)));
       Loaded result;
       LoadInto(result, ResizeAndSave(RequestFor(source, type, depth, "0", "0"), output.Path()));

@@ -1,6 +1,6 @@
 #include "tests/platform/source_files.h"
 
-#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "codecs/bmp/bmp_writer.h"
@@ -9,9 +9,8 @@
 #include "imaging/memory_image.h"
 
 #if TALVIK_WITH_JPEG
-#include <jpeglib.h>
-
 #include "codecs/jpeg/jpeg_writer.h"
+#include "tests/support/jpeg_fixtures.h"
 #endif
 
 namespace talvik::testing {
@@ -67,33 +66,13 @@ void Jpeg(const fs::path& path, bool gray) {
 
 // libjpeg writes CMYK itself: the reader must turn it into colours.
 void CmykJpeg(const fs::path& path) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = kSourceWidth;
-  cinfo.image_height = kSourceHeight;
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(kSourceWidth * 4);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < kSourceWidth; ++x) {
-      row[x * 4 + 0] = static_cast<JSAMPLE>(x * 10);
-      row[x * 4 + 1] = static_cast<JSAMPLE>(cinfo.next_scanline * 15);
-      row[x * 4 + 2] = 40;
-      row[x * 4 + 3] = 20;
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::fclose(file);
+  Samples samples{kSourceWidth, kSourceHeight, 4, {}};
+  for (int y = 0; y < kSourceHeight; ++y)
+    for (int x = 0; x < kSourceWidth; ++x)
+      samples.data.insert(samples.data.end(), {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 40, 20});
+  const Bytes file = CompressWithLibjpeg(samples, {.inputSpace = JCS_CMYK, .quality = 95, .jfifHeader = false});
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 void AddJpegKinds(std::vector<SourceKind>& kinds) {

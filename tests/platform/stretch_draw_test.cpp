@@ -6,6 +6,7 @@
 #include "platform/pixel_format.h"
 #include "platform/stretch_draw.h"
 #include "tests/support/fast_paths_off.h"
+#include "tests/support/raster_layouts.h"
 
 namespace talvik {
 namespace {
@@ -96,14 +97,6 @@ TEST(StretchDraw, SourceWithoutAlphaGivesOpaqueThirtyTwoBitPixels) {
   EXPECT_FALSE(HasPartialAlpha(source));
 }
 
-// 24-bit B, G, R in 32-bit pixels: the fourth byte is not used.
-RawImageDescription Bgr24In32() {
-  RawImageDescription d = Desc32BGRA;
-  d.Depth = 24;
-  d.AlphaBits = 0;
-  return d;
-}
-
 std::vector<uint8_t> DrawnBytes(const RawImageDescription& targetLayout, RasterImage& source, PartialAlpha mode,
                                 int width, int height) {
   RasterImage target;
@@ -119,7 +112,7 @@ std::vector<uint8_t> DrawnBytes(const RawImageDescription& targetLayout, RasterI
 // and sources opaque, with partial alpha, and with only a hidden partial
 // pixel.
 TEST(StretchDraw, DirectBytesEqualThePerPixelPath) {
-  const RawImageDescription layouts[] = {Desc24BGR, Desc32BGRA, Bgr24In32(),
+  const RawImageDescription layouts[] = {Desc24BGR, Desc32BGRA, talvik::testing::Bgr24In32(),
                                          ReaderDescriptionForDepth(0, 0, 16)};
   const auto alphaOf = [](int kind, int x, int y) -> uint16_t {
     if (kind == 0) return AlphaOpaque;

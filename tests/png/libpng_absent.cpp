@@ -2,11 +2,11 @@
 // they would call it.
 #include "libpng_oracle.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 
 bool DecodeWithLibpng(const Bytes&, LibpngImage& image) {
   image.error = "libpng is not in this build";
   return false;
 }
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace talvik::test {
+namespace talvik::testing {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool DecodeWithLibpng(const Bytes& file, LibpngImage& image) {
   return true;
 }
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "imaging/rgba16.h"
-#include "png_file_builder.h"
+#include "tests/support/png_file_builder.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 
 struct LibpngImage {
   uint32_t width = 0;
@@ -38,4 +38,4 @@ bool DecodeWithLibpng(const Bytes& file, LibpngImage& image);
     ASSERT_TRUE(DecodeWithLibpng(file, image)) << (image).error;                               \
   } while (false)
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -8,14 +8,14 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 class PngSuiteTest : public ::testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
     if (GetParam().empty()) GTEST_SKIP() << "PngSuite not found in " << SharedDir() << "/pngsuite";
-    file_ = ReadFileBytes(GetParam());
+    file_ = FileBytes(GetParam());
     ASSERT_DECODED_BY_LIBPNG(file_, reference_);
   }
 
@@ -28,16 +28,11 @@ TEST_P(PngSuiteTest, DecodesAsLibpngDoes) {
   EXPECT_TRUE(SamePixels(*image, reference_));
 }
 
-// The raster gets the file's layout, and its bytes are those that storing
-// libpng's colours pixel by pixel into the same layout gives.
+// The raster gets the file's layout; its bytes are those the per-pixel path
+// (the fast paths switched off) stores, and its colours libpng's.
 TEST_P(PngSuiteTest, RasterBytesMatchPerPixelStores) {
-  MemoryStream stream = StreamOf(file_);
   RasterImage decoded;
-  RasterPngReader reader;
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, decoded);
-
-  EXPECT_TRUE(SameRasterBytes(decoded, reference_));
+  EXPECT_TRUE(RasterMatchesPerPixelPath(file_, decoded, reference_));
   EXPECT_EQ(decoded.DataDescription().AlphaBits != 0, reference_.hasTrns || (reference_.colorType & 4) != 0);
 }
 
@@ -55,4 +50,4 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(PngSuite, PngSuiteTest, ::testing::ValuesIn(SuiteOrPlaceholder()), TestName);
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

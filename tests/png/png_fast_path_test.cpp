@@ -11,11 +11,10 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 #include "tests/support/fast_paths_off.h"
+#include "tests/support/raster_bytes.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
-
-using talvik::testing::WithFastPathsOff;
 
 constexpr int kWidth = 13;
 constexpr int kHeight = 7;
@@ -50,8 +49,6 @@ void Fill(AbstractImage& image) {
     for (int x = 0; x < kWidth; ++x) image.SetColor(x, y, Pattern(x, y));
 }
 
-Bytes Pixels(const RasterImage& image) { return Bytes(image.Raw().Data, image.Raw().Data + image.Raw().DataSize); }
-
 // The files the reader cases read: 8-bit RGB and RGBA rows take the direct
 // copy into byte layouts; 16-bit rows go through colours.
 struct FileCase {
@@ -79,7 +76,7 @@ Bytes ReadInto(const RawImageDescription& layout, const Bytes& file) {
   MemoryStream stream = StreamOf(file);
   PngReader reader;
   reader.ReadImage(&stream, image);
-  return Pixels(image);
+  return RasterBytes(image);
 }
 
 class PngFastPath : public ::testing::TestWithParam<LayoutCase> {};
@@ -114,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PngFastPath, ::testing::ValuesIn(Layouts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

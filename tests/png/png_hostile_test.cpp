@@ -8,7 +8,7 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 enum class Outcome { Decoded, Raised };
@@ -46,7 +46,7 @@ std::vector<Bytes> Seeds() {
   for (const char* name : {"basn3p02.png", "ibasn0g16.png", "ibasn3p04.png"}) {
     const std::string path = SharedDir() + "/pngsuite/" + name;
     try {
-      seeds.push_back(ReadFileBytes(path));
+      seeds.push_back(FileBytes(path));
     } catch (const std::exception&) {
     }
   }
@@ -102,4 +102,4 @@ TEST(PngHostile, LargeImageWithoutDataIsZero) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -10,7 +10,7 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 class Adam7Sizes : public ::testing::TestWithParam<std::pair<uint32_t, uint32_t>> {};
@@ -192,4 +192,4 @@ TEST(PngReader, PeeksTheFullHeaderSize) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

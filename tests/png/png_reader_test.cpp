@@ -12,7 +12,7 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 constexpr uint8_t kGray = 0, kRgb = 2, kPalette = 3, kRgba = 6;
@@ -176,13 +176,8 @@ TEST(PngReader, RowsWiderThanAPieceDecodeAsLibpngDoes) {
     LibpngImage reference;
     ASSERT_DECODED_BY_LIBPNG(c.file, reference);
     EXPECT_TRUE(SamePixels(*ReadPng(c.file), reference));
-
-    MemoryStream stream = StreamOf(c.file);
-    RasterPngReader reader;
-    reader.SetDescriptionFromFile(true);
     RasterImage decoded;
-    reader.ReadImage(&stream, decoded);
-    EXPECT_TRUE(SameRasterBytes(decoded, reference));
+    EXPECT_TRUE(RasterMatchesPerPixelPath(c.file, decoded, reference));
   }
 }
 
@@ -320,4 +315,4 @@ TEST(PngFilters, PaethMatchesTheStandardsFormulaEverywhere) {
 
 std::vector<FailureCase> PngReaderFailureCases() { return FailureCases(); }
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

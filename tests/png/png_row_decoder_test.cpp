@@ -15,7 +15,7 @@
 #include "png_test_support.h"
 #include "tests/support/row_samples.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 using talvik::testing::ReadAllRows;
@@ -248,7 +248,7 @@ class PngSuiteRows : public ::testing::TestWithParam<std::string> {};
 // with its message; interlaced files say so.
 TEST_P(PngSuiteRows, StreamAsTheWholeFileDecodes) {
   if (GetParam().empty()) GTEST_SKIP() << "PngSuite not found in " << SharedDir() << "/pngsuite";
-  const Bytes file = ReadFileBytes(GetParam());
+  const Bytes file = FileBytes(GetParam());
   std::string wholeError;
   std::unique_ptr<MemoryImage> whole;
   try {
@@ -284,4 +284,4 @@ INSTANTIATE_TEST_SUITE_P(PngSuite, PngSuiteRows, ::testing::ValuesIn(SuiteOrPlac
                          });
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -13,15 +13,10 @@
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
 #include "libpng_oracle.h"
-#include "png_file_builder.h"
+#include "tests/support/png_file_builder.h"
+#include "tests/support/stream_of.h"
 
-namespace talvik::test {
-
-inline MemoryStream StreamOf(const Bytes& bytes) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
-  return stream;
-}
+namespace talvik::testing {
 
 inline std::unique_ptr<MemoryImage> ReadPng(const Bytes& file) {
   MemoryStream stream = StreamOf(file);
@@ -62,9 +57,19 @@ inline ::testing::AssertionResult SameColor(const Rgba16& actual, const Rgba16& 
 // Every pixel of image equals libpng's decoding; reports the first difference.
 ::testing::AssertionResult SamePixels(AbstractImage& image, const LibpngImage& reference);
 
-// The raster's bytes equal those that storing libpng's colours pixel by pixel
-// into the raster's own layout gives.
-::testing::AssertionResult SameRasterBytes(const RasterImage& raster, const LibpngImage& reference);
+// Reads the file into a raster store in the layout the file chooses.
+void ReadIntoFileLayout(const Bytes& file, RasterImage& raster);
+
+// Every pixel of the raster equals libpng's decoding in the bits its layout
+// keeps of each channel (alpha only where it has alpha); reports the first
+// difference.
+::testing::AssertionResult SameStoredPixels(RasterImage& raster, const LibpngImage& reference);
+
+// Reads the file into raster as ReadIntoFileLayout does: its bytes must equal
+// those of the same read with the fast paths switched off, and its pixels
+// libpng's decoding as SameStoredPixels compares them.
+::testing::AssertionResult RasterMatchesPerPixelPath(const Bytes& file, RasterImage& raster,
+                                                     const LibpngImage& reference);
 
 // A damaged or unsupported file and the message the reader raises for it.
 struct FailureCase {
@@ -79,4 +84,4 @@ inline void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 // The whole-file reader's failure table (in png_reader_test.cpp).
 std::vector<FailureCase> PngReaderFailureCases();
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -14,7 +14,7 @@
 #include "imaging/raster_image.h"
 #include "png_test_support.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 constexpr int kWidth = 5, kHeight = 4;
@@ -412,4 +412,4 @@ TEST(RasterPngWriter, TwentyFourBitRasterWritesEightBitRgb) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

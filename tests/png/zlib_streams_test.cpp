@@ -9,21 +9,16 @@
 #include "codecs/png/png_constants.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/memory_stream.h"
-#include "png_file_builder.h"
+#include "tests/support/png_file_builder.h"
+#include "tests/support/stream_of.h"
 
-namespace talvik::test {
+namespace talvik::testing {
 namespace {
 
 Bytes Pattern(size_t size) {
   Bytes data(size);
   for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>((i * 7919) >> 5 ^ i);
   return data;
-}
-
-MemoryStream StreamWith(const Bytes& bytes) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
-  return stream;
 }
 
 class ZlibRoundTrip : public ::testing::TestWithParam<size_t> {};
@@ -43,7 +38,7 @@ TEST_P(ZlibRoundTrip, CompressesForZlibAndInflatesZlibData) {
   unpacked.resize(size);
   EXPECT_EQ(unpacked, data);
 
-  MemoryStream source = StreamWith(Zlib(data, 9));
+  MemoryStream source = StreamOf(Zlib(data, 9));
   DecompressionStream inflater(source);
   Bytes read(data.size() + 10);
   EXPECT_EQ(inflater.Read(read.data(), read.size()), data.size());
@@ -59,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZlibRoundTrip, ::testing::Values(0, 1, 16383, 16
 // whole stream: what a hostile file can make us inflate is what we ask for.
 TEST(DecompressionStream, InflatesOnlyWhatIsAsked) {
   const Bytes bomb = Zlib(Bytes(16u << 20, 0), 9);
-  MemoryStream source = StreamWith(bomb);
+  MemoryStream source = StreamOf(bomb);
   DecompressionStream inflater(source);
   Bytes out(1000, 1);
   EXPECT_EQ(inflater.Read(out.data(), out.size()), out.size());
@@ -81,7 +76,7 @@ void PrintTo(const ZlibFailure& c, std::ostream* out) { *out << c.name; }
 class DecompressionFailure : public ::testing::TestWithParam<ZlibFailure> {};
 
 TEST_P(DecompressionFailure, RaisesZlibsText) {
-  MemoryStream source = StreamWith(GetParam().data);
+  MemoryStream source = StreamOf(GetParam().data);
   DecompressionStream inflater(source);
   Bytes out(100);
   try {
@@ -127,4 +122,4 @@ TEST(PngChunkNames, NumberTheKnownCodesAndCompareCase) {
 }
 
 }  // namespace
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -9,8 +9,8 @@
 #include "imaging/resample/resample_image.h"
 #include "platform/png_graphic.h"
 #include "road/resize_file.h"
-#include "tests/jpeg/jpeg_fixtures.h"
-#include "tests/png/png_file_builder.h"
+#include "tests/support/jpeg_fixtures.h"
+#include "tests/support/png_file_builder.h"
 #include "tests/support/image_files.h"
 #include "tests/support/row_samples.h"
 #include "tests/support/temp_folder.h"
@@ -85,11 +85,11 @@ TEST(ResampleRoad, ProgressiveJpegAndInterlacedPngGiveWhatTheirWholeDecodeGives)
             ResampleImage(LayoutOf(decoded), decoded.data.data(), 70, 47, ResampleFilter::Lanczos3));
 
   // An interlaced file is decoded whole, then resampled as a streamed one is.
-  const fs::path interlaced = WriteBytes(folder, "i.png", test::InterlacedGray(37, 29));
+  const fs::path interlaced = WriteBytes(folder, "i.png", InterlacedGray(37, 29));
   std::vector<uint8_t> levels;
   for (uint32_t y = 0; y < 29; ++y)
     for (uint32_t x = 0; x < 37; ++x)
-      for (int c = 0; c < 3; ++c) levels.push_back(test::InterlacedGrayLevel(x, y));
+      for (int c = 0; c < 3; ++c) levels.push_back(InterlacedGrayLevel(x, y));
   const RowLayout rgb{37, 29, 3, 1};
   EXPECT_EQ(ResultSamples(ThumbnailRequest(interlaced, "20x20"), 3, layout),
             ResampleImage(rgb, levels.data(), 20, 16, ResampleFilter::Lanczos3));
@@ -148,8 +148,8 @@ TEST(ResampleRoad, TurnsJpegFilesUprightByTheirExifOrientation) {
 // levels would not survive its own depth).
 TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   TempFolder folder;
-  std::vector<test::Bytes> greyRows(7, test::Bytes(9, 0x80));
-  const Bytes greyPng = test::PngFile(test::Ihdr(9, 7, 8, 0), {test::Chunk("IDAT", test::Zlib(test::FilteredRows(greyRows)))});
+  std::vector<Bytes> greyRows(7, Bytes(9, 0x80));
+  const Bytes greyPng = PngFile(Ihdr(9, 7, 8, 0), {Chunk("IDAT", Zlib(FilteredRows(greyRows)))});
   CompressOptions greyOptions;
   greyOptions.inputSpace = JCS_GRAYSCALE;
   WriteBytes(folder, "grey.png", greyPng);

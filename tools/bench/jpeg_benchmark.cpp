@@ -18,10 +18,10 @@
 
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_writer.h"
+#include "imaging/bitmap_layouts.h"
 #include "imaging/file_stream.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
-#include "platform/pixel_format.h"
 
 namespace talvik {
 namespace {

@@ -1,5 +1,6 @@
 // Speed of the PNG reader and writer on a photo-sized image, through the row
-// path and, for comparison, through a store that takes pixels one at a time.
+// path and, for comparison, with the fast paths switched off, where the store
+// takes pixels one at a time.
 #include <benchmark/benchmark.h>
 
 #include "codecs/png/png_filters.h"
@@ -7,20 +8,13 @@
 #include "codecs/png/png_writer.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
+#include "tests/support/fast_paths_off.h"
 
 namespace talvik {
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-class PerPixelRaster : public RasterImage {
-protected:
-  void StoreRowPart(int y, int x, int count, const Rgba16* colors) override {
-    AbstractImage::StoreRowPart(y, x, count, colors);
-  }
-  void FetchRowPart(int y, int x, int count, Rgba16* colors) override { AbstractImage::FetchRowPart(y, x, count, colors); }
-};
 
 // A smooth image with some noise: compresses like a photo, not like a flat field.
 void FillPhoto(RasterImage& image, const RawImageDescription& description, int colors) {
@@ -50,13 +44,13 @@ MemoryStream Encode(RasterImage& image, bool palette) {
   return stream;
 }
 
-template <typename Store, typename Writer = RasterPngWriter>
+template <typename Writer = RasterPngWriter>
 void ReadBench(benchmark::State& state, const RawImageDescription& description, bool palette) {
   RasterImage source;
   FillPhoto(source, description, palette ? 6 : 256);
   MemoryStream file = Encode<Writer>(source, palette);
   for (auto _ : state) {
-    Store image;
+    RasterImage image;
     RasterPngReader reader;
     reader.SetDescriptionFromFile(true);
     file.SetPosition(0);
@@ -66,9 +60,8 @@ void ReadBench(benchmark::State& state, const RawImageDescription& description, 
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-template <typename Store>
 void WriteBench(benchmark::State& state, const RawImageDescription& description, bool palette) {
-  Store image;
+  RasterImage image;
   FillPhoto(image, description, palette ? 6 : 256);
   for (auto _ : state) {
     MemoryStream stream = Encode(image, palette);
@@ -77,15 +70,15 @@ void WriteBench(benchmark::State& state, const RawImageDescription& description,
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-void BM_ReadRgb8(benchmark::State& s) { ReadBench<RasterImage>(s, Desc24BGR, false); }
-void BM_ReadRgb8PerPixel(benchmark::State& s) { ReadBench<PerPixelRaster>(s, Desc24BGR, false); }
-void BM_ReadRgb8Paeth(benchmark::State& s) { ReadBench<RasterImage, PaethPngWriter>(s, Desc24BGR, false); }
-void BM_ReadRgba8(benchmark::State& s) { ReadBench<RasterImage>(s, Desc32BGRA, false); }
-void BM_ReadPalette(benchmark::State& s) { ReadBench<RasterImage>(s, Desc24BGR, true); }
-void BM_WriteRgb8(benchmark::State& s) { WriteBench<RasterImage>(s, Desc24BGR, false); }
-void BM_WriteRgb8PerPixel(benchmark::State& s) { WriteBench<PerPixelRaster>(s, Desc24BGR, false); }
-void BM_WriteRgba8(benchmark::State& s) { WriteBench<RasterImage>(s, Desc32BGRA, false); }
-void BM_WritePalette(benchmark::State& s) { WriteBench<RasterImage>(s, Desc24BGR, true); }
+void BM_ReadRgb8(benchmark::State& s) { ReadBench(s, Desc24BGR, false); }
+void BM_ReadRgb8PerPixel(benchmark::State& s) { testing::WithFastPathsOff([&] { ReadBench(s, Desc24BGR, false); }); }
+void BM_ReadRgb8Paeth(benchmark::State& s) { ReadBench<PaethPngWriter>(s, Desc24BGR, false); }
+void BM_ReadRgba8(benchmark::State& s) { ReadBench(s, Desc32BGRA, false); }
+void BM_ReadPalette(benchmark::State& s) { ReadBench(s, Desc24BGR, true); }
+void BM_WriteRgb8(benchmark::State& s) { WriteBench(s, Desc24BGR, false); }
+void BM_WriteRgb8PerPixel(benchmark::State& s) { testing::WithFastPathsOff([&] { WriteBench(s, Desc24BGR, false); }); }
+void BM_WriteRgba8(benchmark::State& s) { WriteBench(s, Desc32BGRA, false); }
+void BM_WritePalette(benchmark::State& s) { WriteBench(s, Desc24BGR, true); }
 
 BENCHMARK(BM_ReadRgb8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgb8PerPixel)->Unit(benchmark::kMillisecond);

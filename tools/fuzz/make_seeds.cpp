@@ -4,14 +4,11 @@
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "road/file_type.h"
 #include "road/resize_file.h"
@@ -21,6 +18,8 @@
 #include "codecs/jpeg/jpeg_writer.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/memory_image.h"
+#include "tests/support/bmp_file_builder.h"
+#include "tests/support/jpeg_fixtures.h"
 #include "tools/fuzz/road_input.h"
 
 namespace {
@@ -34,6 +33,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kSeedWidth = 11;
 constexpr int kSeedHeight = 7;
 constexpr uint32_t kV5HeaderSize = 124;
+// The quality libjpeg's defaults choose.
+constexpr int kLibjpegDefaultQuality = 75;
 
 // Colours drawn from a palette of `colors` entries, with alpha where asked.
 Rgba16 SeedColor(int x, int y, int colors, bool alpha) {
@@ -81,63 +82,25 @@ Bytes TopDown(Bytes file) {
   return file;
 }
 
-// Headers our writer never makes, assembled by hand: the 12-byte core header
-// with 3-byte palette entries, and the 124-byte header of a top-down 16-bit
-// file whose masks (5-5-5 and one alpha bit) sit inside the header.
-struct HandMadeBmp {
-  uint32_t headerSize;
-  int32_t width;
-  int32_t height;
-  uint16_t bitCount;
-  uint32_t compression = bmp::kCompressionRgb;
-  std::vector<uint32_t> masks;  // red, green, blue, alpha
-  Bytes palette;
-  Bytes pixels;
-};
-
-Bytes Assemble(const HandMadeBmp& layout) {
-  using namespace bmp;
-  Bytes file(kFileHeaderSize + layout.headerSize);
-  uint8_t* info = file.data() + kFileHeaderSize;
-  WriteLE16(file.data() + kFileSignatureOffset, kSignature);
-  WriteLE32(info, layout.headerSize);
-  if (layout.headerSize == kCoreHeaderSize) {
-    WriteLE16(info + kCoreWidthOffset, static_cast<uint16_t>(layout.width));
-    WriteLE16(info + kCoreHeightOffset, static_cast<uint16_t>(layout.height));
-    WriteLE16(info + kCorePlanesOffset, 1);
-    WriteLE16(info + kCoreBitCountOffset, layout.bitCount);
-  } else {
-    WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(layout.width));
-    WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(layout.height));
-    WriteLE16(info + kInfoPlanesOffset, 1);
-    WriteLE16(info + kInfoBitCountOffset, layout.bitCount);
-    WriteLE32(info + kInfoCompressionOffset, layout.compression);
-    for (size_t i = 0; i < layout.masks.size(); ++i) WriteLE32(info + kInfoHeaderSize + i * kMaskSize, layout.masks[i]);
-  }
-  file.insert(file.end(), layout.palette.begin(), layout.palette.end());
-  WriteLE32(file.data() + kFileDataOffsetOffset, static_cast<uint32_t>(file.size()));
-  file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
-  WriteLE32(file.data() + kFileSizeOffset, static_cast<uint32_t>(file.size()));
-  return file;
-}
-
+// Headers our writer never makes, built field by field: the 12-byte core
+// header with 3-byte palette entries, and the 124-byte header of a top-down
+// 16-bit file whose masks (5-5-5 and one alpha bit) sit inside the header.
 Bytes CoreHeaderBmp() {
-  HandMadeBmp layout{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
-  for (int i = 0; i < 16; ++i)
-    layout.palette.insert(layout.palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), 0x40});
-  layout.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
-  return Assemble(layout);
+  testing::BmpFixture file{.headerSize = bmp::kCoreHeaderSize, .width = 5, .height = 3, .bitCount = 4};
+  for (uint32_t i = 0; i < 16; ++i) file.palette.push_back(0x40u << 16 | (255 - i * 16) << 8 | i * 16);
+  file.pixels = {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0, 0xAB, 0xCD, 0xE0, 0};
+  return file.Bytes();
 }
 
 Bytes V5BitfieldsBmp() {
-  HandMadeBmp layout{.headerSize = kV5HeaderSize,
-                   .width = 3,
-                   .height = -2,
-                   .bitCount = 16,
-                   .compression = bmp::kCompressionBitfields,
-                   .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}};
-  layout.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
-  return Assemble(layout);
+  testing::BmpFixture file{.headerSize = kV5HeaderSize,
+                           .width = 3,
+                           .height = -2,
+                           .bitCount = 16,
+                           .compression = bmp::kCompressionBitfields,
+                           .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}};
+  file.pixels = {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x42, 0, 0};
+  return file.Bytes();
 }
 
 Bytes PngBytes(bool gray, bool palette, bool words, bool alpha) {
@@ -159,31 +122,16 @@ Bytes JpegBytes(bool gray, bool progressive, int quality) {
 
 // Layouts our writer never makes: CMYK samples, or restart markers every block row.
 Bytes LibjpegBytes(J_COLOR_SPACE space, int components, unsigned restartRows) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kSeedWidth;
-  info.image_height = kSeedHeight;
-  info.input_components = components;
-  info.in_color_space = space;
-  jpeg_set_defaults(&info);
-  info.restart_in_rows = static_cast<int>(restartRows);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(kSeedWidth * components));
-  while (info.next_scanline < info.image_height) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<JSAMPLE>((i * 37 + info.next_scanline * 11) % 256);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes bytes(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  testing::Samples samples{kSeedWidth, kSeedHeight, components, {}};
+  const size_t rowSamples = static_cast<size_t>(kSeedWidth) * components;
+  for (size_t y = 0; y < kSeedHeight; ++y)
+    for (size_t i = 0; i < rowSamples; ++i) samples.data.push_back(static_cast<uint8_t>((i * 37 + y * 11) % 256));
+  testing::CompressOptions options;
+  options.inputSpace = space;
+  options.quality = kLibjpegDefaultQuality;
+  options.restartRows = restartRows;
+  options.jfifHeader = space != JCS_CMYK;
+  return testing::CompressWithLibjpeg(samples, options);
 }
 
 struct Seed {

@@ -1,12 +1,10 @@
-#include "png_file_builder.h"
+#include "tests/support/png_file_builder.h"
 
 #include <zlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-namespace talvik::test {
+namespace talvik::testing {
 
 namespace {
 
@@ -19,17 +17,6 @@ uint32_t ZlibCrc(const uint8_t* codeAndData, size_t count) {
 }
 
 }  // namespace
-
-Bytes BigEndian32(uint32_t value) {
-  return Bytes{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-               static_cast<uint8_t>(value)};
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 Bytes Signature() { return Bytes{137, 80, 78, 71, 13, 10, 26, 10}; }
 
@@ -104,12 +91,6 @@ std::vector<ChunkInfo> ListChunks(const Bytes& file) {
   return chunks;
 }
 
-Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 namespace {
 
 struct Adam7Pass {
@@ -134,4 +115,4 @@ Bytes InterlacedGray(uint32_t width, uint32_t height) {
   return PngFile(Ihdr(width, height, 8, 0, 1), {Chunk("IDAT", Zlib(data))});
 }
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

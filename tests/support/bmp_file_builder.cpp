@@ -1,12 +1,8 @@
-#include "bmp_fixture.h"
+#include "tests/support/bmp_file_builder.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "imaging/exception.h"
-#include "imaging/memory_stream.h"
-
-namespace talvik::test {
+namespace talvik::testing {
 
 namespace {
 
@@ -43,19 +39,6 @@ std::vector<uint8_t> InfoBlock(const BmpFixture& f) {
 
 }  // namespace
 
-std::vector<uint8_t> LE16(uint16_t value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}; }
-
-std::vector<uint8_t> LE32(uint32_t value) {
-  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-          static_cast<uint8_t>(value >> 24)};
-}
-
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
 std::vector<uint8_t> BmpFixture::Bytes() const {
   const std::vector<uint8_t> info = InfoBlock(*this);
   std::vector<uint8_t> table;
@@ -80,60 +63,4 @@ std::vector<uint8_t> Lines(const std::vector<std::vector<uint8_t>>& lines) {
   return out;
 }
 
-void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode) {
-  BmpReader reader;
-  reader.SetMaskMode(mode);
-  ReadBmp(bytes, image, reader);
-}
-
-void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, BmpReader& reader) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, image);
-}
-
-RawImageDescription Rgba64Description() {
-  RawImageDescription d;
-  d.Format = fmtRGBA;
-  d.Depth = 64;
-  d.BitsPerPixel = 64;
-  d.LineEnd = endDWord;
-  d.RedBits = d.GreenBits = d.BlueBits = d.AlphaBits = 16;
-  d.RedShift = 0;
-  d.GreenShift = 16;
-  d.BlueShift = 32;
-  d.AlphaShift = 48;
-  return d;
-}
-
-DecodedImage DecodeExactly(const std::vector<uint8_t>& bytes) {
-  MemoryStream stream;
-  stream.Assign(bytes.data(), bytes.size());
-  RasterImage image;
-  image.SetDescription(Rgba64Description());
-  BmpReader reader;
-  reader.ReadImage(&stream, image);
-  DecodedImage decoded{image.Width(), image.Height(), {}};
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) decoded.colors.push_back(image.GetColor(x, y));
-  return decoded;
-}
-
-std::string ReadError(const std::vector<uint8_t>& bytes) {
-  RasterImage image;
-  try {
-    ReadBmp(bytes, image);
-  } catch (const ImageException& e) {
-    return e.Message();
-  }
-  return "";
-}
-
-std::string ColorText(const Rgba16& c) {
-  char text[40];
-  std::snprintf(text, sizeof text, "(%04X %04X %04X %04X)", c.red, c.green, c.blue, c.alpha);
-  return text;
-}
-
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -1,4 +1,4 @@
-#include "jpeg_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,6 +68,7 @@ Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options
     info.num_scans = options.scanCount;
   }
   info.restart_interval = options.restartInterval;
+  info.restart_in_rows = static_cast<int>(options.restartRows);
   info.write_JFIF_header = options.jfifHeader ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   if (!options.comment.empty())

@@ -1,46 +1,31 @@
-// Hand-built BMP files for the tests, and helpers that read them the way the
-// platform does or exactly as decoded.
+// Helpers that read the tests' hand-built BMP files the way the platform
+// does or exactly as decoded.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "codecs/bmp/bmp_reader.h"
 #include "imaging/raster_image.h"
+#include "tests/support/bmp_file_builder.h"
+#include "tests/support/raster_bytes.h"
+#include "tests/support/stream_of.h"
 
-namespace talvik::test {
-
-// A BMP file described field by field. Bytes() lays out the file header, the
-// info header (masks from its byte 40 on), the palette and the pixel data.
-struct BmpFixture {
-  uint32_t headerSize = 40;
-  int32_t width = 0;
-  int32_t height = 0;
-  uint16_t bitCount = 24;
-  uint32_t compression = 0;
-  uint32_t colorsUsed = 0;
-  std::vector<uint32_t> masks;    // red, green, blue (, alpha)
-  std::vector<uint32_t> palette;  // 0x00RRGGBB each
-  std::vector<uint8_t> pixels;    // the stored pixel data
-  std::optional<uint32_t> dataOffset;  // default: where the pixel data starts
-
-  std::vector<uint8_t> Bytes() const;
-};
-
-// Stored lines, each padded with zeros to a multiple of four bytes.
-std::vector<uint8_t> Lines(const std::vector<std::vector<uint8_t>>& lines);
-
-// Little-endian bytes of a 16- and a 32-bit value.
-std::vector<uint8_t> LE16(uint16_t value);
-std::vector<uint8_t> LE32(uint32_t value);
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts);
+namespace talvik::testing {
 
 // Reads the way the platform does: layout from the file, the given mask mode.
 void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode = mmAuto);
 // The same with a reader the caller has set up; the file chooses the layout.
 void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, BmpReader& reader);
+
+// A raster store's pixel and mask bytes after a read, and whether its mask is in use.
+struct StoredRaster {
+  Bytes data;
+  Bytes mask;
+  bool hasMask = false;
+};
+StoredRaster StoredBytes(const RasterImage& image);
 
 // A layout of 16 bits per channel, which stores a decoded colour unchanged.
 RawImageDescription Rgba64Description();
@@ -63,4 +48,4 @@ constexpr Rgba16 Rgb8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0xFF) { retur
 
 std::string ColorText(const Rgba16& c);
 
-}  // namespace talvik::test
+}  // namespace talvik::testing

@@ -11,10 +11,9 @@
 #include <jpeglib.h>
 
 #include "imaging/stream.h"
+#include "tests/support/fixture_bytes.h"
 
 namespace talvik::testing {
-
-using Bytes = std::vector<uint8_t>;
 
 // Interleaved 8-bit samples of a synthetic image: smooth gradients with a
 // deterministic texture, so that every sample value range occurs.
@@ -41,6 +40,8 @@ struct CompressOptions {
   int quality = 90;
   bool progressive = false;
   unsigned restartInterval = 0;  // in MCUs
+  unsigned restartRows = 0;      // in MCU rows; when not 0 it replaces restartInterval
+  // The library leaves the JFIF header out of CMYK files; set false to match.
   bool jfifHeader = true;
   const jpeg_scan_info* scans = nullptr;
   int scanCount = 0;

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace talvik::test {
+#include "tests/support/fixture_bytes.h"
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes BigEndian32(uint32_t value);
-Bytes Concat(std::initializer_list<Bytes> parts);
+namespace talvik::testing {
 
 Bytes Signature();
 // A chunk with a correct CRC; code is four characters.
@@ -44,6 +41,4 @@ struct ChunkInfo {
 // The chunks of a well-formed file in order.
 std::vector<ChunkInfo> ListChunks(const Bytes& file);
 
-Bytes ReadFileBytes(const std::string& path);
-
-}  // namespace talvik::test
+}  // namespace talvik::testing

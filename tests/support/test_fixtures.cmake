@@ -1,0 +1,17 @@
+# The fixture library: files built byte by byte (BMP, PNG, and JPEG through
+# libjpeg where the JPEG codec is built), shared by the test suites and the
+# fuzz seed generator; included from both, defined once.
+include_guard(GLOBAL)
+find_package(ZLIB REQUIRED)
+add_library(talvik_test_fixtures STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_file_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fixture_bytes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_file_builder.cpp
+)
+target_include_directories(talvik_test_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(talvik_test_fixtures PUBLIC talvik_imaging PRIVATE ZLIB::ZLIB)
+if(TALVIK_WITH_JPEG)
+  find_package(JPEG REQUIRED)
+  target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/jpeg_fixtures.cpp)
+  target_link_libraries(talvik_test_fixtures PUBLIC JPEG::JPEG)
+endif()
