@@ -1,7 +1,10 @@
 #include "codecs/png/png_filters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "codecs/png/png_paeth_rows.h"
 
 namespace talvik::png {
 
@@ -65,13 +68,70 @@ void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out, size_t co
     out[i] = static_cast<uint8_t>(row[i] - Predict<Type>(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
 }
 
-constexpr uint32_t kSignedByteRange = 256;
 constexpr uint8_t kLargestPositive = 127;
 
-uint64_t SignedByteDistance(const uint8_t* bytes, size_t count) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < count; ++i) sum += bytes[i] <= kLargestPositive ? bytes[i] : kSignedByteRange - bytes[i];
-  return sum;
+// A filtered byte's distance from 0 taken as a signed value: 0 to 128, in
+// byte arithmetic (256 - byte is the byte negated).
+inline uint8_t SignedDistance(uint8_t byte) {
+  return byte <= kLargestPositive ? byte : static_cast<uint8_t>(-byte);
+}
+
+// The distances of every filter type's output for one row, summed.
+struct FilterDistances {
+  uint64_t ofType[kLastFilterType + 1] = {};
+};
+
+// Bytes summed in 16 bits before they are added to the row's totals: at most
+// 128 a byte, a block of 256 bytes stays below 2^16, and the sums stay as
+// narrow as the vector lanes that add them.
+constexpr size_t kDistanceBlockBytes = 256;
+
+// Adds the distances of bytes [begin, end) under all five filters in one
+// pass over the row: the bytes are read once, and the loop keeps no output,
+// so the compiler turns it into vector code. FixedPixelBytes is the pixel
+// size known when compiling, or 0 to take pixelBytes.
+template <size_t FixedPixelBytes>
+void AddDistances(const uint8_t* row, const uint8_t* previous, size_t begin, size_t end, size_t pixelBytes,
+                  FilterDistances& sums) {
+  const size_t stride = FixedPixelBytes != 0 ? FixedPixelBytes : pixelBytes;
+  uint16_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+  const auto add = [&](uint8_t value, uint8_t left, uint8_t above, uint8_t upLeft) {
+    none += SignedDistance(value);
+    sub += SignedDistance(static_cast<uint8_t>(value - left));
+    up += SignedDistance(static_cast<uint8_t>(value - above));
+    average += SignedDistance(static_cast<uint8_t>(value - Predict<kFilterAverage>(left, above, upLeft)));
+    paeth += SignedDistance(static_cast<uint8_t>(value - PaethPredictor(left, above, upLeft)));
+  };
+  // The first pixel's bytes have no left neighbours.
+  size_t i = begin;
+  for (; i < end && i < stride; ++i) add(row[i], 0, previous[i], 0);
+  for (; i < end; ++i) add(row[i], row[i - stride], previous[i], previous[i - stride]);
+  sums.ofType[kFilterNone] += none;
+  sums.ofType[kFilterSub] += sub;
+  sums.ofType[kFilterUp] += up;
+  sums.ofType[kFilterAverage] += average;
+  sums.ofType[kFilterPaeth] += paeth;
+}
+
+template <size_t FixedPixelBytes>
+FilterDistances RowDistances(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
+  FilterDistances sums;
+  for (size_t begin = 0; begin < count; begin += kDistanceBlockBytes) {
+    const size_t end = begin + std::min(kDistanceBlockBytes, count - begin);
+    AddDistances<FixedPixelBytes>(row, previous, begin, end, pixelBytes, sums);
+  }
+  return sums;
+}
+
+FilterDistances RowDistancesBySize(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
+  switch (pixelBytes) {
+    case kRgbPixelBytes:
+      return RowDistances<kRgbPixelBytes>(row, previous, count, pixelBytes);
+    case kRgbaPixelBytes:
+      return RowDistances<kRgbaPixelBytes>(row, previous, count, pixelBytes);
+    default:
+      return RowDistances<0>(row, previous, count, pixelBytes);
+  }
 }
 
 }  // namespace
@@ -79,13 +139,17 @@ uint64_t SignedByteDistance(const uint8_t* bytes, size_t count) {
 // Written with selections instead of branches: on photographs the choice is
 // close to random and mispredicted branches would cost more than the rest.
 uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upLeft) {
-  const int p = int{left} + int{up} - int{upLeft};
-  const int pa = std::abs(p - int{left});
-  const int pb = std::abs(p - int{up});
-  const int pc = std::abs(p - int{upLeft});
+  // With p = left + up - upLeft: |p - left| = |up - upLeft|, |p - up| =
+  // |left - upLeft|, |p - upLeft| = the sum of both differences; all fit
+  // 16 bits, which keeps vector lanes narrow where the loop is vectorised.
+  const int16_t fromUp = static_cast<int16_t>(up - upLeft);
+  const int16_t fromLeft = static_cast<int16_t>(left - upLeft);
+  const int16_t pa = static_cast<int16_t>(std::abs(fromUp));
+  const int16_t pb = static_cast<int16_t>(std::abs(fromLeft));
+  const int16_t pc = static_cast<int16_t>(std::abs(fromUp + fromLeft));
   // Left wins ties, then up.
   const uint8_t upOrUpLeft = pb <= pc ? up : upLeft;
-  const int nearestOfTwo = pb <= pc ? pb : pc;
+  const int16_t nearestOfTwo = pb <= pc ? pb : pc;
   return pa <= nearestOfTwo ? left : upOrUpLeft;
 }
 
@@ -101,25 +165,19 @@ void UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t cou
       UnfilterBySize<kFilterAverage>(row, previous, count, pixelBytes);
       break;
     case kFilterPaeth:
-      UnfilterBySize<kFilterPaeth>(row, previous, count, pixelBytes);
+      if (!UnfilterPaethByPixel(row, previous, count, pixelBytes))
+        UnfilterBySize<kFilterPaeth>(row, previous, count, pixelBytes);
       break;
     default:
       break;  // None
   }
 }
 
-uint8_t ChooseAdaptiveFilter(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes,
-                             uint8_t* trial) {
+uint8_t ChooseAdaptiveFilter(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes) {
+  const FilterDistances sums = RowDistancesBySize(row, previous, count, pixelBytes);
   uint8_t best = kFilterNone;
-  uint64_t bestDistance = SignedByteDistance(row, count);
-  for (uint8_t type = kFilterSub; type <= kLastFilterType; ++type) {
-    FilterRow(type, row, previous, trial, count, pixelBytes);
-    const uint64_t distance = SignedByteDistance(trial, count);
-    if (distance < bestDistance) {
-      best = type;
-      bestDistance = distance;
-    }
-  }
+  for (uint8_t type = kFilterSub; type <= kLastFilterType; ++type)
+    if (sums.ofType[type] < sums.ofType[best]) best = type;
   return best;
 }
 

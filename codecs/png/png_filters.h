@@ -27,9 +27,7 @@ void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* previous, uint8_
 
 // The filter type whose output for the row is smallest as a sum of the
 // bytes' distances from 0 taken as signed values: small residues are what
-// deflate codes shortest. Ties go to the lower type. trial holds count bytes
-// of working room.
-uint8_t ChooseAdaptiveFilter(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes,
-                             uint8_t* trial);
+// deflate codes shortest. Ties go to the lower type.
+uint8_t ChooseAdaptiveFilter(const uint8_t* row, const uint8_t* previous, size_t count, size_t pixelBytes);
 
 }  // namespace talvik::png

@@ -135,8 +135,7 @@ void PngWriter::EmitTransparency(Stream& stream) {
 uint8_t PngWriter::ChooseRowFilter(const uint8_t* current, const uint8_t* previous, size_t length) {
   const bool filterable = header_.ColorType != kColorTypePalette && header_.BitDepth >= 8;
   if (!AdaptiveFilters || !filterable) return png::kFilterNone;
-  filterTrial_.resize(length);
-  return png::ChooseAdaptiveFilter(current, previous, length, pixelBytes_, filterTrial_.data());
+  return png::ChooseAdaptiveFilter(current, previous, length, pixelBytes_);
 }
 
 void PngWriter::FillRow(AbstractImage& image, int y, uint8_t* row) {

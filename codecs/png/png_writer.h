@@ -65,7 +65,6 @@ private:
   png::SampleFormat sampleFormat_;
   uint8_t pixelBytes_ = 1;
   std::vector<Rgba16> rowColors_;
-  std::vector<uint8_t> filterTrial_;
 };
 
 // The writer for the raster store: Initialize derives the settings from the
