@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/interleaved_rows.h"
 #include "imaging/rgba16.h"
 
 namespace talvik {
@@ -10,6 +11,7 @@ namespace talvik {
 namespace {
 
 constexpr uint16_t kByteWidening = 257;  // v * 257 repeats an 8-bit sample's byte
+constexpr uint32_t kColorChannels = 3;    // red, green and blue before any alpha
 
 uint16_t SampleAt(const uint8_t* samples, size_t index, uint32_t sampleBytes) {
   if (sampleBytes == 1) return static_cast<uint16_t>(samples[index] * kByteWidening);
@@ -42,10 +44,15 @@ void RowsIntoBitmap(const RowLayout& layout, const uint8_t* pixels, Bitmap& bitm
   bitmap.SetSize(static_cast<int>(layout.width), static_cast<int>(layout.height));
   bitmap.SetPixelFormat(PixelFormatForRows(layout));
   RasterImage& raster = bitmap.Raster();
-  std::vector<Rgba16> colors(layout.width);
   const size_t rowBytes = layout.RowBytes();
+  // 8-bit colour rows go byte for byte into a store with a byte layout.
+  const bool interleaved = layout.sampleBytes == 1 && layout.channels >= kColorChannels;
+  std::vector<Rgba16> colors;
   for (uint32_t y = 0; y < layout.height; ++y) {
-    RowColors(layout, pixels + y * rowBytes, colors.data());
+    const uint8_t* row = pixels + y * rowBytes;
+    if (interleaved && StoreInterleavedRow(raster, static_cast<int>(y), row, layout.HasAlpha())) continue;
+    colors.resize(layout.width);
+    RowColors(layout, row, colors.data());
     raster.SetRow(static_cast<int>(y), colors.data());
   }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "road/file_type.h"
+#include "road/geometry.h"
 #include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
@@ -58,6 +59,16 @@ struct SizeCase {
 // One to one, reduced to a few pixels, reduced unevenly, enlarged unevenly.
 constexpr SizeCase kSizes[] = {{"0", "0"}, {"2", "2"}, {"9", "7"}, {"37", "29"}};
 
+// The thumbnail road: fitted into a geometry with Lanczos-3, then drawn.
+std::vector<uint8_t> Thumbnail(const fs::path& path, FileType type, DepthChoice depth, const char* geometry) {
+  ResizeRequest request = RequestFor(path, type, depth, "0", "0");
+  request.geometry = ParseGeometry(geometry);
+  request.filter = ResampleFilter::Lanczos3;
+  EncodedResult result;
+  ResizeToMemory(request, result);
+  return result.bytes.Bytes();
+}
+
 void ExpectSameRoad(const fs::path& source) {
   ExpectSameRaster(Load(source), WithFastPathsOff([&] { return Load(source); }));
   for (FileType type : BuiltFileTypes())
@@ -68,6 +79,14 @@ void ExpectSameRoad(const fs::path& source) {
         const std::vector<uint8_t> fast = Resize(source, type, depth, size.width, size.height);
         const std::vector<uint8_t> slow = WithFastPathsOff([&] { return Resize(source, type, depth, size.width, size.height); });
         EXPECT_EQ(fast, slow);
+      }
+  for (FileType type : BuiltFileTypes())
+    for (DepthChoice depth : {DepthChoice::Depth24, DepthChoice::Depth32, DepthChoice::Auto})
+      for (const char* geometry : {"9x7", "150%"}) {
+        SCOPED_TRACE(::testing::Message() << "thumbnail " << ExtensionForType(type) << ", depth "
+                                          << static_cast<int>(depth) << ", " << geometry);
+        const std::vector<uint8_t> fast = Thumbnail(source, type, depth, geometry);
+        EXPECT_EQ(fast, WithFastPathsOff([&] { return Thumbnail(source, type, depth, geometry); }));
       }
 }
 
