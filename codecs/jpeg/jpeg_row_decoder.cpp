@@ -72,7 +72,7 @@ void JpegRowDecoder::ReadHeader() {
   });
   kind_ = SampleKindOf(info.jpeg_color_space);
   CheckJpegImageSize(info.image_width, info.image_height);
-  if (exif.found) orientation_ = ExifOrientation(exif.Payload());
+  if (exif.found) Info().orientation = ExifOrientation(exif.Payload());
   info.do_block_smoothing = FALSE;
   if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
   ComputeOutputSize();
@@ -95,6 +95,15 @@ void JpegRowDecoder::SetScaleDenominator(unsigned denominator) {
   info.scale_num = 1;
   info.scale_denom = denominator;
   ComputeOutputSize();
+}
+
+void JpegRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
+  unsigned chosen = 1;
+  for (unsigned denominator : kScaleDenominators) {
+    const JpegScaledSize scaled = ScaledSize(FileWidth(), FileHeight(), denominator);
+    if (scaled.width >= minWidth && scaled.height >= minHeight) chosen = denominator;
+  }
+  SetScaleDenominator(chosen);
 }
 
 // A progressive file is absorbed whole here, into the library's coefficient

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "imaging/row_source.h"
+#include "imaging/image_source.h"
 #include "imaging/stream.h"
 
 namespace talvik {
@@ -29,8 +29,9 @@ struct JpegScaledSize {
 // format" for a stream that does not start with the start-of-image marker,
 // "Image too large (W x H)" for a file whose full-size image the reader
 // would refuse, and "JPEG error" for anything the library rejects. A file
-// cut short decodes to its end as the library fills in missing data.
-class JpegRowDecoder : public RowSource {
+// cut short decodes to its end as the library fills in missing data. The
+// source's info holds the file's EXIF orientation.
+class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
   // the decoder.
@@ -52,12 +53,18 @@ public:
   uint32_t FileHeight() const;
   // The EXIF orientation of the file (1 to 8) from its first APP1 marker
   // that holds EXIF data; 1 without a readable one.
-  int Orientation() const { return orientation_; }
+  int Orientation() const { return Info().orientation; }
 
   // Decodes at 1 / denominator (1 at first). Only before the first row;
   // raises std::invalid_argument for another denominator and
   // std::logic_error once rows have been read.
   void SetScaleDenominator(unsigned denominator);
+
+  uint32_t StoredWidth() const override { return FileWidth(); }
+  uint32_t StoredHeight() const override { return FileHeight(); }
+  // Decodes at the smallest of 1/8, 1/4 and 1/2 that still gives at least
+  // minWidth x minHeight, or at full size.
+  void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) override;
 
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
@@ -71,7 +78,6 @@ private:
   std::unique_ptr<JpegExifCapture> exif_;
   std::unique_ptr<JpegDecompressSession> session_;
   JpegSampleKind kind_{};
-  int orientation_ = 1;
   RowLayout layout_;
   bool started_ = false;
   uint32_t rowsRead_ = 0;

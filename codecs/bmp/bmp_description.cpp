@@ -1,0 +1,77 @@
+#include "codecs/bmp/bmp_description.h"
+
+#include <cstdint>
+
+#include "codecs/bmp/bmp_format.h"
+#include "codecs/bmp/bmp_reader.h"
+#include "codecs/bmp/bmp_row_encoder.h"
+#include "codecs/bmp/bmp_writer.h"
+#include "imaging/memory_stream.h"
+#include "imaging/raster_image_source.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr size_t kSignatureBytes = 2;
+// The info header's width and height are signed 32-bit fields.
+constexpr uint64_t kMaxSide = INT32_MAX;
+
+bool MatchesBmpHead(std::span<const uint8_t> head) {
+  return head.size() >= kSignatureBytes && (head[0] | head[1] << 8) == bmp::kSignature;
+}
+
+// As the window's bitmap reads a file: the layout from the file, and the
+// pixels of the key colour marked in the mask.
+void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
+  BmpReader reader;
+  reader.SetMaskMode(mmAuto);
+  reader.SetDescriptionFromFile(true);
+  reader.ReadImage(&stream, raster);
+}
+
+void WriteBmpPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
+  RasterBmpWriter writer;
+  writer.Initialize(raster);
+  writer.WriteImage(&stream, &raster);
+  writer.Finalize(raster);
+}
+
+// BMP files are decoded whole, from their bytes read in one piece.
+std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
+  return DecodeWhole([&](RasterImage& raster) {
+    MemoryStream bytes = ReadRest(stream);
+    EncodeSettings written;
+    ReadBmpPicture(bytes, raster, written);
+  });
+}
+
+std::unique_ptr<RowEncoder> CreateBmpEncoder(const EncodeSettings&) { return std::make_unique<BmpRowEncoder>(); }
+
+FormatDescription MakeBmpDescription() {
+  FormatDescription d;
+  d.name = "BMP";
+  d.extensions = {"bmp"};
+  d.headBytes = kSignatureBytes;
+  d.matchesHead = MatchesBmpHead;
+  d.openSource = OpenBmpSource;
+  d.createEncoder = CreateBmpEncoder;
+  d.keepsAlpha = true;
+  d.maxWidth = kMaxSide;
+  d.maxHeight = kMaxSide;
+  // Files with the 40-byte info header this codec writes hold no profile
+  // and no metadata.
+  d.carries = MetadataKinds{};
+  d.readPicture = ReadBmpPicture;
+  d.writePicture = WriteBmpPicture;
+  return d;
+}
+
+}  // namespace
+
+const FormatDescription& BmpDescription() {
+  static const FormatDescription description = MakeBmpDescription();
+  return description;
+}
+
+}  // namespace talvik
