@@ -11,7 +11,6 @@ namespace talvik {
 namespace {
 
 constexpr uint16_t kByteWidening = 257;  // v * 257 repeats an 8-bit sample's byte
-constexpr uint32_t kColorChannels = 3;    // red, green and blue before any alpha
 
 uint16_t SampleAt(const uint8_t* samples, size_t index, uint32_t sampleBytes) {
   if (sampleBytes == 1) return static_cast<uint16_t>(samples[index] * kByteWidening);
@@ -22,7 +21,7 @@ uint16_t SampleAt(const uint8_t* samples, size_t index, uint32_t sampleBytes) {
 
 void RowColors(const RowLayout& layout, const uint8_t* row, Rgba16* colors) {
   const uint32_t channels = layout.channels;
-  const bool grey = channels < kColorChannels;
+  const bool grey = channels < kRgbChannels;
   for (uint32_t x = 0; x < layout.width; ++x) {
     const size_t first = size_t{x} * channels;
     Rgba16& c = colors[x];
@@ -36,7 +35,7 @@ void RowColors(const RowLayout& layout, const uint8_t* row, Rgba16* colors) {
 }  // namespace
 
 RasterRowSink::RasterRowSink(RasterImage& raster, const RowLayout& layout)
-    : raster_(raster), layout_(layout), interleaved_(layout.sampleBytes == 1 && layout.channels >= kColorChannels) {}
+    : raster_(raster), layout_(layout), interleaved_(layout.sampleBytes == 1 && layout.channels >= kRgbChannels) {}
 
 void RasterRowSink::WriteRow(const uint8_t* row) {
   if (nextRow_ >= static_cast<uint32_t>(raster_.Height())) throw std::logic_error("raster row written past the last row");

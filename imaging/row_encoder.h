@@ -23,6 +23,12 @@ struct EncoderInput {
   bool opaqueAlpha = false;
 };
 
+// Whether encoders take rows of the layout (see EncoderInput).
+inline bool IsEncoderLayout(const RowLayout& layout) {
+  return layout.sampleBytes == 1 &&
+         (layout.channels == kGreyChannels || layout.channels == kRgbChannels || layout.channels == kRgbaChannels);
+}
+
 class RowEncoder : public RowSink {
 public:
   // Replaces the stream's content (from position 0) with the file's first

@@ -5,6 +5,7 @@
 #include "road/draw_and_encode.h"
 #include "road/output_name.h"
 #include "road/resample_road.h"
+#include "road/source_picture.h"
 
 namespace talvik {
 
@@ -15,10 +16,10 @@ void ResizeToMemory(const ResizeRequest& request, EncodedResult& result) {
   }
   Picture source;
   source.SetTransparent(true);
-  source.LoadFromFile(request.sourcePath);
+  const FormatDescription& sourceFormat = LoadSourcePicture(request, source);
   const int width = SideFromText(request.widthText, source.Width());
   const int height = SideFromText(request.heightText, source.Height());
-  DrawAndEncode(request, source.GetBitmap(), width, height, result);
+  DrawAndEncode(request, ResultFormat(request, sourceFormat), source.GetBitmap(), width, height, result);
 }
 
 std::filesystem::path SaveEncoded(EncodedResult& result, const std::filesystem::path& folder) {

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "codecs/jpeg/jpeg_constants.h"
+#include "codecs/format_description.h"
+#include "imaging/encode_settings.h"
 #include "imaging/resample/resample_filter.h"
 #include "road/file_type.h"
 #include "road/geometry.h"
@@ -25,12 +26,17 @@ DepthChoice DepthChoiceAtIndex(int index);
 struct ResizeRequest {
   std::string sourcePath;  // the folder followed by the entry (UTF-8)
   std::string entry;       // the list entry: a separator and the file's name
-  FileType outputType = FileType::Png;
+  // The result's format; null: the source's own, or PNG when the source's
+  // format cannot be written.
+  const FormatDescription* outputFormat = nullptr;
+  // How the source's format is found: by the extension of its name, as the
+  // window opens files, or by its first bytes whatever its name.
+  bool recogniseByContent = false;
   std::string widthText = "1";   // a number; 0 or less keeps the source's width
   std::string heightText = "1";  // likewise for the height
   DepthChoice depth = DepthChoice::Auto;
   std::string newName;  // optional new base name
-  int jpegQuality = kDefaultJpegQuality;
+  int quality = kDefaultQuality;  // of lossy results
   // A thumbnail's size; when set it replaces the size texts.
   std::optional<Geometry> geometry;
   // Nearest is the window's centre sampling; every other filter resamples.
@@ -38,6 +44,12 @@ struct ResizeRequest {
   // With a geometry: turn JPEG files upright by their EXIF orientation.
   bool applyOrientation = true;
 };
+
+// The format the result is written in, for a source of sourceFormat.
+const FormatDescription& ResultFormat(const ResizeRequest& request, const FormatDescription& sourceFormat);
+
+// What the request asks of the result's encoder.
+EncodeSettings EncodeSettingsOf(const ResizeRequest& request);
 
 // Whether the request takes the resampling road (a geometry, or a filter
 // other than the window's centre sampling) instead of the window's.

@@ -6,8 +6,7 @@
 #include "codecs/bmp/bmp_reader.h"
 #include "codecs/bmp/bmp_row_encoder.h"
 #include "codecs/bmp/bmp_writer.h"
-#include "imaging/memory_stream.h"
-#include "imaging/raster_image_source.h"
+#include "codecs/raster_codec_calls.h"
 
 namespace talvik {
 
@@ -26,25 +25,16 @@ bool MatchesBmpHead(std::span<const uint8_t> head) {
 void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
   BmpReader reader;
   reader.SetMaskMode(mmAuto);
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, raster);
+  ReadChoosingLayout(reader, stream, raster);
 }
 
 void WriteBmpPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
   RasterBmpWriter writer;
-  writer.Initialize(raster);
-  writer.WriteImage(&stream, &raster);
-  writer.Finalize(raster);
+  WriteAfterInitialize(writer, stream, raster);
 }
 
-// BMP files are decoded whole, from their bytes read in one piece.
-std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
-  return DecodeWhole([&](RasterImage& raster) {
-    MemoryStream bytes = ReadRest(stream);
-    EncodeSettings written;
-    ReadBmpPicture(bytes, raster, written);
-  });
-}
+// BMP files are decoded whole.
+std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) { return DecodeWholeFile(ReadBmpPicture, stream); }
 
 std::unique_ptr<RowEncoder> CreateBmpEncoder(const EncodeSettings&) { return std::make_unique<BmpRowEncoder>(); }
 

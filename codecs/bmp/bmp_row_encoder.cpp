@@ -7,6 +7,7 @@
 #include "codecs/bmp/bmp_row_packer.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/bmp/row_size_limit.h"
+#include "codecs/raster_codec_calls.h"
 #include "imaging/bitmap_layouts.h"
 #include "imaging/exception.h"
 
@@ -16,9 +17,6 @@ using namespace bmp;
 
 namespace {
 
-constexpr uint32_t kGreyChannels = 1;
-constexpr uint32_t kRgbChannels = 3;
-constexpr uint32_t kRgbaChannels = 4;
 constexpr uint8_t kRgbDepth = 24;
 constexpr uint8_t kRgbaDepth = 32;
 // Sample order in the rows.
@@ -34,16 +32,10 @@ DirectPixelLayout SampleOffsets(uint32_t channels) {
   return layout;
 }
 
-void CheckLayout(const RowLayout& layout) {
-  if (layout.sampleBytes != 1 || (layout.channels != kGreyChannels && layout.channels != kRgbChannels &&
-                                  layout.channels != kRgbaChannels))
-    throw ImageException("BMP rows must be 8-bit grey, RGB or RGBA");
-}
-
 }  // namespace
 
 void BmpRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  CheckLayout(input.layout);
+  if (!IsEncoderLayout(input.layout)) throw ImageException("BMP rows must be 8-bit grey, RGB or RGBA");
   out_ = &out;
   layout_ = input.layout;
   rowsWritten_ = 0;
@@ -94,11 +86,8 @@ void BmpRowEncoder::WriteRow(const uint8_t* row) {
 
 void BmpRowEncoder::Finish() {
   if (whole_) {
-    RasterImage& raster = whole_->Raster();
     RasterBmpWriter writer;
-    writer.Initialize(raster);
-    writer.WriteImage(out_, &raster);
-    writer.Finalize(raster);
+    WriteAfterInitialize(writer, *out_, whole_->Raster());
     whole_.reset();
     return;
   }

@@ -19,8 +19,6 @@ namespace talvik {
 
 namespace {
 
-constexpr uint32_t kGrayChannels = 1;
-constexpr uint32_t kColorChannels = 3;
 constexpr size_t kCmykSamples = 4;
 
 uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
@@ -28,7 +26,7 @@ uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
 }
 
 void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
-  for (uint32_t x = 0; x < width; ++x, cmyk += kCmykSamples, rgb += kColorChannels) {
+  for (uint32_t x = 0; x < width; ++x, cmyk += kCmykSamples, rgb += kRgbChannels) {
     const RgbSamples s = CmykToSamples(cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
     rgb[0] = s.red;
     rgb[1] = s.green;
@@ -84,7 +82,7 @@ void JpegRowDecoder::ComputeOutputSize() {
   if (info.output_components != SamplesPerPixel(kind_)) RaiseJpegError();
   layout_.width = info.output_width;
   layout_.height = info.output_height;
-  layout_.channels = kind_ == JpegSampleKind::Gray ? kGrayChannels : kColorChannels;
+  layout_.channels = kind_ == JpegSampleKind::Gray ? kGreyChannels : kRgbChannels;
   layout_.sampleBytes = 1;
 }
 

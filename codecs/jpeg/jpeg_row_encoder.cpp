@@ -7,9 +7,6 @@ namespace talvik {
 
 namespace {
 
-constexpr uint32_t kGreyChannels = 1;
-constexpr uint32_t kRgbChannels = 3;
-constexpr uint32_t kRgbaChannels = 4;
 constexpr uint16_t kByteWidening = 257;
 
 uint8_t GreyOf(const uint8_t* rgb) {
@@ -25,7 +22,7 @@ JpegRowEncoder::JpegRowEncoder(const EncodeSettings& settings) : settings_(setti
 
 void JpegRowEncoder::Start(const EncoderInput& input, Stream& out) {
   layout_ = input.layout;
-  if (layout_.sampleBytes != 1 || layout_.channels == 2 || layout_.channels > kRgbaChannels) RaiseJpegError();
+  if (!IsEncoderLayout(layout_)) RaiseJpegError();
   out.SetPosition(0);
   out.SetSize(0);
   JpegCompressionSettings settings;

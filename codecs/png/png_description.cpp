@@ -7,8 +7,7 @@
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/png_row_encoder.h"
 #include "codecs/png/png_writer.h"
-#include "imaging/memory_stream.h"
-#include "imaging/raster_image_source.h"
+#include "codecs/raster_codec_calls.h"
 
 namespace talvik {
 
@@ -25,31 +24,23 @@ bool MatchesPngHead(std::span<const uint8_t> head) {
 // file's precision and transparency.
 void ReadPngPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
   RasterPngReader reader;
-  reader.SetDescriptionFromFile(true);
-  reader.ReadImage(&stream, raster);
+  ReadChoosingLayout(reader, stream, raster);
 }
 
 void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
   RasterPngWriter writer;
-  writer.Initialize(raster);
-  writer.WriteImage(&stream, &raster);
-  writer.Finalize(raster);
+  WriteAfterInitialize(writer, stream, raster);
 }
 
 // Rows stream unless the file is interlaced: such a file has no complete
-// row before its last pass and is decoded whole, from its bytes read in one
-// piece.
+// row before its last pass and is decoded whole.
 std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
   rows.reset();
   stream.SetPosition(start);
-  return DecodeWhole([&](RasterImage& raster) {
-    MemoryStream bytes = ReadRest(stream);
-    EncodeSettings written;
-    ReadPngPicture(bytes, raster, written);
-  });
+  return DecodeWholeFile(ReadPngPicture, stream);
 }
 
 std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings&) { return std::make_unique<PngRowEncoder>(); }

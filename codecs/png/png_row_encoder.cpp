@@ -6,26 +6,18 @@
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_writer.h"
+#include "codecs/raster_codec_calls.h"
 #include "imaging/bitmap_layouts.h"
 
 namespace talvik {
 
 namespace {
 
-constexpr uint32_t kGreyChannels = 1;
-constexpr uint32_t kRgbChannels = 3;
-constexpr uint32_t kRgbaChannels = 4;
 constexpr uint8_t kByteDepth = 8;
 
 // How rows made for results are compressed (see the header).
 constexpr bool kAdaptiveFilters = true;
 constexpr DeflateStrategy kStrategy = DeflateStrategy::dsRunLength;
-
-void CheckLayout(const RowLayout& layout) {
-  if (layout.sampleBytes != 1 || (layout.channels != kGreyChannels && layout.channels != kRgbChannels &&
-                                  layout.channels != kRgbaChannels))
-    throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
-}
 
 // The raster the window's picture of that pixel format would hand the writer.
 RawImageDescription WholeImageDescription(uint32_t channels) {
@@ -35,7 +27,7 @@ RawImageDescription WholeImageDescription(uint32_t channels) {
 }  // namespace
 
 void PngRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  CheckLayout(input.layout);
+  if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
   out_ = &out;
   layout_ = input.layout;
   whole_.reset();
@@ -80,13 +72,10 @@ void PngRowEncoder::WriteRow(const uint8_t* row) {
 
 void PngRowEncoder::Finish() {
   if (whole_) {
-    RasterImage& raster = whole_->Raster();
     RasterPngWriter writer;
     writer.AdaptiveFilters = kAdaptiveFilters;
     writer.DeflateStrategy = kStrategy;
-    writer.Initialize(raster);
-    writer.WriteImage(out_, &raster);
-    writer.Finalize(raster);
+    WriteAfterInitialize(writer, *out_, whole_->Raster());
     whole_.reset();
     return;
   }

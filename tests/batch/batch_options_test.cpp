@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "codecs/format_registry.h"
 #include "tools/batch/batch_options.h"
 
 namespace talvik {
@@ -14,7 +15,7 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.width, "0");
   EXPECT_EQ(defaults.height, "0");
   EXPECT_EQ(defaults.depth, DepthChoice::Auto);
-  EXPECT_FALSE(defaults.outputType.has_value());
+  EXPECT_EQ(defaults.outputFormat, nullptr);
   EXPECT_EQ(defaults.quality, 75);
   EXPECT_EQ(defaults.jobs, 4);
 
@@ -23,7 +24,7 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(all.width, "640");
   EXPECT_EQ(all.height, "480");
   EXPECT_EQ(all.depth, DepthChoice::Depth24);
-  EXPECT_EQ(all.outputType, FileType::Jpeg);
+  EXPECT_EQ(all.outputFormat, FormatNamed("JPEG"));
   EXPECT_EQ(all.newName, "trip");
   EXPECT_EQ(all.quality, 90);
   EXPECT_EQ(all.jobs, 2);

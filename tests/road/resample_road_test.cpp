@@ -167,7 +167,7 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   };
   for (const auto& c : cases) {
     ResizeRequest request = ThumbnailRequest(folder.Path() / c.name, "5x5");
-    request.outputType = FileType::Bmp;
+    request.outputFormat = &FormatOfType(FileType::Bmp);
     EncodedResult result;
     ResizeToMemory(request, result);
     // The bit count of the BMP info header, at byte 28.

@@ -1,7 +1,9 @@
 #include "tools/batch/batch_options.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "codecs/format_registry.h"
 #include "imaging/resample/filter_names.h"
 
 namespace talvik {
@@ -27,11 +29,24 @@ DepthChoice ParseDepth(const std::string& text) {
   throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
 }
 
-FileType ParseType(const std::string& text) {
-  if (text == "bmp") return FileType::Bmp;
-  if (text == "jpg") return FileType::Jpeg;
-  if (text == "png") return FileType::Png;
-  throw std::invalid_argument("--to takes bmp, jpg or png, not \"" + text + "\"");
+// The writable formats by the extension their results get: "bmp, jpg or png".
+std::string OutputTypeList() {
+  std::vector<std::string> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite()) names.emplace_back(format->extensions.front());
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return list;
+}
+
+// Any extension of a format this build writes, or its name, in any case.
+const FormatDescription& ParseType(const std::string& text) {
+  const FormatDescription* format = FormatForExtension(text);
+  if (format == nullptr) format = FormatNamed(text);
+  if (format == nullptr || !format->CanWrite())
+    throw std::invalid_argument("--to takes " + OutputTypeList() + ", not \"" + text + "\"");
+  return *format;
 }
 
 ResampleFilter ParseFilter(const std::string& text) {
@@ -51,9 +66,10 @@ Geometry ParseSize(const std::string& text) {
 
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
-         "Resizes image files (BMP, JPEG, PNG) the way the Talvik window saves them.\n"
+         "Resizes image files (") + ReadableFormatNames() + ") the way the Talvik window saves them.\n"
          "\n"
-         "  INPUT           a file, or a folder whose bmp, png and jpg (jpeg, jpe, jfif)\n"
+         "  INPUT           a file of any of these formats, known by its content whatever\n"
+         "                  its name, or a folder whose bmp, png and jpg (jpeg, jpe, jfif)\n"
          "                  files are taken\n"
          "  --out DIR       output folder (created when missing; required)\n"
          "  --width N       target width; 0 or absent keeps the source's\n"
@@ -63,14 +79,14 @@ std::string BatchUsage() {
          "                  WxH! is exact, WxH^ covers; a trailing > only shrinks, < only\n"
          "                  enlarges; N% scales both sides. JPEG files are turned upright\n"
          "                  by their EXIF orientation. Not with --width or --height.\n"
-         "  --filter NAME   ") + FilterNameList() + "\n"
+         "  --filter NAME   " + FilterNameList() + "\n"
          "                  (default lanczos3 with --size; with --width and --height the\n"
          "                  window's nearest-pixel sampling, byte for byte)\n"
          "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
          "  --depth D       24, 32 or auto (default auto)\n"
-         "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
+         "  --to TYPE       " + OutputTypeList() + " (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultJpegQuality) + ")\n"
+         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n"
          "  --jobs N        files processed in parallel (default: processors)\n"
          "  --help          this text\n"
          "  --version       the program's version\n"
@@ -118,7 +134,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
-      options.outputType = ParseType(value());
+      options.outputFormat = &ParseType(value());
     } else if (argument == "--name") {
       options.newName = value();
     } else if (argument == "--quality") {

@@ -77,12 +77,13 @@ std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& i
     ResizeRequest request;
     request.sourcePath = input.path;
     request.entry = input.entry;
-    request.outputType = options.outputType.value_or(SourceTypeOfPath(input.path).value_or(FileType::Bmp));
+    request.outputFormat = options.outputFormat;
+    request.recogniseByContent = true;
     request.widthText = options.width;
     request.heightText = options.height;
     request.depth = options.depth;
     request.newName = options.newName;
-    request.jpegQuality = options.quality;
+    request.quality = options.quality;
     request.geometry = options.size;
     request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
     request.applyOrientation = options.rotate;
