@@ -39,8 +39,8 @@ struct FormatDescription {
   // one results are written with.
   std::vector<std::string_view> extensions;
 
-  // Recognising a file by its first bytes: matchesHead is given at least
-  // headBytes bytes, or the whole file when it is shorter.
+  // Recognising a file by its first bytes: matchesHead is given the file's
+  // first headBytes bytes, or fewer when the file is shorter.
   size_t headBytes = 0;
   bool (*matchesHead)(std::span<const uint8_t> head) = nullptr;
 

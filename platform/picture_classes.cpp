@@ -1,6 +1,5 @@
 #include "platform/picture_classes.h"
 
-#include <functional>
 #include <string_view>
 
 #include "platform/bitmap.h"
@@ -13,13 +12,18 @@ namespace {
 
 struct PictureClass {
   std::string_view formatName;
-  std::function<std::unique_ptr<Graphic>()> create;
+  std::unique_ptr<Graphic> (*create)();
 };
 
-const PictureClass kPictureClasses[] = {
-    {"BMP", [] { return std::make_unique<Bitmap>(); }},
-    {"JPEG", [] { return std::make_unique<JpegGraphic>(); }},
-    {"PNG", [] { return std::make_unique<PngGraphic>(); }},
+template <typename Class>
+std::unique_ptr<Graphic> Create() {
+  return std::make_unique<Class>();
+}
+
+constexpr PictureClass kPictureClasses[] = {
+    {"BMP", Create<Bitmap>},
+    {"JPEG", Create<JpegGraphic>},
+    {"PNG", Create<PngGraphic>},
 };
 
 }  // namespace

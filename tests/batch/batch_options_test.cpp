@@ -19,12 +19,12 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.quality, 75);
   EXPECT_EQ(defaults.jobs, 4);
 
-  const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "jpg", "--name",
+  const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "PNG", "--name",
                                   "trip", "--quality", "90", "--jobs", "2", "--out", "o", "x", "--", "--y"});
   EXPECT_EQ(all.width, "640");
   EXPECT_EQ(all.height, "480");
   EXPECT_EQ(all.depth, DepthChoice::Depth24);
-  EXPECT_EQ(all.outputFormat, FormatNamed("JPEG"));
+  EXPECT_EQ(all.outputFormat, FormatNamed("PNG"));
   EXPECT_EQ(all.newName, "trip");
   EXPECT_EQ(all.quality, 90);
   EXPECT_EQ(all.jobs, 2);

@@ -26,6 +26,9 @@ constexpr int kSide = 1024;  // 3 MiB of RGB pixels
 // The libraries' state, a few rows and the stream blocks.
 constexpr uint64_t kWorkingBound = 1u << 20;
 constexpr size_t kApp1Markers = 100;  // 6.4 MB of marker data
+// The road's besides: the decoder's and the deflater's state, the
+// resampler's window of rows, the file's read buffer.
+constexpr uint64_t kRoadWorkingBound = 3u << 19;
 
 void Paint(RasterImage& image) {
   image.SetDescription(WithSize(Desc24BGR, kSide, kSide));
@@ -137,7 +140,7 @@ TEST_P(RoadMemory, HoldsNoWholeResultButToTurnIt) {
   const AllocationPeak peak = WatchAllocations([&] { ResizeToMemory(request, result); });
   ASSERT_GT(result.bytes.Size(), 0);
   const uint64_t resultCopy = uint64_t{kSide / 2} * (kSide / 2) * 3;
-  EXPECT_LT(peak.totalRise, (c.turned ? 2 : 1) * resultCopy + kWorkingBound);
+  EXPECT_LT(peak.totalRise, (c.turned ? 2 : 1) * resultCopy + kRoadWorkingBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RoadMemory,
