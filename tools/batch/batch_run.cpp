@@ -140,10 +140,10 @@ private:
     const BatchItem& item = outcome.item;
     switch (item.kind) {
       case BatchItem::Kind::Note:
-        errors_ << item.text << '\n';
+        errors_ << item.text + '\n';
         return true;
       case BatchItem::Kind::Failure:
-        errors_ << item.input.path << ": " << item.text << '\n';
+        ReportError(item.input.path, item.text);
         return false;
       case BatchItem::Kind::DoneBefore:
         Report({item.input.path, item.text, std::string(kReportSkipped), kDoneBefore, 0, 0});
@@ -169,15 +169,18 @@ private:
 
   bool FailSource(BatchOutcome& outcome) {
     const std::string& source = outcome.item.input.path;
-    errors_ << source << ": " << outcome.error << '\n';
+    ReportError(source, outcome.error);
     try {
       saver_.RecordFailure(source, outcome.error);
     } catch (...) {
-      errors_ << source << ": " << MessageOf(std::current_exception()) << '\n';
+      ReportError(source, MessageOf(std::current_exception()));
     }
     Report({source, {}, std::string(kReportFailed), outcome.error, 0, MillisecondsSince(outcome.started)});
     return false;
   }
+
+  // One write per line, so that an unbuffered error stream gets whole lines.
+  void ReportError(const std::string& path, const std::string& message) { errors_ << path + ": " + message + '\n'; }
 
   void Report(const SourceReport& line) {
     if (report_ == nullptr) return;

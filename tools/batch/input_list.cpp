@@ -1,5 +1,6 @@
 #include "tools/batch/input_list.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "imaging/exception.h"
@@ -8,6 +9,9 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace talvik {
@@ -16,46 +20,62 @@ namespace {
 
 constexpr size_t kReadPiece = size_t{64} << 10;
 
-std::FILE* OpenList(const std::string& name) {
+// Reads take what is there, up to a piece: a list coming down a pipe is
+// worked on as it comes, not once a piece is full.
 #if defined(_WIN32)
-  return _wfopen(PathFromUtf8(name).c_str(), L"rb");
-#else
-  return std::fopen(PathFromUtf8(name).c_str(), "rb");
-#endif
-}
+int OpenList(const std::string& name) { return _wopen(PathFromUtf8(name).c_str(), _O_RDONLY | _O_BINARY); }
 
-std::FILE* StandardInput() {
-#if defined(_WIN32)
+int StandardInput() {
   // Bytes as they come: no line-end translation, no end at a Ctrl-Z.
   _setmode(_fileno(stdin), _O_BINARY);
-#endif
-  return stdin;
+  return _fileno(stdin);
 }
+
+long ReadSome(int descriptor, char* buffer, size_t count) {
+  return _read(descriptor, buffer, static_cast<unsigned>(count));
+}
+
+void CloseList(int descriptor) { _close(descriptor); }
+#else
+int OpenList(const std::string& name) { return open(PathFromUtf8(name).c_str(), O_RDONLY | O_CLOEXEC); }
+
+int StandardInput() { return STDIN_FILENO; }
+
+long ReadSome(int descriptor, char* buffer, size_t count) {
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, count);
+    if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+  }
+}
+
+void CloseList(int descriptor) { close(descriptor); }
+#endif
 
 }  // namespace
 
 InputList::InputList(const std::string& name, bool nullSeparated)
     : separator_(nullSeparated ? '\0' : '\n'), buffer_(kReadPiece) {
   if (name == "-") {
-    file_ = StandardInput();
+    descriptor_ = StandardInput();
     return;
   }
-  file_ = OpenList(name);
-  if (file_ == nullptr) throw EFOpenError("Unable to open file \"" + name + "\"");
-  ownsFile_ = true;
+  descriptor_ = OpenList(name);
+  if (descriptor_ < 0) throw EFOpenError("Unable to open file \"" + name + "\"");
+  ownsDescriptor_ = true;
 }
 
 InputList::~InputList() {
-  if (ownsFile_) std::fclose(file_);
+  if (ownsDescriptor_) CloseList(descriptor_);
 }
 
 bool InputList::Fill() {
   if (ended_) return false;
   position_ = 0;
-  filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (filled_ == 0) {
+  const long got = ReadSome(descriptor_, buffer_.data(), buffer_.size());
+  filled_ = got > 0 ? static_cast<size_t>(got) : 0;
+  if (got <= 0) {
     ended_ = true;
-    readFailed_ = std::ferror(file_) != 0;
+    readFailed_ = got < 0;
   }
   return filled_ > 0;
 }

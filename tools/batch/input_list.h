@@ -2,7 +2,6 @@
 // at a time so that a list of any length costs the same memory.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +32,8 @@ public:
 private:
   bool Fill();
 
-  std::FILE* file_ = nullptr;
-  bool ownsFile_ = false;
+  int descriptor_ = -1;
+  bool ownsDescriptor_ = false;
   char separator_;
   std::vector<char> buffer_;
   size_t position_ = 0;
