@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 // in one call.
 constexpr size_t kWritePiece = size_t{1} << 30;
 
-void RemoveQuietly(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-}
-
 #if defined(_WIN32)
 using Handle = HANDLE;
 
@@ -76,6 +71,11 @@ bool CloseFile(Handle file) { return close(file) == 0; }
 
 }  // namespace
 
+void RemoveFileQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
 void CreateFileWithBytes(const fs::path& path, const uint8_t* bytes, size_t size, bool sync,
                          const fs::path& shownName) {
   Handle file;
@@ -84,7 +84,7 @@ void CreateFileWithBytes(const fs::path& path, const uint8_t* bytes, size_t size
   if (written && sync) written = Flush(file);
   if (!CloseFile(file)) written = false;
   if (!written) {
-    RemoveQuietly(path);
+    RemoveFileQuietly(path);
     throw EWriteError();
   }
 }

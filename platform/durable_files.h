@@ -30,6 +30,10 @@ enum class MoveOutcome {
 // between the two leaves both names on one file.
 MoveOutcome MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Removes the file when it is there; a failure is not reported (used where a
+// file is cleared away and nothing else can be done about it).
+void RemoveFileQuietly(const std::filesystem::path& path);
+
 // Flushes the folder's entries (names created, moved or removed) to the
 // storage. Systems whose folders keep their entries durable by themselves,
 // and file systems that cannot flush a folder, need nothing. Raises

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/durable_files.h"
 #include "platform/file_names.h"
 #include "tools/batch/temporary_names.h"
 
@@ -110,10 +111,7 @@ void Journal::SettleMoves() {
     // Recorded before the temporary file goes, so that a stop in between
     // leaves a line that no longer says "moving".
     Append({it->first, moved ? entry.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
-    if (temporaryLeft) {
-      std::error_code ignored;
-      fs::remove(PathFromUtf8(entry.temporary), ignored);
-    }
+    if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(entry.temporary));
     if (moved) {
       entry.temporary.clear();
       ++it;

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 // move costs one more try; a name is chosen afresh each time.
 constexpr int kMaxMoveTries = kLastCollisionNumber + 2;
 
-void RemoveQuietly(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-}
-
 [[noreturn]] void CannotCreate(const fs::path& path) {
   throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
 }
@@ -51,7 +46,7 @@ void ResultSaver::RemoveEarlierRunsFiles(const fs::path& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::optional<std::string> run = RunOfTemporaryName(Utf8FromPath(it->path().filename()));
-    if (run && journal_->IsEarlierRun(*run)) RemoveQuietly(it->path());
+    if (run && journal_->IsEarlierRun(*run)) RemoveFileQuietly(it->path());
   }
 }
 
@@ -67,7 +62,7 @@ fs::path ResultSaver::Save(const std::string& source, const std::string& subfold
   try {
     return MoveIntoPlace(source, temporary, folder, result);
   } catch (...) {
-    RemoveQuietly(temporary);
+    RemoveFileQuietly(temporary);
     throw;
   }
 }
@@ -92,7 +87,7 @@ fs::path ResultSaver::MoveIntoPlace(const std::string& source, const fs::path& t
         // The journal no longer says "moving", so that a stop while writing
         // gets the source done again rather than taking a partial file.
         if (journal_) journal_->RecordInterrupted(source);
-        RemoveQuietly(temporary);
+        RemoveFileQuietly(temporary);
         CreateFileWithBytes(path, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()), journal_ != nullptr,
                             path);
         if (journal_) journal_->RecordDone(source, PathText(path));
