@@ -25,10 +25,14 @@ constexpr int kMaxMoveTries = kLastCollisionNumber + 2;
 
 }  // namespace
 
+// The output folder is cleared of earlier runs' temporary files at once,
+// even when this run has nothing left to write there.
 ResultSaver::ResultSaver(fs::path outputFolder, Journal* journal)
     : outputFolder_(std::move(outputFolder)),
       journal_(journal),
-      runName_(journal ? journal->RunName() : NewRunName()) {}
+      runName_(journal ? journal->RunName() : NewRunName()) {
+  RemoveEarlierRunsFiles(outputFolder_);
+}
 
 fs::path ResultSaver::FolderFor(const std::string& subfolder) {
   if (subfolder.empty()) return outputFolder_;
