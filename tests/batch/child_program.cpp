@@ -29,8 +29,16 @@ ChildProgram::ChildProgram(const std::vector<std::string>& arguments, const std:
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // A setting replaces the test's own of the same name.
+  const auto overridden = [&](const char* inherited) {
+    for (const std::string& setting : settings)
+      if (std::string_view(inherited).substr(0, setting.find('=') + 1) == setting.substr(0, setting.find('=') + 1))
+        return true;
+    return false;
+  };
   std::vector<char*> environment;
-  for (char** setting = environ; *setting != nullptr; ++setting) environment.push_back(*setting);
+  for (char** setting = environ; *setting != nullptr; ++setting)
+    if (!overridden(*setting)) environment.push_back(*setting);
   for (const std::string& setting : settings) environment.push_back(const_cast<char*>(setting.c_str()));
   environment.push_back(nullptr);
   const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environment.data());
