@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/file_search.h"
 #include "platform/picture.h"
@@ -15,11 +14,6 @@ std::string Lower(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
-}
-
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(PathFromUtf8(path), error);
 }
 
 // The naming rule reads list entries as the window lists them: a name whose
@@ -39,6 +33,10 @@ std::string EntryOf(const std::string& path) {
 
 }  // namespace
 
+BatchInput InputOf(const std::string& path, const std::string& subfolder) {
+  return BatchInput{path, EntryOf(path), subfolder};
+}
+
 std::optional<FileType> SourceTypeOfPath(const std::string& path) {
   const std::string extension = Lower(ExtensionOfPath(path));
   if (extension == "bmp") return FileType::Bmp;
@@ -47,17 +45,9 @@ std::optional<FileType> SourceTypeOfPath(const std::string& path) {
   return std::nullopt;
 }
 
-std::vector<BatchInput> ExpandInputs(const std::vector<std::string>& inputs) {
-  std::vector<BatchInput> expanded;
-  for (const std::string& input : inputs) {
-    if (!IsFolder(input)) {
-      expanded.push_back({input, EntryOf(input)});
-      continue;
-    }
-    for (const std::string& path : FindFiles(input, "*"))
-      if (SourceTypeOfPath(path)) expanded.push_back({path, EntryOf(path)});
-  }
-  return expanded;
+bool IsFolderPath(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathFromUtf8(path), error);
 }
 
 }  // namespace talvik

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "road/resize_request.h"
+#include "tools/batch/shard.h"
 
 namespace talvik {
 
@@ -22,6 +23,12 @@ struct BatchOptions {
   bool rotate = true;                       // with --size: apply the EXIF orientation
   int jobs = 1;
   std::vector<std::string> inputs;
+  std::string listFile;                     // --from: more inputs, "-" for standard input
+  bool nullSeparated = false;               // the list's entries end with NUL, not a line feed
+  bool recursive = false;                   // folders: walk subfolders too
+  std::optional<Shard> shard;
+  std::string journal;                      // none when empty
+  bool jsonReport = false;                  // one JSON line per source on standard output
   bool help = false;
   bool version = false;
 };
