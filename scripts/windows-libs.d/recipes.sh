@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # How scripts/windows-libs builds each library, which sources this file.
 # build_<source package> runs in the unpacked source folder with these set:
 #   $entry  the library's final folder, its installation prefix

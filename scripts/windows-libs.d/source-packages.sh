@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetching Debian source packages for scripts/windows-libs, which sources
 # this file and sets $cache. The machine's apt sources give the source
 # entries: each package entry is copied with its type changed to deb-src

@@ -71,7 +71,9 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
   std::vector<std::string> entries;
   for (const BatchInput& input : ExpandInputs({sources.Text()})) entries.push_back(input.entry);
   std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"/IMG_0003.jpe", "/IMG_0004.JPE", "/IMG_0005.Jpg", "/scan.jfi"}));
+  const std::string separator(1, NativeSeparator());
+  EXPECT_EQ(entries, (std::vector<std::string>{separator + "IMG_0003.jpe", separator + "IMG_0004.JPE",
+                                               separator + "IMG_0005.Jpg", separator + "scan.jfi"}));
 
   TempFolder output;
   BatchOptions options;
