@@ -26,9 +26,9 @@ set(ENV{PKG_CONFIG_LIBDIR} "${TALVIK_WINDOWS_PKG_CONFIG_LIBDIR}")
 set(ENV{PKG_CONFIG_PATH} "")
 unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 
-# Self-contained programs: the C++ runtime, threads and zlib are linked in,
-# so nothing but the system's own DLLs is needed to start them (wine would
-# lend its own zlib1.dll, Windows has none).
+# Self-contained programs: the C++ runtime, threads and the C libraries
+# (zlib, libjpeg, ...) are linked in, so nothing but the system's own DLLs is
+# needed to start them (wine would lend its own zlib1.dll, Windows has none).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(ZLIB_USE_STATIC_LIBS ON)
 
