@@ -76,7 +76,9 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
   TempFolder sources;
   for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
     WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);
-  EXPECT_EQ(SortedEntries(sources.Text()), (std::vector<std::string>{"/IMG_0003.jpe", "/IMG_0004.JPE", "/IMG_0005.Jpg", "/scan.jfi"}));
+  const std::string separator(1, NativeSeparator());
+  EXPECT_EQ(SortedEntries(sources.Text()), (std::vector<std::string>{separator + "IMG_0003.jpe", separator + "IMG_0004.JPE",
+                                                                   separator + "IMG_0005.Jpg", separator + "scan.jfi"}));
 
   TempFolder output;
   BatchOptions options;
