@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "codecs/bmp/rle_decoder.h"
+#include "imaging/bits_per_byte.h"
 #include "imaging/size_limits.h"
 
 namespace talvik {
 
 namespace {
 
-constexpr uint32_t kBitsPerByte = 8;
 constexpr uint8_t kRle8BitCount = 8;
 
 // The reader stores lines kRowPiecePixels at a time, so that the colours and
