@@ -12,7 +12,10 @@ namespace talvik {
 PngRowDecoder::PngRowDecoder(Stream& stream) : chunks_(stream), imageData_(chunks_) {
   ReadHeader(stream);
   layout_ = png::OutputLayoutOf(header_, false);
-  if (interlaced_) return;
+  if (interlaced_) {
+    chunks_.GiveBackUnread();
+    return;
+  }
   ValidatePngHeader(header_);
   CheckPngRasterSize(header_, false);
   ReadChunksBeforeImageData();
