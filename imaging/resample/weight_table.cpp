@@ -37,11 +37,11 @@ struct Geometry {
       return w;
     }
     w.centre = (i + 0.5) * sourceSize / targetSize - 0.5;
-    // Every kernel but the box is zero at the edge of its support: pixels
-    // exactly there are left out.
-    const bool closed = filter == ResampleFilter::Box;
-    const double lo = closed ? std::ceil(w.centre - radius) : std::floor(w.centre - radius) + 1;
-    const double hi = closed ? std::floor(w.centre + radius) : std::ceil(w.centre + radius) - 1;
+    // Every kernel but the box is zero at both edges of its support, the box
+    // at its right edge only: pixels exactly there are left out.
+    const bool leftEdgeIn = filter == ResampleFilter::Box;
+    const double lo = leftEdgeIn ? std::ceil(w.centre - radius) : std::floor(w.centre - radius) + 1;
+    const double hi = std::ceil(w.centre + radius) - 1;
     w.lo = std::max<int64_t>(0, static_cast<int64_t>(lo));
     w.hi = std::min<int64_t>(sourceSize - int64_t{1}, static_cast<int64_t>(hi));
     return w;
