@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "road/memory_estimate.h"
 #include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "tools/batch/batch_inputs.h"
+#include "tools/batch/memory_budget.h"
 
 namespace talvik {
 
@@ -20,6 +22,9 @@ namespace {
 struct Outcome {
   EncodedResult result;
   std::string error;  // empty on success
+  // What the file's road may take while it runs; the encoded result's bytes
+  // until it is saved.
+  MemoryBudget::Reservation memory;
 };
 
 // Results wait here until the saver takes them in input order. Workers stay
@@ -71,7 +76,7 @@ std::string MessageOf(const std::exception_ptr& failure) {
   }
 }
 
-std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& input) {
+std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& input, MemoryBudget& budget) {
   auto outcome = std::make_unique<Outcome>();
   try {
     ResizeRequest request;
@@ -86,11 +91,13 @@ std::unique_ptr<Outcome> Encode(const BatchOptions& options, const BatchInput& i
     request.geometry = options.size;
     request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
     request.applyOrientation = options.rotate;
+    outcome->memory = budget.Reserve(EstimateRoadBytes(request));
     ResizeToMemory(request, outcome->result);
   } catch (...) {
     outcome->error = MessageOf(std::current_exception());
     if (outcome->error.empty()) outcome->error = "Unknown error";
   }
+  outcome->memory.Finish(static_cast<uint64_t>(outcome->result.bytes.Size()));
   return outcome;
 }
 
@@ -102,6 +109,7 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgr
   std::filesystem::create_directories(folder, created);
   const std::vector<BatchInput> inputs = ExpandInputs(options.inputs);
   const size_t jobs = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(options.jobs), inputs.size()));
+  MemoryBudget budget(MemoryBudget::DefaultBytes());
   OrderedResults results(inputs.size(), 2 * jobs);
   std::atomic<size_t> next{0};
   std::vector<std::jthread> workers;
@@ -109,7 +117,7 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgr
     workers.emplace_back([&] {
       for (size_t i = next++; i < inputs.size(); i = next++) {
         results.WaitForTurn(i);
-        results.Put(i, Encode(options, inputs[i]));
+        results.Put(i, Encode(options, inputs[i], budget));
       }
     });
 
