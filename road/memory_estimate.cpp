@@ -1,10 +1,10 @@
 #include "road/memory_estimate.h"
 
 #include <filesystem>
-#include <limits>
 
 #include "imaging/orientation.h"
 #include "imaging/resample/resample_memory.h"
+#include "imaging/saturating.h"
 #include "platform/file_names.h"
 #include "road/result_size.h"
 #include "road/thumbnail_source.h"
@@ -12,8 +12,6 @@
 namespace talvik {
 
 namespace {
-
-constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 
 // Per pixel of a source decoded whole: a raster of 16-bit colours and alpha at most.
 constexpr uint64_t kWholeSourcePixelBytes = 8;
@@ -32,9 +30,6 @@ constexpr uint64_t kResampledPixelBytes = 8;
 constexpr uint64_t kBitmapPixelBytes = 4;
 constexpr uint64_t kEncodedPixelBytes = 8;
 
-uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kSaturated / b ? kSaturated : a * b; }
-uint64_t Plus(uint64_t a, uint64_t b) { return a > kSaturated - b ? kSaturated : a + b; }
-
 uint64_t FileBytes(const std::string& path) {
   std::error_code error;
   const uintmax_t bytes = std::filesystem::file_size(PathFromUtf8(path), error);
@@ -43,9 +38,10 @@ uint64_t FileBytes(const std::string& path) {
 
 uint64_t SourceBytes(const ResizeRequest& request, ThumbnailSource& source, uint64_t fileBytes) {
   const uint64_t pixels = uint64_t{source.Width()} * source.Height();
-  if (!UsesResampling(request) || source.DecodedWhole()) return Plus(fileBytes, Times(pixels, kWholeSourcePixelBytes));
-  if (source.AbsorbedWhole()) return Times(pixels, kCoefficientPixelBytes);
-  return Plus(Times(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
+  if (!UsesResampling(request) || source.DecodedWhole())
+    return SaturatingPlus(fileBytes, SaturatingTimes(pixels, kWholeSourcePixelBytes));
+  if (source.AbsorbedWhole()) return SaturatingTimes(pixels, kCoefficientPixelBytes);
+  return SaturatingPlus(SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
 }
 
 uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, const TargetSize& size) {
@@ -58,8 +54,9 @@ uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, 
   const bool swaps = SwapsSides(orientation);
   const auto width = static_cast<uint32_t>(swaps ? size.height : size.width);
   const auto height = static_cast<uint32_t>(swaps ? size.width : size.height);
-  const uint64_t working = Plus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
-  return Plus(working, Times(Times(size.width, size.height), kResampledPixelBytes * (turned ? 2 : 1)));
+  const uint64_t working = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
+  const uint64_t resampled = SaturatingTimes(size.width * size.height, kResampledPixelBytes * (turned ? 2 : 1));
+  return SaturatingPlus(working, resampled);
 }
 
 }  // namespace
@@ -69,8 +66,9 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   try {
     ThumbnailSource source(request.sourcePath);
     const TargetSize size = PlannedResultSize(request, source);
-    const uint64_t result = Times(Times(size.width, size.height), 2 * kBitmapPixelBytes + kEncodedPixelBytes);
-    return Plus(Plus(SourceBytes(request, source, fileBytes), ResamplingBytes(request, source, size)), result);
+    const uint64_t result = SaturatingTimes(size.width * size.height, 2 * kBitmapPixelBytes + kEncodedPixelBytes);
+    const uint64_t work = SaturatingPlus(SourceBytes(request, source, fileBytes), ResamplingBytes(request, source, size));
+    return SaturatingPlus(work, result);
   } catch (...) {
     return fileBytes;
   }

@@ -1,28 +1,23 @@
 #include "imaging/resample/resample_memory.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "imaging/exception.h"
 #include "imaging/format_text.h"
 #include "imaging/resample/horizontal_pass.h"
 #include "imaging/resample/resample_kernels.h"
 #include "imaging/resample/vertical_pass.h"
+#include "imaging/saturating.h"
 
 namespace talvik {
 namespace {
-
-constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
-
-uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kSaturated / b ? kSaturated : a * b; }
-uint64_t Plus(uint64_t a, uint64_t b) { return a > kSaturated - b ? kSaturated : a + b; }
 
 bool SupportedLayout(const RowLayout& layout) {
   return layout.channels >= 1 && layout.channels <= 4 && (layout.sampleBytes == 1 || layout.sampleBytes == 2);
 }
 
 uint64_t RowBytes(uint32_t width, const RowLayout& layout) {
-  return Times(uint64_t{width} * layout.channels, layout.sampleBytes);
+  return SaturatingTimes(uint64_t{width} * layout.channels, layout.sampleBytes);
 }
 
 }  // namespace
@@ -44,8 +39,9 @@ uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uin
   const uint64_t vertical = VerticalPass::WorkingBytes(source.height, targetHeight,
                                                        FilteredRowFloats(targetWidth, source.channels), groupRows,
                                                        filter);
-  const uint64_t groupSourceRows = Times(groupRows - 1, RowBytes(source.width, source));
-  return Plus(Plus(horizontal, vertical), Plus(groupSourceRows, RowBytes(targetWidth, source)));
+  const uint64_t groupSourceRows = SaturatingTimes(groupRows - 1, RowBytes(source.width, source));
+  return SaturatingPlus(SaturatingPlus(horizontal, vertical),
+                        SaturatingPlus(groupSourceRows, RowBytes(targetWidth, source)));
 }
 
 void CheckResampleRequest(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter) {

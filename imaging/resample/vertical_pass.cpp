@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
+
+#include "imaging/saturating.h"
 
 namespace talvik {
 namespace {
 
-constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kFloatBytes = sizeof(float);
 // A tap's weight and row pointer, and an open target row's kernel sum.
 constexpr uint64_t kTapBytes = sizeof(float) + sizeof(float*);
 constexpr uint64_t kSumBytes = sizeof(double);
-
-uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kSaturated / b ? kSaturated : a * b; }
-uint64_t Plus(uint64_t a, uint64_t b) { return a > kSaturated - b ? kSaturated : a + b; }
 
 // The target rows whose first tap lies in a run of `span` source rows are
 // those whose centres lie in a run of about span + taps rows (the first and
@@ -51,10 +48,13 @@ uint64_t VerticalPass::WorkingBytes(uint32_t sourceHeight, uint32_t targetHeight
                                     uint32_t groupRows, ResampleFilter filter) {
   const uint64_t taps = TapBound(filter, sourceHeight, targetHeight);
   const uint64_t open = TargetsOverSpan(2 * taps + groupRows, sourceHeight, targetHeight);
-  const uint64_t windowBytes = Plus(Times(Plus(taps + groupRows, 1), Times(rowFloats, kFloatBytes)), taps * kTapBytes);
-  const uint64_t accumulatingBytes = Plus(Times(open + groupRows, Times(rowFloats, kFloatBytes)),
-                                          Plus(groupRows * kTapBytes, Times(open, kSumBytes)));
-  return Plus(std::min(windowBytes, accumulatingBytes), 2 * WorkingFloats::kAlignFloats * kFloatBytes);
+  const uint64_t rowBytes = SaturatingTimes(rowFloats, kFloatBytes);
+  // The window of source rows and one target row, or the open target rows
+  // and a group of source rows.
+  const uint64_t windowBytes = SaturatingPlus(SaturatingTimes(taps + groupRows + 1, rowBytes), taps * kTapBytes);
+  const uint64_t accumulatingBytes = SaturatingPlus(SaturatingTimes(open + groupRows, rowBytes),
+                                                    groupRows * kTapBytes + open * kSumBytes);
+  return SaturatingPlus(std::min(windowBytes, accumulatingBytes), 2 * WorkingFloats::kAlignFloats * kFloatBytes);
 }
 
 // The most targets y..z - 1 whose first taps lie within taps + groupRows - 1
