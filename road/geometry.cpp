@@ -36,7 +36,9 @@ bool ParsePercent(const std::string& text, double& percent) {
   const auto digits = [](const std::string& s) { return std::all_of(s.begin(), s.end(), IsDigit); };
   if (whole.empty() || whole.size() > 7 || !digits(whole) || !digits(fraction)) return false;
   if (point != std::string::npos && fraction.empty()) return false;
-  percent = std::stod(whole + (fraction.empty() ? "" : "." + fraction.substr(0, 6)));
+  std::string number = whole;
+  if (!fraction.empty()) number.append(".").append(fraction, 0, 6);
+  percent = std::stod(number);
   return percent <= kMaxPercent;
 }
 
