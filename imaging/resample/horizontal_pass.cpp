@@ -73,14 +73,14 @@ uint64_t HorizontalPass::PlanBytes(const Plan& plan, const RowLayout& source, ui
   return weightWords * kWeightWordBytes + uint64_t{targetWidth} * kSumBytes + floats * kFloatBytes;
 }
 
-uint64_t HorizontalPass::WorkingBytes(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter,
-                                      uint64_t budget) {
+HorizontalPass::Needs HorizontalPass::NeedsOf(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter,
+                                               uint64_t budget) {
   // The filtered group alone tells a target too wide for the budget before
   // any target's weights are looked at.
   const uint64_t filteredBytes = GroupFloats(targetWidth, source.channels) * kFloatBytes;
-  if (filteredBytes > budget) return filteredBytes;
-  const AxisWeights axis(filter, source.width, targetWidth);
-  return PlanBytes(PlanPieces(axis), source, targetWidth);
+  if (filteredBytes > budget) return {filteredBytes, true};
+  const Plan plan = PlanPieces(AxisWeights(filter, source.width, targetWidth));
+  return {PlanBytes(plan, source, targetWidth), plan.keepWeights};
 }
 
 void HorizontalPass::MakeWeights(Piece& piece) const {

@@ -20,11 +20,19 @@ namespace talvik {
 
 class HorizontalPass {
  public:
+  // What a pass for some sizes takes: its working memory (saturating
+  // instead of overflowing), and whether it keeps the weights of every piece.
+  struct Needs {
+    uint64_t bytes = 0;
+    bool keepsWeights = true;
+  };
+
   HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, const ResampleKernels& kernels);
 
-  // The working memory a pass for these sizes allocates (saturating instead
-  // of overflowing). Beyond `budget` it answers at once, with a lower bound.
-  static uint64_t WorkingBytes(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, uint64_t budget);
+  // Beyond `budget` it answers at once, with a lower bound of the bytes.
+  static Needs NeedsOf(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, uint64_t budget);
+
+  bool KeepsWeights() const { return plan_.keepWeights; }
 
   // Filters rows[0] to rows[count - 1] (stored samples, count at most the
   // group's rows) into out[0] to out[count - 1]: targetWidth pixels of

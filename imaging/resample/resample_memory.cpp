@@ -22,9 +22,10 @@ uint64_t RowBytes(uint32_t width, const RowLayout& layout) {
 
 }  // namespace
 
-uint32_t GroupRowCount(const RowLayout& source) {
+uint32_t GroupRowCount(const RowLayout& source, bool weightsKept) {
   const uint64_t rowBytes = std::max<uint64_t>(1, RowBytes(source.width, source));
-  return static_cast<uint32_t>(std::min<uint64_t>(GroupRows(source.channels), 1 + kResampleGroupSourceBytes / rowBytes));
+  const uint64_t room = kResampleGroupSourceBytes + (weightsKept ? 0 : kKeptResampleWeightBytes);
+  return static_cast<uint32_t>(std::min<uint64_t>(GroupRows(source.channels), 1 + room / rowBytes));
 }
 
 uint64_t FilteredRowFloats(uint32_t width, uint32_t channels) {
@@ -34,13 +35,14 @@ uint64_t FilteredRowFloats(uint32_t width, uint32_t channels) {
 
 uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight,
                               ResampleFilter filter) {
-  const uint32_t groupRows = GroupRowCount(source);
-  const uint64_t horizontal = HorizontalPass::WorkingBytes(source, targetWidth, filter, kMaxResampleWorkingBytes);
+  const HorizontalPass::Needs horizontal =
+      HorizontalPass::NeedsOf(source, targetWidth, filter, kMaxResampleWorkingBytes);
+  const uint32_t groupRows = GroupRowCount(source, horizontal.keepsWeights);
   const uint64_t vertical = VerticalPass::WorkingBytes(source.height, targetHeight,
                                                        FilteredRowFloats(targetWidth, source.channels), groupRows,
                                                        filter);
   const uint64_t groupSourceRows = SaturatingTimes(groupRows - 1, RowBytes(source.width, source));
-  return SaturatingPlus(SaturatingPlus(horizontal, vertical),
+  return SaturatingPlus(SaturatingPlus(horizontal.bytes, vertical),
                         SaturatingPlus(groupSourceRows, RowBytes(targetWidth, source)));
 }
 

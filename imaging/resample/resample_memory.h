@@ -22,13 +22,15 @@ constexpr uint64_t kResamplePieceColumns = 16384;
 // take at most this much; beyond it they are made again for every group of
 // rows (a source wider than some 700,000 pixels with Lanczos-3).
 constexpr uint64_t kKeptResampleWeightBytes = uint64_t{32} << 20;
-// Source rows held for a group beside the first: wide rows make smaller groups.
+// Source rows held for a group beside the first: wide rows make smaller
+// groups. Where the horizontal weights are made again for every group, the
+// room they would have taken holds more rows, for fewer groups.
 constexpr uint64_t kResampleGroupSourceBytes = uint64_t{16} << 20;
 
 // The source rows filtered at a time: a whole group for the kernels, fewer
-// where the rows are so wide that a group's bytes would pass
-// kResampleGroupSourceBytes, but at least one.
-uint32_t GroupRowCount(const RowLayout& source);
+// where the rows are so wide that a group's bytes would pass its room, but
+// at least one.
+uint32_t GroupRowCount(const RowLayout& source, bool weightsKept);
 
 // The working memory a resampler for this request allocates beside one
 // source row (at most; it saturates at UINT64_MAX instead of overflowing).

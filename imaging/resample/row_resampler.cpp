@@ -27,8 +27,8 @@ RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32
   // One tap blends nothing: Nearest keeps even the colours of transparent pixels.
   const bool premultiply = source.HasAlpha() && filter != ResampleFilter::Nearest;
   kernels_ = ChooseResampleKernels(source, premultiply);
-  groupRows_ = GroupRowCount(source);
   horizontal_.emplace(source, targetWidth, filter, kernels_);
+  groupRows_ = GroupRowCount(source, horizontal_->KeepsWeights());
   vertical_.emplace(source.height, targetHeight, FilteredRowFloats(targetWidth, source.channels), groupRows_, filter,
                     kernels_);
   groupSources_.resize(groupRows_);
