@@ -179,10 +179,12 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   }
 }
 
-// A grey PNG file of flat rows at `level`.
-Bytes FlatGreyPng(uint32_t width, uint32_t height, uint8_t level) {
-  const std::vector<Bytes> rows(height, Bytes(width, level));
-  return PngFile(Ihdr(width, height, 8, 0), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
+// A PNG file of flat rows at `level`, grey (1 channel) or RGB (3).
+Bytes FlatPng(uint32_t width, uint32_t height, uint32_t channels, uint8_t level) {
+  constexpr uint8_t kGrey = 0;
+  constexpr uint8_t kRgb = 2;
+  const std::vector<Bytes> rows(height, Bytes(size_t{width} * channels, level));
+  return PngFile(Ihdr(width, height, 8, channels == 1 ? kGrey : kRgb), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
 }
 
 // Thumbnail mode holds the limits of its own road, not those of an image
@@ -196,17 +198,18 @@ TEST(ResampleRoad, StreamsWhatARasterCouldNotHold) {
   grey.inputSpace = JCS_GRAYSCALE;
   grey.repeatedRows = 16400;
   WriteBytes(folder, "large.jpg", CompressWithLibjpeg(FlatSamples(16400, 1, 1, 100), grey));
-  WriteBytes(folder, "wide.png", FlatGreyPng(2'000'000, 8, 100));
-  WriteBytes(folder, "sliver.png", FlatGreyPng(1, 5000, 100));
+  WriteBytes(folder, "wide.png", FlatPng(2'000'000, 8, 1, 100));
+  WriteBytes(folder, "sliver.png", FlatPng(1, 5000, 3, 100));
   const struct {
     const char* name;
     const char* geometry;
-    uint32_t width, height;
-  } cases[] = {{"large.jpg", "200", 200, 200}, {"wide.png", "100", 100, 1}, {"sliver.png", "9999x2!", 9999, 2}};
+    uint32_t channels, width, height;
+  } cases[] = {{"large.jpg", "200", 1, 200, 200}, {"wide.png", "100", 1, 100, 1}, {"sliver.png", "9999x2!", 3, 9999, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RowLayout layout;
-    const std::vector<uint8_t> result = ResultSamples(ThumbnailRequest(folder.Path() / c.name, c.geometry), 1, layout);
+    const std::vector<uint8_t> result =
+        ResultSamples(ThumbnailRequest(folder.Path() / c.name, c.geometry), c.channels, layout);
     EXPECT_EQ(layout.width, c.width);
     EXPECT_EQ(layout.height, c.height);
     EXPECT_NEAR(result[result.size() / 2], 100, 1);

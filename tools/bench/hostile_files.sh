@@ -41,8 +41,8 @@ make_once wide.png "$photo" 2000000 50 "$files/wide.png"
 make_once large.jpg "$photo" 30000 10000 "$files/large.jpg"
 make_once photo.jpg "$photo" 8000 6000 "$files/photo.jpg"
 make_once short.jpg "$photo" 10 1000 "$files/short.jpg"
-make_once sliver.png "$png" "$files/sliver.png" 1 5000 8 0
-make_once narrow.png "$png" "$files/narrow.png" 1 167 8 0
+make_once sliver.png "$png" "$files/sliver.png" 1 5000 8 2
+make_once narrow.png "$png" "$files/narrow.png" 1 167 8 2
 for n in 1 2 3 4; do make_once "sliver16-$n.png" "$png" "$files/sliver16-$n.png" 1 167 16 6; done
 for n in 1 2 3; do make_once "dot-$n.png" "$png" "$files/dot-$n.png" 1 1 8 2; done
 
