@@ -8,6 +8,8 @@
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
 #include "road/draw_and_encode.h"
+#include "road/output_limits.h"
+#include "road/result_size.h"
 #include "road/rows_to_bitmap.h"
 #include "road/thumbnail_source.h"
 
@@ -23,13 +25,6 @@ constexpr uint64_t kDecodeMarginDenominator = 2;
 
 uint64_t WithDecodeMargin(uint64_t side) {
   return (side * kDecodeMarginNumerator + kDecodeMarginDenominator - 1) / kDecodeMarginDenominator;
-}
-
-// The size of the result, upright, from the upright source's size.
-TargetSize ResultSize(const ResizeRequest& request, uint32_t width, uint32_t height) {
-  if (request.geometry) return SizeForGeometry(*request.geometry, width, height);
-  return {static_cast<uint64_t>(SideFromText(request.widthText, static_cast<int>(width))),
-          static_cast<uint64_t>(SideFromText(request.heightText, static_cast<int>(height)))};
 }
 
 // Resamples the source's rows to width x height, in the source's stored order.
@@ -49,12 +44,11 @@ std::vector<uint8_t> Resample(ThumbnailSource& source, uint32_t width, uint32_t 
 
 void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   ThumbnailSource source(request.sourcePath);
-  const int orientation = request.geometry && request.applyOrientation ? source.Orientation() : kOrientationAsStored;
+  const int orientation = AppliedOrientation(request, source);
   const bool swaps = SwapsSides(orientation);
-  const uint32_t uprightWidth = swaps ? source.Height() : source.Width();
-  const uint32_t uprightHeight = swaps ? source.Width() : source.Height();
 
-  const TargetSize size = ResultSize(request, uprightWidth, uprightHeight);
+  const TargetSize size = ThumbnailResultSize(request, source);
+  CheckOutputSize(request.outputType, size.width, size.height);
   // The result is held as 16-bit samples of four channels at most, and then
   // drawn into a raster of its own: both must stay within the raster limit.
   CheckRasterSize(static_cast<int64_t>(size.width), static_cast<int64_t>(size.height), 8);

@@ -19,7 +19,7 @@ ResampleKernels BuildResampleKernels(const RowLayout& layout, bool premultiply) 
     ResampleKernels kernels{};
     kernels.filterGroup = &FilterGroup<Vector, Channels>;
     kernels.unpackGroup = &UnpackGroup<Channels>;
-    kernels.filterVertically = &FilterVertically<Vector>;
+    kernels.accumulateVertically = &AccumulateVertically<Vector>;
     kernels.loadGroup = &LoadGroup<Sample, Channels, false>;
     kernels.storeRow = &StoreRow<Sample, Channels, false>;
     if constexpr (HasAlphaChannel(Channels)) {

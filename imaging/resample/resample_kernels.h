@@ -41,14 +41,18 @@ struct ResampleKernels {
   // The group has room for one float more than its pixels take.
   void (*loadGroup)(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group);
   // Filters every row of the group horizontally: target pixel x of row r
-  // goes where source pixel x of row r would go in a group.
-  void (*filterGroup)(const float* group, const WeightView& weights, float* filtered);
-  // Copies row r of `width` filtered pixels to rows[r] (channels floats per
-  // pixel). `filtered` and every row have room for one float more.
-  void (*unpackGroup)(const float* filtered, uint32_t width, float* const* rows);
-  // target[i] = sum over k < taps of weights[k] * rows[k][i], for i below
-  // `count` rounded up to whole blocks.
-  void (*filterVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target, size_t count);
+  // goes where source pixel x of row r would go in a group. The first
+  // `continued` target pixels add their sums to what `filtered` holds for
+  // them (the part of their taps that an earlier piece of the source rows
+  // gave); the others start from 0. The taps are added in order either way.
+  void (*filterGroup)(const float* group, const WeightView& weights, float* filtered, uint32_t continued);
+  // Copies row r < count of `width` filtered pixels to rows[r] (channels
+  // floats per pixel). `filtered` and every row have room for one float more.
+  void (*unpackGroup)(const float* filtered, uint32_t width, uint32_t count, float* const* rows);
+  // target[i] += sum over k < taps of weights[k] * rows[k][i], the products
+  // added in order of k, for i below `count` rounded up to whole blocks.
+  void (*accumulateVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target,
+                               size_t count);
   // `width` pixels of floats to one row of samples: premultiplied colours
   // divided by alpha (colour 0 where alpha is below 0.5, which rounds to 0),
   // every value rounded to the nearest level and held to the sample's range.

@@ -32,6 +32,8 @@ constexpr SizeCase kSizeCases[] = {
     {1, 17, 1, 6},     // one column
     {7, 9, 1, 1},      // to one pixel
     {3, 2, 2, 3},      // fewer source pixels than the kernel spans
+    {5, 700, 3, 2},    // a strong reduction: target rows add up their source rows
+    {40000, 2, 29, 3}, // wider than a piece of columns: sums carried from piece to piece
 };
 
 // With alpha, a colour's error matters in proportion to its pixel's opacity:
@@ -81,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(AllFiltersAndLayouts, ReferenceMatch,
                                   std::to_string(std::get<1>(info.param)) + "channels_" +
                                   std::to_string(8 * std::get<2>(info.param)) + "bit";
                          });
+
+// A source so wide that the weights of its pieces pass their budget has
+// them made again for every group of rows, with the same values.
+TEST(ReferenceMatch, WeightsMadeAgainForEveryGroup) {
+  const RowLayout layout = MakeLayout(1'500'000, 3, 1, 1);
+  const std::vector<uint8_t> source = testing::NoiseImage(layout, 7);
+  const std::vector<uint8_t> result = ResampleImage(layout, source.data(), 5, 2, ResampleFilter::Lanczos3);
+  const std::vector<double> exact = testing::ReferenceResample(layout, source.data(), 5, 2, ResampleFilter::Lanczos3);
+  ExpectWithinOneLevel(MakeLayout(5, 2, 1, 1), result, exact, false);
+}
 
 // At the same size every interpolating kernel weighs only the pixel itself,
 // so the image comes back unchanged (alpha included, for opaque pixels).

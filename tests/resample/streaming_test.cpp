@@ -69,6 +69,7 @@ TEST(Streaming, GivesTheBytesOfTheWholeImageResample) {
       {MakeLayout(45, 31, 4, 1), 97, 70},     // enlarge, with alpha
       {MakeLayout(64, 250, 1, 2), 9, 251},    // 16-bit, narrower and taller
       {MakeLayout(10, 3, 2, 1), 10, 40},      // fewer rows than a group
+      {MakeLayout(20000, 5, 2, 1), 7, 3},     // cut into pieces of columns
   };
   for (ResampleFilter filter : testing::kAllFilters)
     for (const Case& c : cases) {

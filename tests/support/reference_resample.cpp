@@ -21,7 +21,7 @@ double Kernel(ResampleFilter filter, double x) {
   switch (filter) {
     case ResampleFilter::Nearest:
     case ResampleFilter::Box:
-      return a <= 0.5 ? 1 : 0;
+      return x >= -0.5 && x < 0.5 ? 1 : 0;  // half-open: the left edge only
     case ResampleFilter::Triangle:
       return a < 1 ? 1 - a : 0;
     case ResampleFilter::CatmullRom:

@@ -10,10 +10,12 @@
 
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
+#include "road/memory_estimate.h"
 #include "road/resize_file.h"
 #include "tools/batch/batch_sources.h"
 #include "tools/batch/journal.h"
 #include "tools/batch/json_report.h"
+#include "tools/batch/memory_budget.h"
 #include "tools/batch/ordered_results.h"
 #include "tools/batch/result_saver.h"
 
@@ -128,10 +130,13 @@ private:
     outcome->item = std::move(item);
     if (outcome->item.kind != BatchItem::Kind::Source) return outcome;
     try {
-      ResizeToMemory(RequestFor(options_, outcome->item.input), outcome->result);
+      const ResizeRequest request = RequestFor(options_, outcome->item.input);
+      outcome->memory = budget_.Reserve(EstimateRoadBytes(request));
+      ResizeToMemory(request, outcome->result);
     } catch (...) {
       outcome->error = MessageOf(std::current_exception());
     }
+    outcome->memory.Finish(static_cast<uint64_t>(outcome->result.bytes.Size()));
     return outcome;
   }
 
@@ -195,6 +200,7 @@ private:
   BatchSources sources_;
   ResultSaver saver_;
   OrderedResults results_;
+  MemoryBudget budget_{MemoryBudget::DefaultBytes()};
   size_t count_ = 0;
   std::atomic<size_t> found_{0};
   std::atomic<bool> allFound_{false};

@@ -14,6 +14,7 @@
 
 #include "road/encoded_result.h"
 #include "tools/batch/batch_sources.h"
+#include "tools/batch/memory_budget.h"
 
 namespace talvik {
 
@@ -22,6 +23,9 @@ struct BatchOutcome {
   EncodedResult result;
   std::string error;  // empty on success
   std::chrono::steady_clock::time_point started;
+  // What the source's road may take while it runs; the encoded result's
+  // bytes until it is saved.
+  MemoryBudget::Reservation memory;
 };
 
 class OrderedResults {
