@@ -29,9 +29,9 @@ uint64_t WithDecodeMargin(uint64_t side) {
 
 // Resamples the source's rows to width x height, in the source's stored order.
 std::vector<uint8_t> Resample(ThumbnailSource& source, uint32_t width, uint32_t height, ResampleFilter filter,
-                              RowLayout& layout) {
+                              ResampleOptions options, RowLayout& layout) {
   source.ShrinkWhileDecoding(WithDecodeMargin(width), WithDecodeMargin(height));
-  RowResampler resampler(source.Rows().Layout(), width, height, filter);
+  RowResampler resampler(source.Rows().Layout(), width, height, filter, options);
   layout = resampler.TargetLayout();
   std::vector<uint8_t> pixels;
   pixels.reserve(layout.RowBytes() * layout.height);
@@ -57,7 +57,8 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
 
   RowLayout stored;
   std::vector<uint8_t> pixels =
-      Resample(source, swaps ? height : width, swaps ? width : height, request.filter, stored);
+      Resample(source, swaps ? height : width, swaps ? width : height, request.filter,
+               ResampleOptions{request.linearLight}, stored);
   if (orientation != kOrientationAsStored) {
     std::vector<uint8_t> upright(pixels.size());
     OrientImage(stored, pixels.data(), orientation, upright.data());

@@ -37,6 +37,8 @@ struct ResizeRequest {
   ResampleFilter filter = ResampleFilter::Nearest;
   // With a geometry: turn JPEG files upright by their EXIF orientation.
   bool applyOrientation = true;
+  // With a geometry: resample in linear light (see ResampleOptions).
+  bool linearLight = false;
 };
 
 // Whether the request takes the resampling road (a geometry, or a filter

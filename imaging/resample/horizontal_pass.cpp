@@ -111,7 +111,7 @@ void HorizontalPass::Filter(const uint8_t* const* rows, uint32_t count, float* c
   const uint32_t floats = GroupPixelFloats(source_.channels);
   for (Piece& piece : plan_.pieces) {
     for (uint32_t r = 0; r < count; ++r) pieceRows_[r] = rows[r] + size_t{piece.sourceStart} * pixelBytes;
-    kernels_.loadGroup(pieceRows_.data(), count, piece.columns, group_);
+    kernels_.loadGroup(pieceRows_.data(), count, piece.columns, group_, kernels_.srgb);
     Piece* weighted = &piece;
     if (!plan_.keepWeights) {
       scratch_.sourceStart = piece.sourceStart;

@@ -21,12 +21,14 @@ RowLayout ResampledLayout(const RowLayout& source, uint32_t targetWidth, uint32_
   return target;
 }
 
-RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter)
+RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter,
+                           ResampleOptions options)
     : source_(source), target_(ResampledLayout(source, targetWidth, targetHeight)) {
   CheckResampleRequest(source, targetWidth, targetHeight, filter);
-  // One tap blends nothing: Nearest keeps even the colours of transparent pixels.
-  const bool premultiply = source.HasAlpha() && filter != ResampleFilter::Nearest;
-  kernels_ = ChooseResampleKernels(source, premultiply);
+  // One tap blends nothing: Nearest keeps even the colours of transparent
+  // pixels, and copies samples in whatever light they are.
+  const bool blends = filter != ResampleFilter::Nearest;
+  kernels_ = ChooseResampleKernels(source, {source.HasAlpha() && blends, options.linearLight && blends});
   horizontal_.emplace(source, targetWidth, filter, kernels_);
   groupRows_ = GroupRowCount(source, horizontal_->KeepsWeights());
   vertical_.emplace(source.height, targetHeight, FilteredRowFloats(targetWidth, source.channels), groupRows_, filter,
@@ -73,7 +75,7 @@ void RowResampler::Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDon
     vertical_->Take(firstRow, count);
     for (float* values = nullptr; vertical_->NextRow(values); ++y) {
       uint8_t* row = targetRow(y);
-      kernels_.storeRow(values, target_.width, row);
+      kernels_.storeRow(values, target_.width, row, kernels_.srgb);
       rowDone(row);
     }
   }

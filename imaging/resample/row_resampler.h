@@ -12,6 +12,7 @@
 #include "imaging/resample/horizontal_pass.h"
 #include "imaging/resample/resample_filter.h"
 #include "imaging/resample/resample_kernels.h"
+#include "imaging/resample/resample_options.h"
 #include "imaging/resample/vertical_pass.h"
 #include "imaging/row_source.h"
 
@@ -24,14 +25,16 @@ class RowResampler {
  public:
   // Computes the weights and allocates the working rows. Raises
   // ImageException as CheckResampleRequest does.
-  RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter);
+  RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter,
+               ResampleOptions options = {});
 
   const RowLayout& SourceLayout() const { return source_; }
   const RowLayout& TargetLayout() const { return target_; }
 
   // Reads source rows top to bottom, each at most once, and writes every
   // target row to the sink, top to bottom. Colours are weighted by alpha
-  // while filtering (except with Nearest, which copies samples unchanged).
+  // while filtering, in linear light if the options say so (except with
+  // Nearest, which copies samples unchanged).
   // The source must give SourceLayout(); the source's exceptions pass
   // through. May be called again with another source.
   void Run(RowSource& source, RowSink& sink);

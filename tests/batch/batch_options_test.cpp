@@ -52,13 +52,16 @@ TEST(BatchOptions, ListsShardsJournalsAndReports) {
 }
 
 TEST(BatchOptions, ThumbnailModeTakesAGeometryAFilterAndTheRotation) {
-  const BatchOptions thumbnails = Parse({"--size", "800x600>", "--filter", "catrom", "--no-rotate", "--out", "o", "a"});
+  const BatchOptions thumbnails =
+      Parse({"--size", "800x600>", "--filter", "catrom", "--no-rotate", "--linear", "--out", "o", "a"});
   ASSERT_TRUE(thumbnails.size.has_value());
   EXPECT_EQ(thumbnails.size->kind, Geometry::Kind::Fit);
   EXPECT_EQ(thumbnails.size->only, Geometry::Only::Shrink);
   EXPECT_EQ(thumbnails.size->width, 800u);
   EXPECT_EQ(thumbnails.filter, ResampleFilter::CatmullRom);
   EXPECT_FALSE(thumbnails.rotate);
+  EXPECT_TRUE(thumbnails.linear);
+  EXPECT_FALSE(Parse({"--size", "800", "--out", "o", "a"}).linear);
   // A filter also goes with the window's exact sizes.
   EXPECT_EQ(Parse({"--width", "10", "--filter", "box", "--out", "o", "a"}).filter, ResampleFilter::Box);
 }
@@ -95,6 +98,7 @@ TEST(BatchOptions, UsageErrors) {
       {{"--out", "o", "--filter", "cubic", "a"},
        "--filter takes nearest|box|triangle|catrom|mitchell|lanczos3, not \"cubic\""},
       {{"--out", "o", "--size"}, "--size needs a value"},
+      {{"--out", "o", "--width", "10", "--linear", "a"}, "--linear goes with --size"},
   };
   // Every malformed shard is refused with the form it takes.
   for (const char* shard : {"4/4", "1", "1/0", "-1/4", "a/4", "0/", "/4", "1/2/3", "0/1000001", "0/99999999"}) {

@@ -27,22 +27,25 @@ std::vector<uint8_t> RedBlueCheckerboard(const RowLayout& layout) {
   return pixels;
 }
 
+// In stored and in linear light.
 TEST(AlphaWeighting, TransparentRedLendsNoColourToOpaqueBlue) {
-  for (uint32_t sampleBytes : {1u, 2u})
-    for (ResampleFilter filter : testing::kAllFilters) {
-      if (filter == ResampleFilter::Nearest) continue;  // picks pixels, blends nothing
-      SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(8 * sampleBytes) + " bits");
-      const RowLayout layout = MakeLayout(16, 12, 4, sampleBytes);
-      const std::vector<uint8_t> source = RedBlueCheckerboard(layout);
-      const std::vector<uint8_t> half = ResampleImage(layout, source.data(), 8, 6, filter);
-      const uint32_t maximum = sampleBytes == 2 ? 0xFFFF : 0xFF;
-      for (size_t first = 0; first < 8 * 6 * 4; first += 4) {
-        ASSERT_GT(SampleAt(half, sampleBytes, first + 3), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 0), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 1), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 2), maximum) << "pixel " << first / 4;
+  for (bool linearLight : {false, true})
+    for (uint32_t sampleBytes : {1u, 2u})
+      for (ResampleFilter filter : testing::kAllFilters) {
+        if (filter == ResampleFilter::Nearest) continue;  // picks pixels, blends nothing
+        SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(8 * sampleBytes) + " bits" +
+                     (linearLight ? ", linear" : ""));
+        const RowLayout layout = MakeLayout(16, 12, 4, sampleBytes);
+        const std::vector<uint8_t> source = RedBlueCheckerboard(layout);
+        const std::vector<uint8_t> half = ResampleImage(layout, source.data(), 8, 6, filter, {linearLight});
+        const uint32_t maximum = sampleBytes == 2 ? 0xFFFF : 0xFF;
+        for (size_t first = 0; first < 8 * 6 * 4; first += 4) {
+          ASSERT_GT(SampleAt(half, sampleBytes, first + 3), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 0), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 1), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 2), maximum) << "pixel " << first / 4;
+        }
       }
-    }
 }
 
 TEST(AlphaWeighting, GreyWithAlphaKeepsTheOpaqueLevel) {

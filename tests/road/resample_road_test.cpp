@@ -179,6 +179,29 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   }
 }
 
+// Linear light reaches the resampler: a grey checkerboard of single black
+// and white pixels shrunk to a third keeps its light (level 188 of 255)
+// instead of darkening to 127.5.
+TEST(ResampleRoad, LinearLightKeepsTheBrightnessOfFineDetail) {
+  TempFolder folder;
+  constexpr uint32_t kSide = 60;
+  std::vector<Bytes> rows(kSide, Bytes(kSide));
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) rows[y][x] = (x + y) % 2 == 1 ? 255 : 0;
+  const fs::path source =
+      WriteBytes(folder, "checks.png", PngFile(Ihdr(kSide, kSide, 8, 0), {Chunk("IDAT", Zlib(FilteredRows(rows)))}));
+  for (const auto& [linearLight, mean] : {std::pair{false, 127.5}, std::pair{true, 187.5}}) {
+    ResizeRequest request = ThumbnailRequest(source, "20x20");
+    request.linearLight = linearLight;
+    RowLayout layout;
+    const std::vector<uint8_t> result = ResultSamples(request, 1, layout);
+    ASSERT_EQ(result.size(), 20u * 20u);
+    double sum = 0;
+    for (const uint8_t level : result) sum += level;
+    EXPECT_NEAR(sum / result.size(), mean, 2.5) << (linearLight ? "linear" : "stored") << " light";
+  }
+}
+
 // A PNG file of flat rows at `level`, grey (1 channel) or RGB (3).
 Bytes FlatPng(uint32_t width, uint32_t height, uint32_t channels, uint8_t level) {
   constexpr uint8_t kGrey = 0;

@@ -76,6 +76,9 @@ std::string BatchUsage() {
          "                  (default lanczos3 with --size; with --width and --height the\n"
          "                  window's nearest-pixel sampling, byte for byte)\n"
          "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
+         "  --linear        with --size: resample in linear light (the sRGB curve undone\n"
+         "                  before filtering, applied again after), so that fine light\n"
+         "                  and dark detail keeps its brightness; somewhat slower\n"
          "  --depth D       24, 32 or auto (default auto)\n"
          "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
@@ -146,6 +149,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.filter = ParseFilter(value());
     } else if (argument == "--no-rotate") {
       options.rotate = false;
+    } else if (argument == "--linear") {
+      options.linear = true;
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
@@ -186,6 +191,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
+  if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
   return options;
 }
 

@@ -21,6 +21,7 @@ struct BatchOptions {
   std::optional<Geometry> size;             // thumbnail mode
   std::optional<ResampleFilter> filter;     // none: lanczos3 with --size, nearest without
   bool rotate = true;                       // with --size: apply the EXIF orientation
+  bool linear = false;                      // with --size: resample in linear light
   int jobs = 1;
   std::vector<std::string> inputs;
   std::string listFile;                     // --from: more inputs, "-" for standard input

@@ -53,6 +53,7 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   request.geometry = options.size;
   request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
   request.applyOrientation = options.rotate;
+  request.linearLight = options.linear;
   return request;
 }
 
