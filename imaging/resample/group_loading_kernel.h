@@ -29,7 +29,8 @@ void LinearizeSamples(const uint8_t* bytes, uint32_t pixels, float* floats, cons
   const size_t count = size_t{pixels} * Channels;
   for (size_t i = 0; i < count; ++i) floats[i] = toLinear[StoredSample<Sample>(bytes, i)];
   if constexpr (HasAlphaChannel(Channels)) {
-    for (size_t i = Channels - 1; i < count; i += Channels) floats[i] = static_cast<float>(StoredSample<Sample>(bytes, i));
+    for (size_t i = Channels - 1; i < count; i += Channels)
+      floats[i] = static_cast<float>(StoredSample<Sample>(bytes, i));
   }
 }
 
@@ -38,8 +39,6 @@ void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats, const 
   const size_t count = size_t{pixels} * Channels;
   if constexpr (Linear) {
     LinearizeSamples<Sample, Channels>(bytes, pixels, floats, tables->toLinear);
-  } else if constexpr (sizeof(Sample) == 1) {
-    for (size_t i = 0; i < count; ++i) floats[i] = static_cast<float>(bytes[i]);
   } else {
     for (size_t i = 0; i < count; ++i) floats[i] = static_cast<float>(StoredSample<Sample>(bytes, i));
   }

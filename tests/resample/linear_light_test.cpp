@@ -85,8 +85,9 @@ TEST(LinearLight, AlphaWeighsTheLinearColours) {
     std::vector<uint8_t> source(layout.RowBytes() * layout.height);
     for (size_t pixel = 0; pixel < 8; ++pixel) {
       const bool white = (pixel + pixel / 4) % 2 == 0;
-      for (uint32_t colour = 0; colour + 1 < c.channels; ++colour) source[pixel * c.channels + colour] = white ? 255 : 0;
-      source[pixel * c.channels + c.channels - 1] = white ? 255 : 127;
+      uint8_t* samples = source.data() + pixel * c.channels;
+      for (uint32_t colour = 0; colour + 1 < c.channels; ++colour) samples[colour] = white ? 255 : 0;
+      samples[c.channels - 1] = white ? 255 : 127;
     }
     const std::vector<uint8_t> half =
         ResampleImage(layout, source.data(), 2, 1, ResampleFilter::Box, {.linearLight = c.linearLight});
