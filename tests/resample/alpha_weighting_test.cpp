@@ -10,21 +10,14 @@ namespace {
 
 using testing::MakeLayout;
 using testing::SampleAt;
-using testing::SetSample;
 
 // A checkerboard of transparent red and opaque blue pixels.
 std::vector<uint8_t> RedBlueCheckerboard(const RowLayout& layout) {
   const uint32_t maximum = layout.sampleBytes == 2 ? 0xFFFF : 0xFF;
-  std::vector<uint8_t> pixels(layout.RowBytes() * layout.height);
-  for (uint32_t y = 0; y < layout.height; ++y)
-    for (uint32_t x = 0; x < layout.width; ++x) {
-      const size_t first = (size_t{y} * layout.width + x) * 4;
-      const bool blue = (x + y) % 2 == 1;
-      SetSample(pixels, layout.sampleBytes, first + 0, blue ? 0 : maximum);
-      SetSample(pixels, layout.sampleBytes, first + 2, blue ? maximum : 0);
-      SetSample(pixels, layout.sampleBytes, first + 3, blue ? maximum : 0);
-    }
-  return pixels;
+  return testing::Checkerboard(layout, [maximum](bool blue, uint32_t channel) -> uint32_t {
+    if (channel == 0) return blue ? 0 : maximum;
+    return channel == 1 || !blue ? 0 : maximum;
+  });
 }
 
 // In stored and in linear light.

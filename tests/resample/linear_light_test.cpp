@@ -14,29 +14,26 @@ namespace {
 
 using testing::MakeLayout;
 using testing::SampleAt;
-using testing::SetSample;
+
+// Whether a channel of the layout is alpha.
+bool IsAlpha(const RowLayout& layout, uint32_t channel) {
+  return layout.HasAlpha() && channel == layout.channels - 1;
+}
 
 // Single black and white pixels in turn; opaque where there is alpha.
-std::vector<uint8_t> Checkerboard(const RowLayout& layout) {
-  const uint32_t maximum = layout.sampleBytes == 2 ? 0xFFFF : 0xFF;
-  std::vector<uint8_t> pixels(layout.RowBytes() * layout.height);
-  for (uint32_t y = 0; y < layout.height; ++y)
-    for (uint32_t x = 0; x < layout.width; ++x)
-      for (uint32_t c = 0; c < layout.channels; ++c) {
-        const bool alpha = layout.HasAlpha() && c == layout.channels - 1;
-        SetSample(pixels, layout.sampleBytes, (size_t{y} * layout.width + x) * layout.channels + c,
-                  alpha || (x + y) % 2 == 1 ? maximum : 0);
-      }
-  return pixels;
+std::vector<uint8_t> BlackAndWhite(const RowLayout& layout) {
+  const auto maximum = static_cast<uint32_t>(testing::SampleMaximum(layout.sampleBytes));
+  return testing::Checkerboard(layout, [&](bool white, uint32_t channel) {
+    return white || IsAlpha(layout, channel) ? maximum : 0;
+  });
 }
 
 // The mean colour sample, as a share of the largest level.
 double MeanColour(const RowLayout& layout, const std::vector<uint8_t>& pixels) {
-  const uint32_t colours = layout.HasAlpha() ? layout.channels - 1 : layout.channels;
   double sum = 0;
   size_t count = 0;
   for (size_t i = 0; i < pixels.size() / layout.sampleBytes; ++i)
-    if (i % layout.channels < colours) {
+    if (!IsAlpha(layout, i % layout.channels)) {
       sum += SampleAt(pixels, layout.sampleBytes, i);
       ++count;
     }
@@ -58,7 +55,7 @@ TEST(LinearLight, FineCheckerboardKeepsItsBrightness) {
                      std::to_string(sampleBytes) + " bytes");
         const RowLayout layout = MakeLayout(60, 45, channels, sampleBytes);
         const RowLayout third = MakeLayout(20, 15, channels, sampleBytes);
-        const std::vector<uint8_t> source = Checkerboard(layout);
+        const std::vector<uint8_t> source = BlackAndWhite(layout);
         EXPECT_NEAR(MeanColour(third, ResampleImage(layout, source.data(), 20, 15, filter, {.linearLight = true})),
                     halfLight, kTolerance);
         EXPECT_NEAR(MeanColour(third, ResampleImage(layout, source.data(), 20, 15, filter)), 0.5, kTolerance);
@@ -82,13 +79,10 @@ TEST(LinearLight, AlphaWeighsTheLinearColours) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.channels) + " channels" + (c.linearLight ? ", linear" : ""));
     const RowLayout layout = MakeLayout(4, 2, c.channels, 1);
-    std::vector<uint8_t> source(layout.RowBytes() * layout.height);
-    for (size_t pixel = 0; pixel < 8; ++pixel) {
-      const bool white = (pixel + pixel / 4) % 2 == 0;
-      uint8_t* samples = source.data() + pixel * c.channels;
-      for (uint32_t colour = 0; colour + 1 < c.channels; ++colour) samples[colour] = white ? 255 : 0;
-      samples[c.channels - 1] = white ? 255 : 127;
-    }
+    const std::vector<uint8_t> source = testing::Checkerboard(layout, [&](bool black, uint32_t channel) -> uint32_t {
+      if (!black) return 255;
+      return IsAlpha(layout, channel) ? 127 : 0;
+    });
     const std::vector<uint8_t> half =
         ResampleImage(layout, source.data(), 2, 1, ResampleFilter::Box, {.linearLight = c.linearLight});
     for (size_t i = 0; i < half.size(); ++i)
