@@ -14,7 +14,8 @@ constexpr double kLinearKnee = 0.0031308;
 constexpr double kOffset = 0.055;
 constexpr double kExponent = 2.4;
 
-constexpr double kMaximum8 = 255;
+constexpr uint32_t kTopLevel8 = 255;
+constexpr double kMaximum8 = kTopLevel8;
 constexpr double kMaximum16 = 65535;
 constexpr float kAboveEveryValue = std::numeric_limits<float>::max();
 
@@ -27,7 +28,7 @@ uint32_t ExactLevel8(float value) {
 // The smallest float above `start` that encodes to a level above `level`,
 // the level `start` encodes to.
 float NextLevelThreshold(float start, uint32_t level) {
-  if (level == kMaximum8) return kAboveEveryValue;
+  if (level == kTopLevel8) return kAboveEveryValue;
   float threshold = static_cast<float>(SrgbToLinear((level + 0.5) / kMaximum8) * kMaximum8);
   while (ExactLevel8(threshold) <= level) threshold = std::nextafter(threshold, kAboveEveryValue);
   for (float below = std::nextafter(threshold, 0.0f); below > start && ExactLevel8(below) > level;
