@@ -9,16 +9,26 @@ set(CMAKE_C_COMPILER ${TALVIK_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TALVIK_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${TALVIK_MINGW_TRIPLET}-windres)
 
-# Libraries and headers (zlib) come from the mingw-w64 tree only.
-set(CMAKE_FIND_ROOT_PATH /usr/${TALVIK_MINGW_TRIPLET})
+# Libraries and headers come from the folders of the libraries built for
+# Windows by scripts/windows-libs (TALVIK_WINDOWS_LIBS, a list), then from the
+# mingw-w64 tree; never from the build machine's own.
+set(CMAKE_FIND_ROOT_PATH ${TALVIK_WINDOWS_LIBS} /usr/${TALVIK_MINGW_TRIPLET})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TALVIK_WINDOWS_LIBS)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config, too, reads only those libraries' files.
+set(TALVIK_WINDOWS_PKG_CONFIG_LIBDIR ${TALVIK_WINDOWS_LIBS})
+list(TRANSFORM TALVIK_WINDOWS_PKG_CONFIG_LIBDIR APPEND /lib/pkgconfig)
+string(REPLACE ";" ":" TALVIK_WINDOWS_PKG_CONFIG_LIBDIR "${TALVIK_WINDOWS_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_LIBDIR} "${TALVIK_WINDOWS_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_PATH} "")
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 
-# Self-contained programs: the C++ runtime, threads and zlib are linked in,
-# so nothing but the system's own DLLs is needed to start them (wine would
-# lend its own zlib1.dll, Windows has none).
+# Self-contained programs: the C++ runtime, threads and the C libraries
+# (zlib, libjpeg, ...) are linked in, so nothing but the system's own DLLs is
+# needed to start them (wine would lend its own zlib1.dll, Windows has none).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(ZLIB_USE_STATIC_LIBS ON)
 

@@ -59,9 +59,12 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
-  // The largest sides the format can hold.
+  // The largest sides the format can hold, and, for a format whose header
+  // records the file's size, the most pixels that size can count (0: no
+  // such limit).
   uint64_t maxWidth = 0;
   uint64_t maxHeight = 0;
+  uint64_t maxPixels = 0;
 
   // The metadata this format's files can hold.
   MetadataKinds carries;

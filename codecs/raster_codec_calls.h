@@ -28,10 +28,15 @@ void WriteAfterInitialize(Writer& writer, Stream& stream, RasterImage& raster) {
 }
 
 // The rows of a file decoded whole by readPicture (a description's), from
-// its bytes read in one piece from the stream's position.
+// its bytes read in one piece from the stream's position, when the rows are
+// first asked for; width and height are what the file's header tells (0
+// when it cannot tell: the file is then decoded at once). The stream must
+// outlive the source.
 inline std::unique_ptr<ImageSource> DecodeWholeFile(void (*readPicture)(Stream&, RasterImage&, EncodeSettings&),
-                                                    Stream& stream) {
-  return DecodeWhole([&](RasterImage& raster) {
+                                                    Stream& stream, uint32_t width, uint32_t height) {
+  const int64_t start = stream.Position();
+  return DecodeWholeWhenAsked(width, height, [readPicture, &stream, start](RasterImage& raster) {
+    stream.SetPosition(start);
     MemoryStream bytes = ReadRest(stream);
     EncodeSettings written;
     readPicture(bytes, raster, written);

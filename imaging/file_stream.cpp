@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,12 +27,14 @@ DWORD CreationRule(FileMode mode) {
 
 // The system opens the file with the creation rule spelled out (not every C
 // runtime honours fopen's "x"), denying others write access meanwhile; the
-// handle is then given to a C stream.
+// handle is then given to a C stream. A file is created without following a
+// reparse point (a link) at its name: the link itself then counts as the
+// existing name, so that a new file is never made where a link points.
 std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
   const bool readOnly = mode == FileMode::OpenRead;
   const DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE handle =
-      CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, CreationRule(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (readOnly ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  const HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, CreationRule(mode), flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (readOnly ? _O_RDONLY : 0));
   if (descriptor == -1) {
@@ -47,14 +50,27 @@ int SeekFile(std::FILE* file, int64_t offset, int whence) { return _fseeki64(fil
 int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
 bool TruncateFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
 #else
+// Files are created without following a link at their name: exclusive
+// creation fails on any existing name, a link included, and truncating
+// creation fails on a link.
+std::FILE* CreateNotFollowing(const std::filesystem::path& path, bool exclusive) {
+  constexpr mode_t kNewFileMode = 0666;  // narrowed by the process's umask, as for any new file
+  const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+  const int descriptor = ::open(path.c_str(), flags, kNewFileMode);
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = ::fdopen(descriptor, "w+b");
+  if (file == nullptr) ::close(descriptor);
+  return file;
+}
+
 std::FILE* OpenFile(const std::filesystem::path& path, FileMode mode) {
   switch (mode) {
     case FileMode::OpenRead:
       return std::fopen(path.c_str(), "rb");
     case FileMode::Create:
-      return std::fopen(path.c_str(), "w+b");
+      return CreateNotFollowing(path, false);
     case FileMode::CreateExclusive:
-      return std::fopen(path.c_str(), "w+bx");
+      return CreateNotFollowing(path, true);
   }
   return nullptr;
 }
@@ -64,9 +80,12 @@ int64_t TellFile(std::FILE* file) { return ftello(file); }
 bool TruncateFile(std::FILE* file, int64_t size) { return ftruncate(fileno(file), size) == 0; }
 #endif
 
-bool IsRegularFileOrMissing(const std::filesystem::path& path) {
+// A folder must not open as a stream (the C library opens folders for
+// reading on Linux), and a name to be created must not be a link.
+bool MayOpen(const std::filesystem::path& path, FileMode mode) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = mode == FileMode::OpenRead ? std::filesystem::status(path, error)
+                                                 : std::filesystem::symlink_status(path, error);
   return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
@@ -78,8 +97,7 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 FileStream::FileStream(const std::filesystem::path& path, FileMode mode) {
-  // A folder must not open as a stream (the C library opens folders for reading on Linux).
-  if (IsRegularFileOrMissing(path)) file_ = OpenFile(path, mode);
+  if (MayOpen(path, mode)) file_ = OpenFile(path, mode);
   if (file_ == nullptr) {
     if (mode == FileMode::OpenRead) throw EFOpenError("Unable to open file \"" + PathText(path) + "\"");
     throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");

@@ -11,10 +11,11 @@ namespace talvik {
 // UTF-8 text of a path, for messages.
 std::string PathText(const std::filesystem::path& path);
 
+// The create modes never follow a symbolic link at the name: they fail on one.
 enum class FileMode {
   OpenRead,         // existing file, read only; others may read it meanwhile but not write
   Create,           // new or truncated file, read and write
-  CreateExclusive,  // new file only: fails when a file of that name exists
+  CreateExclusive,  // new file only: fails when anything of that name exists
 };
 
 // A stream over an operating-system file.

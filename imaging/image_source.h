@@ -44,6 +44,14 @@ public:
   // have. Only before the first row. The default keeps the stored size.
   virtual void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight);
 
+  // How the source holds its picture, for the memory its reader needs:
+  // decoded whole into a raster before the first row (a format or file that
+  // cannot stream), or absorbed whole into the decoder's own buffers (a
+  // progressive JPEG file's coefficients). Both false for a source that
+  // keeps only a few rows.
+  virtual bool DecodesWhole() const { return false; }
+  virtual bool AbsorbsWhole() const { return false; }
+
   SourceInfo& Info() { return info_; }
   const SourceInfo& Info() const { return info_; }
 

@@ -1,6 +1,5 @@
 #include "imaging/palette.h"
 
-#include "imaging/abstract_image.h"
 #include "imaging/error_texts.h"
 
 namespace talvik {
@@ -29,13 +28,6 @@ void Palette::SetColor(int index, const Rgba16& color) {
   }
   CheckIndex(index);
   entries_[static_cast<size_t>(index)] = color;
-}
-
-void Palette::Build(AbstractImage& image) {
-  if (image.GetPalette() == this) return;
-  SetCount(0);
-  for (int x = 0; x < image.Width(); ++x)
-    for (int y = 0; y < image.Height(); ++y) IndexOf(image.GetColor(x, y));
 }
 
 void Palette::CopyFrom(const Palette& source) {

@@ -8,8 +8,6 @@
 
 namespace talvik {
 
-class AbstractImage;
-
 class Palette {
 public:
   explicit Palette(int capacity = 0);
@@ -22,8 +20,12 @@ public:
   Rgba16 GetColor(int index) const;
   // index == Count appends; otherwise the index is checked and overwritten.
   virtual void SetColor(int index, const Rgba16& color);
-  // Fills the palette with the image's colours, column by column.
-  virtual void Build(AbstractImage& image);
+  // Fills the palette with the colours of an image addressed by (x, y),
+  // column by column; nothing when the image's own palette is this one. Any
+  // image with Width, Height, GetColor and GetPalette will do, so that the
+  // palette stays below the image classes that hold one.
+  template <typename Image>
+  void Build(Image& image);
   virtual void CopyFrom(const Palette& source);
   virtual void Merge(const Palette& source);
   // The last entry equal to the colour; appends it when absent. Never -1.
@@ -41,5 +43,13 @@ private:
   std::vector<Rgba16> entries_;  // size() is the capacity
   int count_ = 0;
 };
+
+template <typename Image>
+void Palette::Build(Image& image) {
+  if (image.GetPalette() == this) return;
+  SetCount(0);
+  for (int x = 0; x < image.Width(); ++x)
+    for (int y = 0; y < image.Height(); ++y) IndexOf(image.GetColor(x, y));
+}
 
 }  // namespace talvik

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "imaging/bits_per_byte.h"
+
 namespace talvik {
 
 namespace {
 
 constexpr uint8_t kNarrowChannelBits = 8;
 constexpr uint32_t kColorChannels = 3;
-constexpr unsigned kBitsPerByte = 8;
 
 RowLayout LayoutOf(RasterImage& raster) {
   const RawImageDescription& d = raster.DataDescription();

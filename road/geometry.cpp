@@ -36,14 +36,29 @@ bool ParsePercent(const std::string& text, double& percent) {
   const auto digits = [](const std::string& s) { return std::all_of(s.begin(), s.end(), IsDigit); };
   if (whole.empty() || whole.size() > 7 || !digits(whole) || !digits(fraction)) return false;
   if (point != std::string::npos && fraction.empty()) return false;
-  percent = std::stod(whole + (fraction.empty() ? "" : "." + fraction.substr(0, 6)));
+  std::string number = whole;
+  if (!fraction.empty()) number.append(".").append(fraction, 0, 6);
+  percent = std::stod(number);
   return percent <= kMaxPercent;
 }
 
-Geometry::Only OnlyOfFlag(char flag) {
-  if (flag == '>') return Geometry::Only::Shrink;
-  if (flag == '<') return Geometry::Only::Enlarge;
-  return Geometry::Only::Any;
+// Takes the flags that end the text off `body`: at most one of "!" and "^"
+// and at most one of ">" and "<", in either order. Anything else stays and
+// makes the size unreadable.
+void TakeFlags(std::string& body, Geometry& g) {
+  bool kindGiven = false;
+  for (int taken = 0; taken < 2 && !body.empty(); ++taken) {
+    const char flag = body.back();
+    if (!kindGiven && (flag == '!' || flag == '^')) {
+      g.kind = flag == '!' ? Geometry::Kind::Exact : Geometry::Kind::Cover;
+      kindGiven = true;
+    } else if (g.only == Geometry::Only::Any && (flag == '>' || flag == '<')) {
+      g.only = flag == '>' ? Geometry::Only::Shrink : Geometry::Only::Enlarge;
+    } else {
+      return;
+    }
+    body.pop_back();
+  }
 }
 
 // round(value * numerator / denominator), for positive operands.
@@ -51,7 +66,9 @@ uint64_t ScaledRounded(uint64_t value, uint64_t numerator, uint64_t denominator)
   return (2 * value * numerator + denominator) / (2 * denominator);
 }
 
-// Whether the geometry changes a source of this size under its ">" or "<".
+// Whether the geometry changes a source of this size under its ">" or "<":
+// whether the size it gives keeping the ratio is smaller or larger. An exact
+// size is taken side by side (ExactSide).
 bool Applies(const Geometry& g, uint32_t sw, uint32_t sh) {
   if (g.only == Geometry::Only::Any) return true;
   const bool shrink = g.only == Geometry::Only::Shrink;
@@ -59,8 +76,19 @@ bool Applies(const Geometry& g, uint32_t sw, uint32_t sh) {
     case Geometry::Kind::Width: return shrink ? sw > g.width : sw < g.width;
     case Geometry::Kind::Height: return shrink ? sh > g.height : sh < g.height;
     case Geometry::Kind::Percent: return shrink ? g.percent < 100 : g.percent > 100;
-    default: return shrink ? (sw > g.width || sh > g.height) : (sw < g.width && sh < g.height);
+    case Geometry::Kind::Cover: return shrink ? (sw > g.width && sh > g.height) : (sw < g.width || sh < g.height);
+    case Geometry::Kind::Exact: return true;
+    case Geometry::Kind::Fit: break;
   }
+  return shrink ? (sw > g.width || sh > g.height) : (sw < g.width && sh < g.height);
+}
+
+// One side of an exact size: the side asked for, or under ">" and "<" the
+// source's side where that is already smaller or larger.
+uint64_t ExactSide(uint32_t asked, uint32_t source, Geometry::Only only) {
+  if (only == Geometry::Only::Shrink) return std::min(asked, source);
+  if (only == Geometry::Only::Enlarge) return std::max(asked, source);
+  return asked;
 }
 
 // The size with the width given and the height from the source's ratio.
@@ -73,13 +101,7 @@ Geometry ParseGeometry(const std::string& text) {
   if (text.find('-') != std::string::npos) throw Invalid(text, "has a negative size");
   Geometry g;
   std::string body = text;
-  if (!body.empty() && std::string("!^<>").find(body.back()) != std::string::npos) {
-    const char flag = body.back();
-    body.pop_back();
-    g.only = OnlyOfFlag(flag);
-    if (flag == '!') g.kind = Geometry::Kind::Exact;
-    if (flag == '^') g.kind = Geometry::Kind::Cover;
-  }
+  TakeFlags(body, g);
   const std::string forms = "is not a geometry (WxH, W, xH, WxH!, WxH^, WxH>, WxH<, N%)";
   if (!body.empty() && body.back() == '%') {
     body.pop_back();
@@ -88,7 +110,7 @@ Geometry ParseGeometry(const std::string& text) {
     g.kind = Geometry::Kind::Percent;
     return g;
   }
-  const size_t x = body.find('x');
+  const size_t x = body.find_first_of("xX");
   const std::string widthText = body.substr(0, x);
   const std::string heightText = x == std::string::npos ? "" : body.substr(x + 1);
   const bool hasWidth = !widthText.empty();
@@ -113,7 +135,9 @@ TargetSize SizeForGeometry(const Geometry& g, uint32_t sw, uint32_t sh) {
       case Geometry::Kind::Cover: size = widthTighter ? FromHeight(g.height, sw, sh) : FromWidth(g.width, sw, sh); break;
       case Geometry::Kind::Width: size = FromWidth(g.width, sw, sh); break;
       case Geometry::Kind::Height: size = FromHeight(g.height, sw, sh); break;
-      case Geometry::Kind::Exact: size = {g.width, g.height}; break;
+      case Geometry::Kind::Exact:
+        size = {ExactSide(g.width, sw, g.only), ExactSide(g.height, sh, g.only)};
+        break;
       case Geometry::Kind::Percent:
         size = {static_cast<uint64_t>(std::llround(sw * g.percent / 100)),
                 static_cast<uint64_t>(std::llround(sh * g.percent / 100))};

@@ -1,7 +1,19 @@
 // The size a thumbnail is made at, given as the geometry text that command-line
 // image tools share: "800x600" fits inside, "800" or "800x" sets the width,
 // "x600" the height, "800x600!" is exact, "800x600^" covers, a trailing ">"
-// only shrinks and "<" only enlarges, "50%" scales both sides.
+// only shrinks and "<" only enlarges, "50%" scales both sides. "X" may stand
+// for "x".
+//
+// A size may end in one of "!" and "^" together with one of ">" and "<", in
+// either order ("800x600!>" or "800x600>!"):
+// - "!>": each side larger than asked is made the side asked for, a side
+//   already within it keeps the source's ("100x100!>" makes 200 x 50 into
+//   100 x 50); "!<": each side smaller than asked is made the side asked for.
+// - "^>": covers only when that shrinks the picture, that is when both of its
+//   sides are larger than asked; "^<": covers only when that enlarges it,
+//   when either side is smaller than asked. Otherwise the source keeps its size.
+// ">" and "<" also follow a percentage ("50%>"). Any other pair, a flag given
+// twice, or "!" and "^" on one side alone is refused.
 #pragma once
 
 #include <cstdint>

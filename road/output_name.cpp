@@ -27,14 +27,15 @@ fs::path Candidate(const fs::path& folder, const std::string& name) {
   return path;
 }
 
-// Whether a file or folder of the name exists. A check that fails for any
-// other reason than a missing name (a name too long, a folder that cannot be
+// Whether anything has the name: a file, a folder, or a link, also one that
+// leads nowhere (links are not followed). A check that fails for any other
+// reason than a missing name (a name too long, a folder that cannot be
 // searched) ends the search with the first name tried.
 bool NameTaken(const fs::path& path, const fs::path& firstName) {
   std::error_code error;
-  const bool exists = fs::exists(path, error);
-  if (error) CannotCreate(firstName);
-  return exists;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (!fs::status_known(status)) CannotCreate(firstName);
+  return fs::exists(status);
 }
 
 }  // namespace

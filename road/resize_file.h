@@ -13,6 +13,9 @@ namespace talvik {
 // Loads, resizes and encodes one file. The size texts are read after the
 // load, as the window does; every failure raises with its message. Requests
 // with a geometry or a filter other than Nearest take the resampling road.
+// A result past what the output format holds is refused before the work
+// ("Too large for JPEG (W x H)"), and running out of memory on the way is
+// reported as "Not enough memory for W x H", the result's size.
 void ResizeToMemory(const ResizeRequest& request, EncodedResult& result);
 
 // Writes an encoded result under the first free numbered name in the folder

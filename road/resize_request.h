@@ -43,6 +43,8 @@ struct ResizeRequest {
   ResampleFilter filter = ResampleFilter::Nearest;
   // With a geometry: turn JPEG files upright by their EXIF orientation.
   bool applyOrientation = true;
+  // With a geometry: resample in linear light (see ResampleOptions).
+  bool linearLight = false;
 };
 
 // The format the result is written in, for a source of sourceFormat.

@@ -15,6 +15,11 @@ namespace {
 constexpr size_t kSignatureBytes = 2;
 // The info header's width and height are signed 32-bit fields.
 constexpr uint64_t kMaxSide = INT32_MAX;
+// The file header's size field is 32 bits: it counts the headers, the
+// largest colour table and, at the most the writer uses, four bytes a pixel.
+constexpr uint64_t kMostHeaderBytes = 14 + 124 + 256 * 4;
+constexpr uint64_t kMostPixelBytes = 4;
+constexpr uint64_t kMaxPixels = (UINT32_MAX - kMostHeaderBytes) / kMostPixelBytes;
 
 bool MatchesBmpHead(std::span<const uint8_t> head) {
   return head.size() >= kSignatureBytes && (head[0] | head[1] << 8) == bmp::kSignature;
@@ -33,8 +38,13 @@ void WriteBmpPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
   WriteAfterInitialize(writer, stream, raster);
 }
 
-// BMP files are decoded whole.
-std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) { return DecodeWholeFile(ReadBmpPicture, stream); }
+// BMP files are decoded whole, when their rows are first asked for.
+std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
+  const int64_t start = stream.Position();
+  const Point size = BmpReader().PeekImageSize(stream);
+  stream.SetPosition(start);
+  return DecodeWholeFile(ReadBmpPicture, stream, static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+}
 
 std::unique_ptr<RowEncoder> CreateBmpEncoder(const EncodeSettings&) { return std::make_unique<BmpRowEncoder>(); }
 
@@ -49,6 +59,7 @@ FormatDescription MakeBmpDescription() {
   d.keepsAlpha = true;
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;
+  d.maxPixels = kMaxPixels;
   // Files with the 40-byte info header this codec writes hold no profile
   // and no metadata.
   d.carries = MetadataKinds{};

@@ -1,5 +1,8 @@
 #include "codecs/bmp/bmp_reader.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
 
@@ -17,6 +20,22 @@ bool BmpReader::InternalCheck(Stream& stream) {
   const uint32_t offset = ReadLE32(header + kFileDataOffsetOffset);
   if (offset != 0) dataOffset_ = static_cast<uint64_t>(stream.Position()) + offset - kFileHeaderSize;
   return true;
+}
+
+Point BmpReader::PeekImageSize(Stream& stream) {
+  uint8_t file[kFileHeaderSize];
+  uint8_t info[kInfoHeaderSize];
+  if (stream.Read(file, kFileHeaderSize) != kFileHeaderSize || ReadLE16(file + kFileSignatureOffset) != kSignature ||
+      stream.Read(info, kHeaderSizeFieldSize) != kHeaderSizeFieldSize)
+    return Point{0, 0};
+  const bool core = ReadLE32(info) == kCoreHeaderSize;
+  const size_t rest = (core ? kCoreHeaderSize : kInfoHeaderSize) - kHeaderSizeFieldSize;
+  if (stream.Read(info + kHeaderSizeFieldSize, rest) != rest) return Point{0, 0};
+  const int64_t width = core ? ReadLE16(info + kCoreWidthOffset) : static_cast<int32_t>(ReadLE32(info + kInfoWidthOffset));
+  const int64_t height =
+      core ? ReadLE16(info + kCoreHeightOffset) : std::abs(int64_t{static_cast<int32_t>(ReadLE32(info + kInfoHeightOffset))});
+  if (width < 0 || height > INT32_MAX) return Point{0, 0};
+  return Point{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
 void BmpReader::ReadHeader() {

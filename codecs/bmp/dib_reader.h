@@ -1,28 +1,33 @@
 // Reader of device-independent bitmaps (info header, masks, palette, pixel
-// lines) into the raster store, with a 1-bit transparency mask.
+// lines) into the raster store, with a 1-bit transparency mask. The reader
+// drives the steps of a read; each step is a class of its own: the header,
+// the bytes of the lines, their decoding, the fast path of plain 24-bit
+// files, and after decoding the mask and the all-zero-alpha rule.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "codecs/bmp/dib_bgr_fast_path.h"
+#include "codecs/bmp/dib_color_key_mask.h"
 #include "codecs/bmp/dib_header.h"
-#include "codecs/bmp/dib_line_window.h"
-#include "codecs/bmp/stream_byte_reader.h"
+#include "codecs/bmp/dib_read_progress.h"
+#include "codecs/bmp/dib_zero_alpha_rule.h"
 #include "imaging/image_handler.h"
 #include "imaging/raster_image.h"
 #include "imaging/raw_image_interfaces.h"
 
 namespace talvik {
 
-// How the mask is made: not at all, from the colour of the first pixel
-// stored (bottom-left of a bottom-up file), or from MaskColor.
-enum class ReaderMaskMode { mmNone, mmAuto, mmColor };
-using enum ReaderMaskMode;
+class DibLineSource;
+class DibPieceDecoder;
 
 class DibReader : public ImageReader, public IRawImageReader {
 public:
   DibReader();
+  ~DibReader() override;
 
   ReaderMaskMode MaskMode() const { return maskMode_; }
   void SetMaskMode(ReaderMaskMode mode) { maskMode_ = mode; }
@@ -35,7 +40,7 @@ public:
   void SetDescriptionFromFile(bool value) override { descriptionFromFile_ = value; }
 
   // True while no 32-bit pixel read had a non-zero alpha.
-  bool AlphaAllZero() const { return alphaAllZero_; }
+  bool AlphaAllZero() const { return alphaRule_.AllZero(); }
   // The header of the last read.
   const DibHeaderInfo& HeaderInfo() const { return header_; }
 
@@ -55,50 +60,29 @@ protected:
   Stream& CurrentStream() const { return *GetStream(); }
 
 private:
-  void ReadChannelMasks(Stream& stream);
-  void SetChannelGeometry(DibChannel channel);
-  void ReadPalette(Stream& stream);
-  void CheckImageSize() const;
-  void TakeMaskFromFirstPixel();
-  bool PixelMasked(uint32_t i) const;
-  void ReportLineProgress(int row);
-  void AllocateLineBuffers();
-  void ReleaseLineBuffers();
-  // The stored bytes of the current line's pixels x to x + count - 1.
-  const uint8_t* PieceBytes(uint32_t x, uint32_t count);
-  // Into rowColors_ (and rowIndexes_) from index 0.
-  void DecodePiece(const uint8_t* bytes, uint32_t x, uint32_t count);
-  void StorePiece(int y, uint32_t x, uint32_t count);
-  // Plain 24-bit lines into a byte layout: bytes copied, mask from bytes.
-  void StoreDirectPiece(int y, uint32_t x, uint32_t count, const uint8_t* bytes);
-  void MarkMasked(uint32_t x, int y);
+  // The line buffers and decoders live from here to the end of ReadBody.
+  void BeginBody();
+  void EndBody();
+  void StoreDecodedPiece(int y, uint32_t x, uint32_t count, const uint8_t* bytes);
+  void StoreBgrPiece(int y, uint32_t x, uint32_t count, const uint8_t* bytes);
+  // The automatic mask takes its key from the first pixel decoded.
+  void TakeMaskKey(const Rgba16& color, int32_t index);
 
   ReaderMaskMode maskMode_ = mmNone;
   int32_t maskIndex_ = 0;
   bool descriptionFromFile_ = false;
-  bool continue_ = true;
-  bool alphaAllZero_ = true;
-  RasterImage* destination_ = nullptr;
+  DibReadProgress progress_;
+  DibZeroAlphaRule alphaRule_;
   DibHeaderInfo header_;
   std::vector<Rgba16> palette_;
-  size_t lineSize_ = 0;
-  // RLE files: one decoded line plus three bytes, so a four-byte load at the
-  // last pixel stays inside. Other files read their lines through the window.
-  std::vector<uint8_t> lineBuffer_;
-  std::unique_ptr<StreamByteReader> rleSource_;
-  std::unique_ptr<DibLineWindow> lineWindow_;
-  // The colours (and palette indexes) of one piece of a line.
-  std::vector<Rgba16> rowColors_;
-  std::vector<uint8_t> rowIndexes_;
-  // The automatic mask takes its key from the first pixel still to be decoded.
+  // Set while a read runs.
+  RasterImage* destination_ = nullptr;
+  std::optional<DibColorKeyMask> mask_;
   bool maskKeyDue_ = false;
-  // Set while a plain 24-bit file is read into a byte layout.
-  const DirectPixelLayout* directBgr_ = nullptr;
-  // A pixel the mask marked, kept so that the mask can be told apart from an
-  // unused one after the alpha channel is dropped.
-  bool anyMasked_ = false;
-  int maskedX_ = 0;
-  int maskedY_ = 0;
+  // Set while the lines are read.
+  std::unique_ptr<DibLineSource> lines_;
+  std::unique_ptr<DibPieceDecoder> pieces_;
+  std::optional<DibBgrFastPath> fastPath_;
 };
 
 }  // namespace talvik

@@ -6,6 +6,7 @@
 #include <jerror.h>
 
 #include "codecs/jpeg/exif_orientation.h"
+#include "imaging/bits_per_byte.h"
 
 namespace talvik {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kApp1Marker = JPEG_APP0 + 1;
 constexpr unsigned kLengthFieldSize = 2;
-constexpr unsigned kBitsPerByte = 8;
 
 // The stream source never suspends; should a source ever do, that is the
 // library's fatal error.

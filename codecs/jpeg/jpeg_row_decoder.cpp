@@ -36,7 +36,7 @@ void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
 
 }  // namespace
 
-JpegRowDecoder::JpegRowDecoder(Stream& stream) {
+JpegRowDecoder::JpegRowDecoder(Stream& stream) : fileBytes_(stream.Remaining()) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
   exif_ = std::make_unique<JpegExifCapture>();
   session_ = std::make_unique<JpegDecompressSession>(stream);
@@ -69,7 +69,14 @@ void JpegRowDecoder::ReadHeader() {
     jpeg_read_header(&info, TRUE);
   });
   kind_ = SampleKindOf(info.jpeg_color_space);
-  CheckJpegImageSize(info.image_width, info.image_height);
+  // A file of several scans (progressive, or sequential with components in
+  // scans of their own) is absorbed whole into the library's coefficients:
+  // it keeps the raster limit. Others hold only a few rows of blocks.
+  session_->Guard([&] { multipleScans_ = jpeg_has_multiple_scans(&info) != FALSE; });
+  if (multipleScans_)
+    CheckJpegImageSize(info.image_width, info.image_height);
+  else
+    CheckJpegRowsSize(info.image_width, info.image_height, info.arith_code != FALSE, fileBytes_);
   if (exif.found) Info().orientation = ExifOrientation(exif.Payload());
   info.do_block_smoothing = FALSE;
   if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;

@@ -27,10 +27,11 @@ struct JpegScaledSize {
 // all others; CMYK and YCCK files are converted as the whole-image reader
 // converts them. Failures are those of the whole-image reader: "Wrong image
 // format" for a stream that does not start with the start-of-image marker,
-// "Image too large (W x H)" for a file whose full-size image the reader
-// would refuse, and "JPEG error" for anything the library rejects. A file
-// cut short decodes to its end as the library fills in missing data. The
-// source's info holds the file's EXIF orientation.
+// "JPEG error" for anything the library rejects, and "Image too large (W x
+// H)" as CheckJpegRowsSize says for a file of one scan (which holds only
+// rows here, not the image) and as CheckJpegImageSize says for others. A
+// file cut short decodes to its end as the library fills in missing data.
+// The source's info holds the file's EXIF orientation.
 class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
@@ -54,6 +55,9 @@ public:
   // The EXIF orientation of the file (1 to 8) from its first APP1 marker
   // that holds EXIF data; 1 without a readable one.
   int Orientation() const { return Info().orientation; }
+  // Whether the library absorbs the whole file into its coefficients before
+  // the first row (a progressive file, or one of several scans).
+  bool HasMultipleScans() const { return multipleScans_; }
 
   // Decodes at 1 / denominator (1 at first). Only before the first row;
   // raises std::invalid_argument for another denominator and
@@ -68,6 +72,7 @@ public:
 
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
+  bool AbsorbsWhole() const override { return HasMultipleScans(); }
 
 private:
   void ReadHeader();
@@ -78,6 +83,8 @@ private:
   std::unique_ptr<JpegExifCapture> exif_;
   std::unique_ptr<JpegDecompressSession> session_;
   JpegSampleKind kind_{};
+  int64_t fileBytes_ = 0;  // from the stream's position on
+  bool multipleScans_ = false;
   RowLayout layout_;
   bool started_ = false;
   uint32_t rowsRead_ = 0;

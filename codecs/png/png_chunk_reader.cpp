@@ -15,7 +15,7 @@ constexpr size_t kSkipBlockSize = kZlibBlockSize;
 
 void PngChunkReader::Next() {
   Finish();
-  ReadChunkHead(stream_, chunk_);
+  ReadChunkHead(bytes_, chunk_);
   left_ = chunk_.Length;
   crc_ = PngCrcUpdate(kPngCrcStart, chunk_.Code.data(), chunk_.Code.size());
   open_ = true;
@@ -24,7 +24,7 @@ void PngChunkReader::Next() {
 size_t PngChunkReader::Read(uint8_t* buffer, size_t count) {
   const size_t wanted = std::min<size_t>(count, left_);
   if (wanted == 0) return 0;
-  if (stream_.Read(buffer, wanted) != wanted) RaiseChunkPastStreamEnd();
+  if (bytes_.Read(buffer, wanted) != wanted) RaiseChunkPastStreamEnd();
   crc_ = PngCrcUpdate(crc_, buffer, wanted);
   left_ -= static_cast<uint32_t>(wanted);
   return wanted;
@@ -39,7 +39,13 @@ void PngChunkReader::Finish() {
   if (left_ > 0 && skipBuffer_.empty()) skipBuffer_.resize(kSkipBlockSize);
   while (left_ > 0) Read(skipBuffer_.data(), skipBuffer_.size());
   open_ = false;
-  CheckChunkCrc(stream_, chunk_, ~crc_);
+  CheckChunkCrc(bytes_, chunk_, ~crc_);
+}
+
+void PngChunkReader::Restart(int64_t chunkStart) {
+  open_ = false;
+  left_ = 0;
+  bytes_.SetPosition(chunkStart);
 }
 
 }  // namespace talvik

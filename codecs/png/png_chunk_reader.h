@@ -1,6 +1,8 @@
 // Reads a PNG file chunk by chunk without holding a chunk's data: the data
 // is handed out in pieces as the caller asks for it, the CRC is computed on
-// the way and checked at the chunk's end.
+// the way and checked at the chunk's end. The file is read a block at a time
+// (chunk heads and CRCs come from the block), so a walk over many small
+// chunks costs what reading the file costs.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "codecs/png/png_constants.h"
+#include "imaging/buffered_read_stream.h"
 #include "imaging/stream.h"
 
 namespace talvik {
@@ -22,8 +25,10 @@ public:
   // 256, so longer PLTE and tRNS data is checked but not kept.
   static constexpr size_t kHeldBytes = 256 * 3;
 
-  // Reads from the stream's position, which must be the start of a chunk.
-  explicit PngChunkReader(Stream& stream) : stream_(stream) {}
+  // Reads from the stream's position when first used, which must be the
+  // start of a chunk. The stream is not to be used directly meanwhile; when
+  // the reader is destroyed, it stands where the reader stopped reading.
+  explicit PngChunkReader(Stream& stream) : bytes_(stream) {}
 
   // Ends the current chunk (Finish), then reads the next chunk's length and
   // type code, raising for missing bytes and invalid lengths.
@@ -44,8 +49,19 @@ public:
   // when the chunk is already finished.
   void Finish();
 
+  // Where in the stream the reader stands: after the current chunk's data
+  // read so far, or after its CRC once finished.
+  int64_t Position() { return bytes_.Position(); }
+  // Goes back (or on) to a chunk's start in the stream; Next reads it.
+  void Restart(int64_t chunkStart);
+  // Leaves the stream where the reader stopped reading, giving back what was
+  // read ahead.
+  void GiveBackUnread() { bytes_.GiveBack(); }
+  // The stream's size, asked once.
+  int64_t StreamSize() { return bytes_.Size(); }
+
 private:
-  Stream& stream_;
+  BufferedReadStream bytes_;
   PngChunk chunk_;
   uint32_t left_ = 0;
   uint32_t crc_ = 0;  // the running CRC register, not yet inverted

@@ -38,9 +38,10 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
+  const RowLayout size = rows->Layout();
   rows.reset();
   stream.SetPosition(start);
-  return DecodeWholeFile(ReadPngPicture, stream);
+  return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
 }
 
 std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings&) { return std::make_unique<PngRowEncoder>(); }

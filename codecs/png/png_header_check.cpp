@@ -4,6 +4,8 @@
 
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_layout.h"
+#include "codecs/png/png_output_rows.h"
+#include "codecs/png/png_raster_description.h"
 #include "imaging/format_text.h"
 #include "imaging/size_limits.h"
 
@@ -12,6 +14,13 @@ namespace talvik {
 namespace {
 
 constexpr uint64_t kStoredPixelBytes = 4;
+
+// The format's largest side.
+constexpr uint32_t kMaxPngSide = 0x7FFFFFFFu;
+
+// Deflate makes at most 258 bytes of one 2-bit code: 1,032 bytes of every
+// byte of compressed data.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 }  // namespace
 
@@ -33,10 +42,14 @@ bool IsReadableHeader(const PngHeader& header) {
          (header.InterlaceMethod == kInterlaceNone || header.InterlaceMethod == kInterlaceAdam7);
 }
 
-void ValidatePngHeader(const PngHeader& header) {
+void CheckPngFormat(const PngHeader& header) {
   if (!png::IsStandardFormat(header.ColorType, header.BitDepth))
     throw PNGImageException(
         FormatText("Unsupported PNG color type %d with bit depth %d", header.ColorType, header.BitDepth));
+}
+
+void ValidatePngHeader(const PngHeader& header) {
+  CheckPngFormat(header);
   const png::SampleLayout layout = png::SampleLayoutOf(header.ColorType, header.BitDepth);
   // A row and the one before it are kept whole for unfiltering (their filter
   // byte too), and all rows together stay within the raster limit.
@@ -47,6 +60,19 @@ void ValidatePngHeader(const PngHeader& header) {
   // costs the work of its declared size: keep that to what a 32-bit raster
   // within the limit holds, whatever layout the pixels go to.
   CheckRasterSize(header.Width, header.Height, kStoredPixelBytes);
+}
+
+void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes) {
+  if (header.Width > kMaxPngSide || header.Height > kMaxPngSide) RaiseImageTooLarge(header.Width, header.Height);
+  const uint64_t fileRowBytes = png::RowBytes(header.Width, png::SampleLayoutOf(header.ColorType, header.BitDepth));
+  const uint64_t outputRowBytes = png::OutputLayoutOf(header, hasTransparency).RowBytes();
+  if (fileRowBytes + 1 > kMaxWholeRowBytes || outputRowBytes > kMaxWholeRowBytes)
+    RaiseImageTooLarge(header.Width, header.Height);
+  const uint64_t declaredBytes = (fileRowBytes + 1) * header.Height;
+  if (declaredBytes / kMaxInflateRatio > static_cast<uint64_t>(fileBytes)) {
+    ValidatePngHeader(header);
+    CheckPngRasterSize(header, hasTransparency);
+  }
 }
 
 }  // namespace talvik

@@ -24,11 +24,23 @@ PngHeader ReadPngHeader(PngChunkReader& chunks);
 bool IsReadableHeader(const PngHeader& header);
 
 // Raises PNGImageException for a colour type and bit depth outside the PNG
-// standard, and "Image too large" when a row (kept whole with its filter
-// byte, and the one before it, for unfiltering) is wider than
+// standard.
+void CheckPngFormat(const PngHeader& header);
+
+// CheckPngFormat, then "Image too large" when a row (kept whole with its
+// filter byte, and the one before it, for unfiltering) is wider than
 // kMaxWholeRowBytes, or when the inflated rows or the pixels stored from
 // them cannot fit the raster limit. Nothing is allocated for a file before
 // it passes.
 void ValidatePngHeader(const PngHeader& header);
+
+// The size gate of a file read row by row, where no raster holds the image:
+// "Image too large" for a side past the format's 2^31 - 1, or a row wider
+// than kMaxWholeRowBytes, as the file stores it or as it is handed out
+// (RowLayout, with or without the alpha of a tRNS chunk). A file of
+// fileBytes that declares more image data than those bytes can inflate to
+// would read mostly as zero rows: it keeps the raster limit of a whole-file
+// read, so that its reading time stays bounded by what the file holds.
+void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes);
 
 }  // namespace talvik

@@ -1,10 +1,10 @@
 #include "codecs/png/png_layout.h"
 
+#include "imaging/bits_per_byte.h"
+
 namespace talvik::png {
 
 namespace {
-
-constexpr int kBitsPerByte = 8;
 
 // Samples per pixel by colour type.
 uint8_t ChannelCount(uint8_t colorType) {

@@ -4,6 +4,7 @@
 
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_samples.h"
+#include "imaging/bits_per_byte.h"
 #include "imaging/error_texts.h"
 
 namespace talvik::png {
@@ -11,7 +12,6 @@ namespace talvik::png {
 namespace {
 
 constexpr uint8_t kWideDepth = 16;
-constexpr unsigned kBitsPerByte = 8;
 
 // Appends a channel: its high byte, or the whole of it in host byte order
 // (the caller's row need not be aligned for 16-bit stores).

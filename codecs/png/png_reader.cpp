@@ -84,9 +84,9 @@ void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
   try {
     image.SetSize(static_cast<int>(header_.Width), static_cast<int>(header_.Height));
     ChooseReadingPalette(image);
-    ReadChunks(stream, image);
+    ReadChunks(image);
     colorChunks_.CheckPaletteSeen();
-    StartImageData(stream);
+    StartImageData();
     DecodeImageData(image);
   } catch (...) {
     EndRead();
@@ -97,21 +97,21 @@ void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
   stream.SetPosition(endOfChunks_);
 }
 
-void PngReader::ReadChunks(Stream& stream, AbstractImage& image) {
+void PngReader::ReadChunks(AbstractImage& image) {
   while (!endReached_) {
-    chunkStart_ = stream.Position();
+    chunkStart_ = chunks_->Position();
     chunks_->Next();
     chunkData_ = chunks_->Hold();
     chunks_->Finish();
     DispatchChunk(image);
   }
-  endOfChunks_ = stream.Position();
+  endOfChunks_ = chunks_->Position();
 }
 
 // Every chunk has been checked; the image data is read again from the file,
 // chunk by chunk, as the rows need it.
-void PngReader::StartImageData(Stream& stream) {
-  stream.SetPosition(firstImageData_);
+void PngReader::StartImageData() {
+  chunks_->Restart(firstImageData_);
   chunks_->Next();
   imageData_ = std::make_unique<PngImageDataStream>(*chunks_);
   decompressor_ = std::make_unique<DecompressionStream>(*imageData_);

@@ -59,10 +59,10 @@ private:
   void BeginRead(Stream& stream);
   void ChooseReadingPalette(AbstractImage& image);
   void EndRead();
-  void ReadChunks(Stream& stream, AbstractImage& image);
+  void ReadChunks(AbstractImage& image);
   void NoteImageDataStart();
   // The image data from the first IDAT chunk on, read again from the file.
-  void StartImageData(Stream& stream);
+  void StartImageData();
   void ChoosePixelSetter(const AbstractImage& image);
   void DecodePass(AbstractImage& image, const png::PngPass& pass);
   void StoreRow(AbstractImage& image, const png::PngPass& pass, uint32_t y, const uint8_t* row);

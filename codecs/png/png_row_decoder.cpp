@@ -4,7 +4,6 @@
 
 #include "codecs/png/png_chunk_rules.h"
 #include "codecs/png/png_header_check.h"
-#include "codecs/png/png_raster_description.h"
 #include "imaging/image_handler.h"
 
 namespace talvik {
@@ -12,9 +11,12 @@ namespace talvik {
 PngRowDecoder::PngRowDecoder(Stream& stream) : chunks_(stream), imageData_(chunks_) {
   ReadHeader(stream);
   layout_ = png::OutputLayoutOf(header_, false);
-  if (interlaced_) return;
-  ValidatePngHeader(header_);
-  CheckPngRasterSize(header_, false);
+  if (interlaced_) {
+    chunks_.GiveBackUnread();
+    return;
+  }
+  CheckPngFormat(header_);
+  CheckStreamedPngSize(header_, false, chunks_.StreamSize());
   ReadChunksBeforeImageData();
   StartImageData();
 }
@@ -56,7 +58,7 @@ void PngRowDecoder::ReadChunksBeforeImageData() {
 void PngRowDecoder::StartImageData() {
   colorChunks_.CheckPaletteSeen();
   const bool transparency = colorChunks_.HasTransparency();
-  CheckPngRasterSize(header_, transparency);
+  CheckStreamedPngSize(header_, transparency, chunks_.StreamSize());
   colorChunks_.Use(colors_, palette_);
   output_ = std::make_unique<png::OutputRows>(header_, transparency, colors_);
   layout_ = output_->Layout();

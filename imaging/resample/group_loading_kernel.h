@@ -8,23 +8,39 @@
 #include <limits>
 #include <type_traits>
 
+#include "imaging/resample/layout_dispatch.h"
 #include "imaging/resample/pixel_copy_kernel.h"
 #include "imaging/resample/resample_kernels.h"
+#include "imaging/resample/srgb_curve.h"
 
 namespace talvik {
 namespace {
 
-template <typename Sample, int Channels, bool Premultiply>
-void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats) {
+template <typename Sample>
+Sample StoredSample(const uint8_t* bytes, size_t i) {
+  Sample sample;
+  std::memcpy(&sample, bytes + i * sizeof(Sample), sizeof(Sample));
+  return sample;
+}
+
+// Colours through the table, in linear light; alpha as it is.
+template <typename Sample, int Channels>
+void LinearizeSamples(const uint8_t* bytes, uint32_t pixels, float* floats, const float* toLinear) {
   const size_t count = size_t{pixels} * Channels;
-  if constexpr (sizeof(Sample) == 1) {
-    for (size_t i = 0; i < count; ++i) floats[i] = static_cast<float>(bytes[i]);
+  for (size_t i = 0; i < count; ++i) floats[i] = toLinear[StoredSample<Sample>(bytes, i)];
+  if constexpr (HasAlphaChannel(Channels)) {
+    for (size_t i = Channels - 1; i < count; i += Channels)
+      floats[i] = static_cast<float>(StoredSample<Sample>(bytes, i));
+  }
+}
+
+template <typename Sample, int Channels, bool Premultiply, bool Linear>
+void ConvertSamples(const uint8_t* bytes, uint32_t pixels, float* floats, const SrgbTables* tables) {
+  const size_t count = size_t{pixels} * Channels;
+  if constexpr (Linear) {
+    LinearizeSamples<Sample, Channels>(bytes, pixels, floats, tables->toLinear);
   } else {
-    for (size_t i = 0; i < count; ++i) {
-      Sample sample;
-      std::memcpy(&sample, bytes + i * sizeof(Sample), sizeof(Sample));
-      floats[i] = static_cast<float>(sample);
-    }
+    for (size_t i = 0; i < count; ++i) floats[i] = static_cast<float>(StoredSample<Sample>(bytes, i));
   }
   if constexpr (Premultiply) {
     constexpr float kToUnit = 1.0f / std::numeric_limits<Sample>::max();
@@ -49,8 +65,8 @@ void PlaceTile(const float (*tiles)[kTileFloats], Count count, uint32_t pixels, 
 // its memory. Three floats of a pixel move as four; the fourth lands where
 // the next row's (or the next pixel's first row's) first sample is written
 // next, or, after the group's last pixel, on the group's spare float.
-template <typename Sample, int Channels, bool Premultiply>
-void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group) {
+template <typename Sample, int Channels, bool Premultiply, bool Linear>
+void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group, const SrgbTables* tables) {
   constexpr uint32_t kRows = GroupRows(Channels);
   constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(Channels);
   constexpr uint32_t kTileFloats = (kTilePixels + 1) * Channels;
@@ -58,8 +74,8 @@ void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float
   for (uint32_t start = 0; start < width; start += kTilePixels) {
     const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
     for (uint32_t r = 0; r < count; ++r)
-      ConvertSamples<Sample, Channels, Premultiply>(rows[r] + size_t{start} * Channels * sizeof(Sample), pixels,
-                                                    tiles[r]);
+      ConvertSamples<Sample, Channels, Premultiply, Linear>(rows[r] + size_t{start} * Channels * sizeof(Sample),
+                                                            pixels, tiles[r], tables);
     float* to = group + size_t{start} * kGroupPixelFloats;
     if (count == kRows)
       PlaceTile<Channels>(tiles, std::integral_constant<uint32_t, kRows>{}, pixels, to);

@@ -13,20 +13,31 @@
 namespace talvik {
 namespace {
 
+template <typename Sample, int Channels, bool Premultiply, bool Linear>
+void SetConversionKernels(ResampleKernels& kernels) {
+  kernels.loadGroup = &LoadGroup<Sample, Channels, Premultiply, Linear>;
+  kernels.storeRow = &StoreRow<Sample, Channels, Premultiply, Linear>;
+}
+
+template <typename Sample, int Channels, bool Premultiply>
+void SetConversionKernels(ResampleKernels& kernels, bool linearLight) {
+  if (linearLight)
+    SetConversionKernels<Sample, Channels, Premultiply, true>(kernels);
+  else
+    SetConversionKernels<Sample, Channels, Premultiply, false>(kernels);
+}
+
+// The tables of linear light are left to the caller.
 template <typename Vector>
-ResampleKernels BuildResampleKernels(const RowLayout& layout, bool premultiply) {
-  return WithSampleAndChannels(layout, [premultiply]<typename Sample, int Channels>() {
+ResampleKernels BuildResampleKernels(const RowLayout& layout, SampleConversion conversion) {
+  return WithSampleAndChannels(layout, [conversion]<typename Sample, int Channels>() {
     ResampleKernels kernels{};
     kernels.filterGroup = &FilterGroup<Vector, Channels>;
     kernels.unpackGroup = &UnpackGroup<Channels>;
-    kernels.filterVertically = &FilterVertically<Vector>;
-    kernels.loadGroup = &LoadGroup<Sample, Channels, false>;
-    kernels.storeRow = &StoreRow<Sample, Channels, false>;
+    kernels.accumulateVertically = &AccumulateVertically<Vector>;
+    SetConversionKernels<Sample, Channels, false>(kernels, conversion.linearLight);
     if constexpr (HasAlphaChannel(Channels)) {
-      if (premultiply) {
-        kernels.loadGroup = &LoadGroup<Sample, Channels, true>;
-        kernels.storeRow = &StoreRow<Sample, Channels, true>;
-      }
+      if (conversion.premultiply) SetConversionKernels<Sample, Channels, true>(kernels, conversion.linearLight);
     }
     return kernels;
   });

@@ -5,8 +5,8 @@
 
 namespace talvik {
 
-ResampleKernels Avx2ResampleKernels(const RowLayout& layout, bool premultiply) {
-  return BuildResampleKernels<Float8>(layout, premultiply);
+ResampleKernels Avx2ResampleKernels(const RowLayout& layout, SampleConversion conversion) {
+  return BuildResampleKernels<Float8>(layout, conversion);
 }
 
 }  // namespace talvik

@@ -3,8 +3,8 @@
 
 namespace talvik {
 
-ResampleKernels PortableResampleKernels(const RowLayout& layout, bool premultiply) {
-  return BuildResampleKernels<Float4>(layout, premultiply);
+ResampleKernels PortableResampleKernels(const RowLayout& layout, SampleConversion conversion) {
+  return BuildResampleKernels<Float4>(layout, conversion);
 }
 
 }  // namespace talvik

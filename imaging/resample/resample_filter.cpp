@@ -55,7 +55,9 @@ double FilterKernel(ResampleFilter filter, double x) {
   switch (filter) {
     case ResampleFilter::Nearest:
     case ResampleFilter::Box:
-      return std::fabs(x) <= kBoxSupport ? 1.0 : 0.0;
+      // Half-open, so that a centre on the boundary of two pixels takes one
+      // of them, not their average.
+      return x >= -kBoxSupport && x < kBoxSupport ? 1.0 : 0.0;
     case ResampleFilter::Triangle:
       return std::fmax(0.0, 1.0 - std::fabs(x));
     case ResampleFilter::CatmullRom:

@@ -10,7 +10,8 @@ enum class ResampleFilter { Nearest, Box, Triangle, CatmullRom, Mitchell, Lanczo
 double FilterSupport(ResampleFilter filter);
 
 // The kernel's value at distance x (in source pixels at scale 1); zero at and
-// beyond the support, except for the box, which takes both of its edges.
+// beyond the support, except for the box, which is 1 on [-0.5, 0.5): it takes
+// its left edge and leaves out its right one.
 double FilterKernel(ResampleFilter filter, double x);
 
 }  // namespace talvik

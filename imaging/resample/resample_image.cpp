@@ -6,8 +6,8 @@
 namespace talvik {
 
 std::vector<uint8_t> ResampleImage(const RowLayout& layout, const uint8_t* pixels, uint32_t targetWidth,
-                                   uint32_t targetHeight, ResampleFilter filter) {
-  RowResampler resampler(layout, targetWidth, targetHeight, filter);
+                                   uint32_t targetHeight, ResampleFilter filter, ResampleOptions options) {
+  RowResampler resampler(layout, targetWidth, targetHeight, filter, options);
   const RowLayout& target = resampler.TargetLayout();
   CheckRasterSize(target.width, target.height, uint64_t{target.channels} * target.sampleBytes);
   std::vector<uint8_t> result(target.RowBytes() * target.height);

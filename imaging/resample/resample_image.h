@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/resample/resample_filter.h"
+#include "imaging/resample/resample_options.h"
 #include "imaging/row_source.h"
 
 namespace talvik {
@@ -15,6 +16,6 @@ namespace talvik {
 // as RowResampler does, and "Image too large (W x H)" when the target would
 // take more than kMaxRasterBytes.
 std::vector<uint8_t> ResampleImage(const RowLayout& layout, const uint8_t* pixels, uint32_t targetWidth,
-                                   uint32_t targetHeight, ResampleFilter filter);
+                                   uint32_t targetHeight, ResampleFilter filter, ResampleOptions options = {});
 
 }  // namespace talvik

@@ -18,6 +18,13 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+ResampleKernels KernelsForProcessor(const RowLayout& layout, SampleConversion conversion) {
+#if defined(TALVIK_RESAMPLE_AVX2)
+  if (wideKernelsEnabled && WideResampleKernelsAvailable()) return Avx2ResampleKernels(layout, conversion);
+#endif
+  return PortableResampleKernels(layout, conversion);
+}
+
 }  // namespace
 
 bool WideResampleKernelsAvailable() {
@@ -27,11 +34,10 @@ bool WideResampleKernelsAvailable() {
 
 void SetWideResampleKernelsEnabled(bool enabled) { wideKernelsEnabled = enabled; }
 
-ResampleKernels ChooseResampleKernels(const RowLayout& layout, bool premultiply) {
-#if defined(TALVIK_RESAMPLE_AVX2)
-  if (wideKernelsEnabled && WideResampleKernelsAvailable()) return Avx2ResampleKernels(layout, premultiply);
-#endif
-  return PortableResampleKernels(layout, premultiply);
+ResampleKernels ChooseResampleKernels(const RowLayout& layout, SampleConversion conversion) {
+  ResampleKernels kernels = KernelsForProcessor(layout, conversion);
+  kernels.srgb = conversion.linearLight ? &SrgbTablesFor(layout.sampleBytes) : nullptr;
+  return kernels;
 }
 
 }  // namespace talvik

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imaging/resample/srgb_curve.h"
 #include "imaging/row_source.h"
 
 namespace talvik {
@@ -34,30 +35,48 @@ struct WeightView {
   const float* weights;  // taps per target
 };
 
+// How the load and store kernels convert samples.
+struct SampleConversion {
+  // Colours multiplied by alpha / maximum on loading, divided on storing.
+  bool premultiply = false;
+  // Colours taken out of the sRGB curve on loading (to linear light, in
+  // levels), put back into it on storing; alpha is never transformed.
+  bool linearLight = false;
+};
+
 struct ResampleKernels {
   // Converts rows[0] to rows[count - 1] (stored samples, `width` pixels
   // each) into rows 0 to count - 1 of the group; its other rows keep their
-  // values. With premultiplication, colours are multiplied by alpha / maximum.
-  // The group has room for one float more than its pixels take.
-  void (*loadGroup)(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group);
+  // values. In linear light the colours come from the tables (`srgb`), and
+  // premultiplication follows that. The group has room for one float more
+  // than its pixels take.
+  void (*loadGroup)(const uint8_t* const* rows, uint32_t count, uint32_t width, float* group,
+                    const SrgbTables* srgb);
   // Filters every row of the group horizontally: target pixel x of row r
-  // goes where source pixel x of row r would go in a group.
-  void (*filterGroup)(const float* group, const WeightView& weights, float* filtered);
-  // Copies row r of `width` filtered pixels to rows[r] (channels floats per
-  // pixel). `filtered` and every row have room for one float more.
-  void (*unpackGroup)(const float* filtered, uint32_t width, float* const* rows);
-  // target[i] = sum over k < taps of weights[k] * rows[k][i], for i below
-  // `count` rounded up to whole blocks.
-  void (*filterVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target, size_t count);
+  // goes where source pixel x of row r would go in a group. The first
+  // `continued` target pixels add their sums to what `filtered` holds for
+  // them (the part of their taps that an earlier piece of the source rows
+  // gave); the others start from 0. The taps are added in order either way.
+  void (*filterGroup)(const float* group, const WeightView& weights, float* filtered, uint32_t continued);
+  // Copies row r < count of `width` filtered pixels to rows[r] (channels
+  // floats per pixel). `filtered` and every row have room for one float more.
+  void (*unpackGroup)(const float* filtered, uint32_t width, uint32_t count, float* const* rows);
+  // target[i] += sum over k < taps of weights[k] * rows[k][i], the products
+  // added in order of k, for i below `count` rounded up to whole blocks.
+  void (*accumulateVertically)(const float* const* rows, const float* weights, uint32_t taps, float* target,
+                               size_t count);
   // `width` pixels of floats to one row of samples: premultiplied colours
   // divided by alpha (colour 0 where alpha is below 0.5, which rounds to 0),
-  // every value rounded to the nearest level and held to the sample's range.
-  // The floats are used up: they may be changed.
-  void (*storeRow)(float* values, uint32_t width, uint8_t* row);
+  // in linear light colours encoded with the tables (`srgb`), every value
+  // rounded to the nearest level and held to the sample's range. The floats
+  // are used up: they may be changed.
+  void (*storeRow)(float* values, uint32_t width, uint8_t* row, const SrgbTables* srgb);
+  // The tables for the layout's samples in linear light; null otherwise.
+  const SrgbTables* srgb;
 };
 
 // For 1 to 4 channels of 1- or 2-byte samples; premultiply only with alpha.
-ResampleKernels ChooseResampleKernels(const RowLayout& layout, bool premultiply);
+ResampleKernels ChooseResampleKernels(const RowLayout& layout, SampleConversion conversion);
 
 // Whether the processor has wider vectors than every processor of its kind
 // (AVX2 on x86-64) and kernels for them were built.

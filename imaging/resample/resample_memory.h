@@ -9,14 +9,31 @@
 
 namespace talvik {
 
-// Working memory one resampler may hold: weight tables, the source rows being
-// converted, the window of filtered rows and the target row. Thumbnails of
-// even very large pictures need a few megabytes; only absurd requests (a
-// huge reduction into a huge target) come near it.
+// Working memory one resampler may hold beside one source row: weights, the
+// source rows of a group and their floats, the filtered rows it keeps and
+// the target row. It grows with the target's width (a few dozen rows of
+// floats) and stays within about 64 MiB otherwise, however large the source
+// or strong the reduction; only absurdly wide targets come near the limit.
 constexpr uint64_t kMaxResampleWorkingBytes = uint64_t{256} << 20;
 
-// The working memory a resampler for this request allocates (at most; it
-// saturates at UINT64_MAX instead of overflowing).
+// Source columns filtered at a time: wider sources are filtered in pieces.
+constexpr uint64_t kResamplePieceColumns = 16384;
+// The horizontal weights of a source cut into pieces are kept while they
+// take at most this much; beyond it they are made again for every group of
+// rows (a source wider than some 700,000 pixels with Lanczos-3).
+constexpr uint64_t kKeptResampleWeightBytes = uint64_t{32} << 20;
+// Source rows held for a group beside the first: wide rows make smaller
+// groups. Where the horizontal weights are made again for every group, the
+// room they would have taken holds more rows, for fewer groups.
+constexpr uint64_t kResampleGroupSourceBytes = uint64_t{16} << 20;
+
+// The source rows filtered at a time: a whole group for the kernels, fewer
+// where the rows are so wide that a group's bytes would pass its room, but
+// at least one.
+uint32_t GroupRowCount(const RowLayout& source, bool weightsKept);
+
+// The working memory a resampler for this request allocates beside one
+// source row (at most; it saturates at UINT64_MAX instead of overflowing).
 uint64_t ResampleWorkingBytes(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight,
                               ResampleFilter filter);
 

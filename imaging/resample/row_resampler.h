@@ -1,17 +1,19 @@
-// The streaming resampler: pulls source rows, filters them horizontally in
-// small groups into a window of as many filtered rows as the vertical filter
-// needs, and pushes each target row as soon as its window is complete. The
-// source is never held whole.
+// The streaming resampler: pulls source rows in small groups, filters each
+// group horizontally (HorizontalPass), and weights the filtered rows into
+// target rows (VerticalPass), pushing each target row as soon as it is
+// complete. The source is never held whole, and the working memory depends
+// on the target's width and the filter, not on how strongly it shrinks.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "imaging/resample/horizontal_pass.h"
 #include "imaging/resample/resample_filter.h"
 #include "imaging/resample/resample_kernels.h"
-#include "imaging/resample/weight_table.h"
-#include "imaging/resample/working_floats.h"
+#include "imaging/resample/resample_options.h"
+#include "imaging/resample/vertical_pass.h"
 #include "imaging/row_source.h"
 
 namespace talvik {
@@ -23,14 +25,16 @@ class RowResampler {
  public:
   // Computes the weights and allocates the working rows. Raises
   // ImageException as CheckResampleRequest does.
-  RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter);
+  RowResampler(const RowLayout& source, uint32_t targetWidth, uint32_t targetHeight, ResampleFilter filter,
+               ResampleOptions options = {});
 
   const RowLayout& SourceLayout() const { return source_; }
   const RowLayout& TargetLayout() const { return target_; }
 
   // Reads source rows top to bottom, each at most once, and writes every
   // target row to the sink, top to bottom. Colours are weighted by alpha
-  // while filtering (except with Nearest, which copies samples unchanged).
+  // while filtering, in linear light if the options say so (except with
+  // Nearest, which copies samples unchanged).
   // The source must give SourceLayout(); the source's exceptions pass
   // through. May be called again with another source.
   void Run(RowSource& source, RowSink& sink);
@@ -45,28 +49,14 @@ class RowResampler {
   // is there.
   template <typename NextRow, typename TargetRow, typename RowDone>
   void Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDone);
-  // Loads the group of rows from firstRow (rows past the source's last keep
-  // old values) and filters it into the window.
-  template <typename NextRow>
-  void FilterGroup(NextRow& nextRow, uint64_t firstRow);
-  float* WindowRow(uint64_t row) { return window_ + (row % windowRows_) * rowFloats_; }
 
   RowLayout source_;
   RowLayout target_;
-  WeightTable columns_;
-  WeightTable rows_;
   ResampleKernels kernels_{};
-  uint32_t groupRows_ = 0;
-  uint32_t windowRows_ = 0;
-  size_t rowFloats_ = 0;
-  std::optional<WorkingFloats> floats_;
-  float* group_ = nullptr;                    // the row group
-  float* filtered_ = nullptr;                 // the row group filtered horizontally
-  float* window_ = nullptr;                   // windowRows_ filtered rows
-  float* verticalRow_ = nullptr;              // one target row before rounding
+  uint32_t groupRows_ = 0;  // source rows filtered at a time
+  std::optional<HorizontalPass> horizontal_;
+  std::optional<VerticalPass> vertical_;
   std::vector<const uint8_t*> groupSources_;  // the source rows of a group
-  std::vector<float*> groupTargets_;          // the window rows a group is filtered into
-  std::vector<const float*> windowTaps_;      // the window rows of one target row
   std::vector<uint8_t> sourceRows_;           // a group's rows, for sources that copy them
   std::vector<uint8_t> targetRow_;            // for sinks that take rows
 };

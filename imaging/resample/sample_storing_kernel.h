@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "imaging/resample/float_vector.h"
+#include "imaging/resample/layout_dispatch.h"
+#include "imaging/resample/srgb_encoding_kernel.h"
 
 namespace talvik {
 namespace {
@@ -15,11 +17,28 @@ namespace {
 // Held to the range before the conversion, which must never see a value
 // outside it; +0.5 and truncation round halves up.
 template <typename Sample>
-void RoundSamples(const float* values, size_t count, uint8_t* bytes) {
+Sample RoundSample(float value) {
   constexpr float kMax = std::numeric_limits<Sample>::max();
+  return static_cast<Sample>(static_cast<int32_t>(Smaller(Larger(value + 0.5f, 0.0f), kMax)));
+}
+
+template <typename Sample>
+void RoundSamples(const float* values, size_t count, uint8_t* bytes) {
   for (size_t i = 0; i < count; ++i) {
-    const Sample sample = static_cast<Sample>(static_cast<int32_t>(Smaller(Larger(values[i] + 0.5f, 0.0f), kMax)));
+    const Sample sample = RoundSample<Sample>(values[i]);
     std::memcpy(bytes + i * sizeof(Sample), &sample, sizeof(Sample));
+  }
+}
+
+// Linear colours encoded with the sRGB curve; alpha rounded as it is.
+template <typename Sample, int Channels>
+void EncodeSamples(const float* values, uint32_t width, uint8_t* bytes, const SrgbTables& tables) {
+  constexpr int kColours = HasAlphaChannel(Channels) ? Channels - 1 : Channels;
+  for (uint32_t x = 0; x < width; ++x) {
+    for (int c = 0; c < Channels; ++c, ++values, bytes += sizeof(Sample)) {
+      const Sample sample = c < kColours ? EncodeSrgb<Sample>(*values, tables) : RoundSample<Sample>(*values);
+      std::memcpy(bytes, &sample, sizeof(Sample));
+    }
   }
 }
 
@@ -34,11 +53,14 @@ void Unpremultiply(float* values, uint32_t width, float maximum) {
   }
 }
 
-template <typename Sample, int Channels, bool Premultiplied>
-void StoreRow(float* values, uint32_t width, uint8_t* bytes) {
+template <typename Sample, int Channels, bool Premultiplied, bool Linear>
+void StoreRow(float* values, uint32_t width, uint8_t* bytes, const SrgbTables* tables) {
   constexpr float kMax = std::numeric_limits<Sample>::max();
   if constexpr (Premultiplied) Unpremultiply<Channels>(values, width, kMax);
-  RoundSamples<Sample>(values, size_t{width} * Channels, bytes);
+  if constexpr (Linear)
+    EncodeSamples<Sample, Channels>(values, width, bytes, *tables);
+  else
+    RoundSamples<Sample>(values, size_t{width} * Channels, bytes);
 }
 
 }  // namespace

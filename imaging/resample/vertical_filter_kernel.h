@@ -1,5 +1,5 @@
-// The vertical pass: one target row as the weighted sum of filtered rows.
-// Local to each file that includes it, as float_vector.h explains.
+// The vertical pass: filtered rows added, weighted, to a target row. Local
+// to each file that includes it, as float_vector.h explains.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,13 @@ namespace talvik {
 namespace {
 
 template <typename Vector>
-void FilterVertically(const float* const* rows, const float* weights, uint32_t taps, float* target, size_t count) {
+void AccumulateVertically(const float* const* rows, const float* weights, uint32_t taps, float* target,
+                          size_t count) {
   constexpr size_t kVectors = kVerticalBlockFloats / kLanes<Vector>;
   for (size_t start = 0; start < count; start += kVerticalBlockFloats) {
     // Sums of one block stay in registers while every row is added.
-    Vector sums[kVectors] = {};
+    Vector sums[kVectors];
+    for (size_t v = 0; v < kVectors; ++v) sums[v] = LoadVector<Vector>(target + start + v * kLanes<Vector>);
     for (uint32_t k = 0; k < taps; ++k) {
       const Vector w = SplatVector<Vector>(weights[k]);
       const float* row = rows[k] + start;

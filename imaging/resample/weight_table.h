@@ -1,5 +1,5 @@
-// The filter weights of one pass (horizontal or vertical), computed once for
-// every target column or row.
+// The filter weights of one pass (horizontal or vertical): computed target by
+// target where they are needed, or as a whole table.
 //
 // Convention (the reference resampler in the tests follows it too):
 // - Target pixel i has its centre at source position
@@ -20,6 +20,45 @@
 
 namespace talvik {
 
+// The weights of one pass, target by target, without a table. Every target
+// pixel reads Taps() consecutive source pixels from First(i); those beyond
+// its own support weigh 0.
+class AxisWeights {
+ public:
+  // Both sizes at least 1. Finds the common tap count: one look at every
+  // target's window.
+  AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize);
+
+  uint32_t SourceSize() const { return sourceSize_; }
+  uint32_t TargetSize() const { return targetSize_; }
+  uint32_t Taps() const { return taps_; }
+  // First(i) + Taps() never exceeds the source size; First never decreases.
+  uint32_t First(uint32_t target) const;
+  // The sum of the kernel over the target's window, which its weights are
+  // divided by (1 for Nearest).
+  double KernelSum(uint32_t target) const;
+  // The weights of source pixels from..from + count - 1 for the target (0
+  // outside its support), given its KernelSum.
+  void Fill(uint32_t target, double kernelSum, int64_t from, uint32_t count, float* weights) const;
+
+ private:
+  // The source pixels within the target's support, inside the image.
+  struct Window {
+    double centre = 0;
+    int64_t lo = 0;
+    int64_t hi = 0;
+  };
+  Window WindowOf(uint32_t target) const;
+  double KernelAt(const Window& window, int64_t source) const;
+
+  ResampleFilter filter_;
+  uint32_t sourceSize_;
+  uint32_t targetSize_;
+  double factor_;  // kernel stretch: 1 when enlarging
+  double radius_;  // support in source pixels
+  uint32_t taps_ = 0;
+};
+
 struct WeightTable {
   // Every target pixel reads `taps` consecutive source pixels; those beyond
   // its own support weigh 0. first[i] + taps never exceeds the source size.
@@ -30,12 +69,12 @@ struct WeightTable {
   const float* WeightsOf(uint32_t target) const { return weights.data() + size_t{target} * taps; }
 };
 
-// At least the `taps` that ComputeWeightTable gives for these sizes, found
-// without building the table, so that callers can bound memory first.
+// At least the `taps` that AxisWeights gives for these sizes, found without
+// looking at every target, so that callers can bound memory first.
 uint32_t TapBound(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize);
 
-// Both sizes at least 1. Holds targetSize * taps weights: callers check
-// TapBound against their memory budget before calling.
+// The weights of every target of AxisWeights as one table: targetSize * taps
+// weights, so callers check TapBound against their memory budget first.
 WeightTable ComputeWeightTable(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize);
 
 }  // namespace talvik

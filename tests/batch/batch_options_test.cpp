@@ -32,16 +32,37 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(all.size.has_value());
   EXPECT_FALSE(all.filter.has_value());
   EXPECT_TRUE(all.rotate);
+  EXPECT_FALSE(all.recursive || all.nullSeparated || all.jsonReport || all.shard || !all.journal.empty());
+}
+
+TEST(BatchOptions, ListsShardsJournalsAndReports) {
+  // A list alone is input enough.
+  const BatchOptions listed = Parse({"--from", "-", "--null", "--recursive", "--shard", "3/4", "--journal", "j.txt",
+                                     "--report", "json", "--out", "o"});
+  EXPECT_EQ(listed.listFile, "-");
+  EXPECT_TRUE(listed.nullSeparated);
+  EXPECT_TRUE(listed.recursive);
+  ASSERT_TRUE(listed.shard.has_value());
+  EXPECT_EQ(listed.shard->index, 3u);
+  EXPECT_EQ(listed.shard->count, 4u);
+  EXPECT_EQ(listed.journal, "j.txt");
+  EXPECT_TRUE(listed.jsonReport);
+  EXPECT_TRUE(listed.inputs.empty());
+  EXPECT_EQ(Parse({"--shard", "0/1", "--out", "o", "a"}).shard->count, 1u);
+  EXPECT_EQ(Parse({"--shard", "999999/1000000", "--out", "o", "a"}).shard->index, 999999u);
 }
 
 TEST(BatchOptions, ThumbnailModeTakesAGeometryAFilterAndTheRotation) {
-  const BatchOptions thumbnails = Parse({"--size", "800x600>", "--filter", "catrom", "--no-rotate", "--out", "o", "a"});
+  const BatchOptions thumbnails =
+      Parse({"--size", "800x600>", "--filter", "catrom", "--no-rotate", "--linear", "--out", "o", "a"});
   ASSERT_TRUE(thumbnails.size.has_value());
   EXPECT_EQ(thumbnails.size->kind, Geometry::Kind::Fit);
   EXPECT_EQ(thumbnails.size->only, Geometry::Only::Shrink);
   EXPECT_EQ(thumbnails.size->width, 800u);
   EXPECT_EQ(thumbnails.filter, ResampleFilter::CatmullRom);
   EXPECT_FALSE(thumbnails.rotate);
+  EXPECT_TRUE(thumbnails.linear);
+  EXPECT_FALSE(Parse({"--size", "800", "--out", "o", "a"}).linear);
   // A filter also goes with the window's exact sizes.
   EXPECT_EQ(Parse({"--width", "10", "--filter", "box", "--out", "o", "a"}).filter, ResampleFilter::Box);
 }
@@ -59,6 +80,10 @@ TEST(BatchOptions, UsageErrors) {
       {"--out", "o", "--quality", "101", "a"},
       {"--out", "o", "--jobs", "0", "a"},
       {"--out", "o", "--frobnicate", "a"},
+      {"--out", "o", "--null", "a"},                 // --null without a list
+      {"--out", "o", "--from", "", "a"},
+      {"--out", "o", "--journal", "", "a"},
+      {"--out", "o", "--report", "xml", "a"},
   };
   for (const auto& arguments : bad) EXPECT_THROW(Parse(arguments), std::invalid_argument) << arguments.back();
   // Thumbnail mode: each refusal says what is wrong.
@@ -74,7 +99,18 @@ TEST(BatchOptions, UsageErrors) {
       {{"--out", "o", "--filter", "cubic", "a"},
        "--filter takes nearest|box|triangle|catrom|mitchell|lanczos3, not \"cubic\""},
       {{"--out", "o", "--size"}, "--size needs a value"},
+      {{"--out", "o", "--width", "10", "--linear", "a"}, "--linear goes with --size"},
   };
+  // Every malformed shard is refused with the form it takes.
+  for (const char* shard : {"4/4", "1", "1/0", "-1/4", "a/4", "0/", "/4", "1/2/3", "0/1000001", "0/99999999"}) {
+    try {
+      Parse({"--out", "o", "--shard", shard, "a"});
+      ADD_FAILURE() << "accepted --shard " << shard;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), "--shard takes K/N, a shard K from 0 to N-1 of N shards (N at most 1000000), "
+                                       "not \"" + std::string(shard) + "\"");
+    }
+  }
   for (const auto& c : thumbnailCases) {
     try {
       Parse(c.arguments);

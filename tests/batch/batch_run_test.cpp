@@ -10,9 +10,8 @@
 #include "platform/picture.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
-#include "tools/batch/batch_inputs.h"
-#include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/batch_sources.h"
 
 namespace talvik::testing {
 namespace {
@@ -30,6 +29,18 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file()) contents[Utf8FromPath(entry.path().filename())] = ReadFileBytes(entry.path());
   return contents;
+}
+
+// The list entries of the sources a folder gives, sorted.
+std::vector<std::string> SortedEntries(const std::string& folder) {
+  BatchOptions options;
+  options.inputs = {folder};
+  BatchSources sources(options, nullptr);
+  std::vector<std::string> entries;
+  while (std::optional<BatchItem> item = sources.Next())
+    if (item->kind == BatchItem::Kind::Source) entries.push_back(item->input.entry);
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 class BatchRun : public ::testing::Test {
@@ -57,12 +68,8 @@ protected:
 };
 
 TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
-  const std::vector<BatchInput> inputs = ExpandInputs({sources.Text()});
-  std::vector<std::string> names;
-  for (const BatchInput& input : inputs) names.push_back(input.entry);
-  std::sort(names.begin(), names.end());
   const std::string separator(1, NativeSeparator());
-  EXPECT_EQ(names, (std::vector<std::string>{separator + "IMG_0001.png", separator + "IMG_0002." + Upper(secondExtension),
+  EXPECT_EQ(SortedEntries(sources.Text()), (std::vector<std::string>{separator + "IMG_0001.png", separator + "IMG_0002." + Upper(secondExtension),
                                              separator + "b.bmp"}));
 }
 
@@ -71,10 +78,9 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
   TempFolder sources;
   for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
     WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);
-  std::vector<std::string> entries;
-  for (const BatchInput& input : ExpandInputs({sources.Text()})) entries.push_back(input.entry);
-  std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"/IMG_0003.jpe", "/IMG_0004.JPE", "/IMG_0005.Jpg", "/scan.jfi"}));
+  const std::string separator(1, NativeSeparator());
+  EXPECT_EQ(SortedEntries(sources.Text()), (std::vector<std::string>{separator + "IMG_0003.jpe", separator + "IMG_0004.JPE",
+                                                                   separator + "IMG_0005.Jpg", separator + "scan.jfi"}));
 
   TempFolder output;
   BatchOptions options;
@@ -94,7 +100,9 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   options.height = "6";
   options.inputs = {sources.Text()};
   EXPECT_EQ(Run(options, output.Path() / "new"), 0) << errors.str();
-  EXPECT_EQ(errors.str(), "");
+  // The folder says what it passed over; that is not a failure.
+  EXPECT_EQ(errors.str(),
+            sources.Text() + ": skipped 2 entries (1 not a picture of a known type, 1 subfolder without --recursive)\n");
   auto contents = FolderContents(output.Path() / "new");
   EXPECT_EQ(contents.size(), 3u);
   for (const std::string& name : {std::string("IMG_0001.png"), "IMG_0002." + secondExtension, std::string("b.bmp")})

@@ -7,7 +7,6 @@
 #include <random>
 
 #include "bmp_test_support.h"
-#include "codecs/bmp/bmp_writer.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
@@ -35,12 +34,7 @@ std::vector<uint8_t> Written(uint8_t depth, bool rle) {
     for (int x = 0; x < 9; ++x)
       image.SetColor(x, y, Rgb8(static_cast<uint8_t>(x / 3 * 60), static_cast<uint8_t>(y * 40), 7,
                                 static_cast<uint8_t>(255 - x / 3 * 80)));
-  BmpWriter writer;
-  writer.SetColorDepth(depth);
-  writer.CompressRLE = rle;
-  MemoryStream stream;
-  writer.WriteImage(&stream, &image);
-  return stream.Bytes();
+  return WriteBmp(image, depth, rle);
 }
 
 std::vector<SeedFile> SeedFiles() {

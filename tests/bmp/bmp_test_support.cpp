@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codecs/bmp/bmp_writer.h"
 #include "imaging/exception.h"
 
 namespace talvik::testing {
@@ -44,6 +45,15 @@ DecodedImage DecodeExactly(const std::vector<uint8_t>& bytes) {
   for (int y = 0; y < image.Height(); ++y)
     for (int x = 0; x < image.Width(); ++x) decoded.colors.push_back(image.GetColor(x, y));
   return decoded;
+}
+
+std::vector<uint8_t> WriteBmp(AbstractImage& image, uint8_t depth, bool rle) {
+  BmpWriter writer;
+  writer.SetColorDepth(depth);
+  writer.CompressRLE = rle;
+  MemoryStream stream;
+  writer.WriteImage(&stream, &image);
+  return stream.Bytes();
 }
 
 std::string ReadError(const std::vector<uint8_t>& bytes) {

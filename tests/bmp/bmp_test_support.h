@@ -1,5 +1,5 @@
 // Helpers that read the tests' hand-built BMP files the way the platform
-// does or exactly as decoded.
+// does or exactly as decoded, and that write images as BMP files.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,9 @@ struct DecodedImage {
   Rgba16 At(int x, int y) const { return colors[static_cast<size_t>(y) * width + x]; }
 };
 DecodedImage DecodeExactly(const std::vector<uint8_t>& bytes);
+
+// The file the writer makes of the image at the depth, RLE-compressed when asked.
+std::vector<uint8_t> WriteBmp(AbstractImage& image, uint8_t depth, bool rle = false);
 
 // The message of the ImageException that reading raises; empty when none.
 std::string ReadError(const std::vector<uint8_t>& bytes);

@@ -20,15 +20,6 @@ namespace {
 uint32_t U16(const std::vector<uint8_t>& b, size_t offset) { return b[offset] | (b[offset + 1] << 8); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t offset) { return U16(b, offset) | (U16(b, offset + 2) << 16); }
 
-std::vector<uint8_t> Write(AbstractImage& image, uint8_t depth, bool rle = false) {
-  BmpWriter writer;
-  writer.SetColorDepth(depth);
-  writer.CompressRLE = rle;
-  MemoryStream stream;
-  writer.WriteImage(&stream, &image);
-  return stream.Bytes();
-}
-
 // The platform's save: depth from the store's layout.
 std::vector<uint8_t> SaveLikeThePlatform(RasterImage& store) {
   RasterBmpWriter writer;
@@ -41,7 +32,7 @@ std::vector<uint8_t> SaveLikeThePlatform(RasterImage& store) {
 
 std::string WriteError(AbstractImage& image, uint8_t depth, bool rle = false) {
   try {
-    Write(image, depth, rle);
+    WriteBmp(image, depth, rle);
   } catch (const ImageException& e) {
     return e.Message();
   }
@@ -113,7 +104,7 @@ TEST_P(BmpWriterHeader, WritesItsFieldsAndLines) {
   const HeaderCase& c = GetParam();
   RasterImage image;
   Filled(image, c.layout, c.width, c.height, c.color);
-  const auto b = c.depth == 0 ? SaveLikeThePlatform(image) : Write(image, c.depth);
+  const auto b = c.depth == 0 ? SaveLikeThePlatform(image) : WriteBmp(image, c.depth);
   if (c.fileSize != 0) {
     ASSERT_EQ(b.size(), c.fileSize);
   }
@@ -214,7 +205,7 @@ TEST(BmpWriterPalette, TableFollowsPaletteBuildOrder) {
   Palette expected;
   expected.Build(image);
   ASSERT_EQ(expected.Count(), 9);
-  const auto b = Write(image, 8);
+  const auto b = WriteBmp(image, 8);
   EXPECT_EQ(U32(b, 46), 9u);
   EXPECT_EQ(U32(b, 10), 54u + 4u * 9u);
   for (int i = 0; i < expected.Count(); ++i) {
@@ -248,7 +239,7 @@ TEST(BmpWriterPalette, PaletteImageWritesItsPaletteAndIndexes) {
   image.SetIndex(0, 0, 2);
   image.SetIndex(1, 0, 0);
   image.SetIndex(2, 0, 1);
-  const auto b = Write(image, 4);
+  const auto b = WriteBmp(image, 4);
   EXPECT_EQ(U32(b, 46), 3u);
   EXPECT_EQ(U32(b, 54), 0x010203u);
   EXPECT_EQ(U32(b, 62), 0x070809u);
@@ -283,7 +274,7 @@ TEST(BmpWriterRowPath, StoreRowsWriteTheBytesOfPerPixelReads) {
       const int colors = depth == 1 ? 2 : 16;
       RasterImage store;
       Filled(store, layout, 21, 5, [&](int x, int y) { return StoreExactColor(x, y, colors); });
-      EXPECT_EQ(Write(store, depth), WithFastPathsOff([&] { return Write(store, depth); }))
+      EXPECT_EQ(WriteBmp(store, depth), WithFastPathsOff([&] { return WriteBmp(store, depth); }))
           << int{layout.BitsPerPixel} << "-bit store, " << int{depth} << " bits";
     }
 }
@@ -299,8 +290,8 @@ TEST(BmpWriterRowPath, BuiltTableWritesTheBytesOfThePaletteModePath) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 19; ++x) indexed.SetIndex(x, y, indexed.GetPalette()->IndexOf(store.GetColor(x, y)));
   for (uint8_t depth : {4, 8}) {
-    EXPECT_EQ(Write(store, depth), Write(indexed, depth)) << int{depth} << " bits";
-    EXPECT_EQ(Write(store, depth, true), Write(indexed, depth, true)) << int{depth} << " bits, RLE";
+    EXPECT_EQ(WriteBmp(store, depth), WriteBmp(indexed, depth)) << int{depth} << " bits";
+    EXPECT_EQ(WriteBmp(store, depth, true), WriteBmp(indexed, depth, true)) << int{depth} << " bits, RLE";
   }
 }
 
@@ -328,7 +319,7 @@ TEST_P(BmpWriterRleRoundTrip, ReadsBackEveryPixel) {
   for (int width : {1, 2, 3, 4, 7, 300, 600}) {
     RasterImage image;
     Filled(image, Desc24BGR, width, 6, [&](int x, int y) { return RunsAndLiterals(x, y, colors); });
-    const auto b = Write(image, depth, true);
+    const auto b = WriteBmp(image, depth, true);
     EXPECT_EQ(U32(b, 30), depth == 8 ? 1u : 2u);
     EXPECT_EQ(U32(b, 34), b.size() - U32(b, 10));
     EXPECT_EQ(U32(b, 2), b.size());
@@ -367,7 +358,7 @@ TEST_P(BmpWriterRoundTrip, ReadsBackWhatTheDepthKeeps) {
     return MakeColor(static_cast<uint16_t>(v * 0x1111 * 7), static_cast<uint16_t>(0xFFFF - v * 0x0F0F),
                      static_cast<uint16_t>(v * 0x3C3C), static_cast<uint16_t>(0xFFFF - v * 0x0101));
   });
-  const auto bytes = Write(image, c.depth);
+  const auto bytes = WriteBmp(image, c.depth);
   const DecodedImage back = DecodeExactly(bytes);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 13; ++x) {

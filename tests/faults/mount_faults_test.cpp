@@ -1,14 +1,17 @@
 // Saving under faults that need a child process with mounts or limits of
-// its own: a read-only output folder, a full disk and a file size limit. A
-// save that cannot complete reports why, overwrites no existing file and
-// leaves no partial file behind.
+// its own: a read-only output folder, a full disk, a file size limit and an
+// address-space limit. A save that cannot complete reports why, overwrites
+// no existing file and leaves no partial file behind.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 
 #include "tests/faults/child_process.h"
 #include "tests/faults/save_fault_fixture.h"
@@ -19,6 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr rlim_t kFileSizeLimit = 4096;
+// Room left for allocations above what a child has mapped when it starts:
+// far less than a result of 11585 x 11585 takes (over 400 MB a raster).
+constexpr rlim_t kSpareAddressSpace = rlim_t{256} << 20;
+constexpr const char* kHugeSide = "11585";
+
+// The address space the process has mapped now, in bytes.
+rlim_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
 constexpr const char* kSmallTmpfs = "size=64k";
 
 // What a child reports: the save's message, then the output folder's files.
@@ -72,6 +87,29 @@ TEST_F(SaveFault, FileSizeLimit) {
     return Report(MessageOf([&] { ResizeAndSave(LargeBmpRequest(), output.Path()); }), output.Path());
   });
   EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
+}
+
+// Running out of memory is told in the user's words, with the size the
+// result would have had, on both roads. The sanitizers' allocator ends the
+// program where an allocation fails instead of raising, so this runs in
+// builds without it.
+TEST_F(SaveFault, NotEnoughMemoryNamesTheResultSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator does not raise when memory runs out";
+#endif
+  for (bool thumbnail : {false, true}) {
+    ResizeRequest request = sources.Request("holiday.png", FileType::Bmp);
+    request.widthText = request.heightText = kHugeSide;
+    if (thumbnail) request.filter = ResampleFilter::Lanczos3;
+    const std::string report = RunInChild([&] {
+      const rlim_t room = MappedBytes() + kSpareAddressSpace;
+      const rlimit limit{room, room};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
+      return Report(MessageOf([&] { ResizeAndSave(request, output.Path()); }), output.Path());
+    });
+    EXPECT_EQ(report, std::string("Not enough memory for ") + kHugeSide + " x " + kHugeSide + "\n")
+        << (thumbnail ? "resampling road" : "window road");
+  }
 }
 
 }  // namespace

@@ -105,6 +105,30 @@ TEST(FileStream, OpenErrorsNameTheFile) {
   EXPECT_THROW(FileStream(folder.path(), FileMode::OpenRead), EFOpenError);
 }
 
+// Creating never follows a link at the name: not to a missing file (which
+// would be made elsewhere), nor to an existing one (which would be emptied).
+TEST(FileStream, CreatingRefusesALinkAtTheName) {
+  TempFolder folder;
+  const fs::path existing = folder.path() / "existing.png";
+  {
+    FileStream stream(existing, FileMode::CreateExclusive);
+    stream.WriteBuffer("abc", 3);
+  }
+  const fs::path missing = folder.path() / "missing.png";
+  const fs::path dangling = folder.path() / "dangling.png";
+  const fs::path toExisting = folder.path() / "to-existing.png";
+  std::error_code linked;
+  fs::create_symlink(missing, dangling, linked);
+  if (!linked) fs::create_symlink(existing, toExisting, linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here: " << linked.message();
+  for (FileMode mode : {FileMode::Create, FileMode::CreateExclusive}) {
+    EXPECT_THROW(FileStream(dangling, mode), EFCreateError);
+    EXPECT_THROW(FileStream(toExisting, mode), EFCreateError);
+  }
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(fs::file_size(existing), 3u);
+}
+
 TEST(FileStream, ExclusiveCreateNeverOverwrites) {
   TempFolder folder;
   const fs::path path = folder.path() / "kép_ő.png";

@@ -6,6 +6,7 @@
 
 #include "codecs/jpeg/jpeg_reader.h"
 #include "imaging/bitmap_layouts.h"
+#include "jpeg_file_kinds.h"
 #include "jpeg_test_support.h"
 #include "tests/support/fast_paths_off.h"
 #include "tests/support/raster_layouts.h"
@@ -16,62 +17,49 @@ namespace {
 constexpr int kWidth = 45;
 constexpr int kHeight = 31;
 
+// A file kind and the speed it is decoded at.
 struct DecodeCase {
-  const char* name;
-  J_COLOR_SPACE inputSpace;
-  int components;
-  J_COLOR_SPACE fileSpace;
-  bool progressive;
-  unsigned restartInterval;
+  JpegFileKind kind;
   JpegSpeed speed;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.kind.name << (c.speed == JpegSpeed::Fast ? "Fast" : ""); }
 
 class JpegReaderDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 // Every file kind decodes to exactly what libjpeg itself delivers, widened by
 // x 256 (CMYK through CmykToColor); grey keeps every level.
 TEST_P(JpegReaderDecode, MatchesLibjpeg) {
-  const DecodeCase& c = GetParam();
-  CompressOptions options;
-  options.inputSpace = c.inputSpace;
-  options.fileSpace = c.fileSpace;
-  options.progressive = c.progressive;
-  options.restartInterval = c.restartInterval;
-  const Bytes file = CompressWithLibjpeg(SyntheticSamples(kWidth, kHeight, c.components), options);
+  const auto& [kind, speed] = GetParam();
+  const Bytes file = JpegFileOfKind(kind, kWidth, kHeight);
   DecompressOptions reference;
-  reference.dct = c.speed == JpegSpeed::Fast ? JDCT_IFAST : JDCT_ISLOW;
+  reference.dct = speed == JpegSpeed::Fast ? JDCT_IFAST : JDCT_ISLOW;
   const Samples expected = DecompressWithLibjpeg(file, reference);
 
   JpegReader reader;
-  reader.SetSpeedMode(c.speed);
+  reader.SetSpeedMode(speed);
   MemoryImage image;
   ReadJpeg(reader, file, image);
 
   ASSERT_EQ(image.Width(), kWidth);
   ASSERT_EQ(image.Height(), kHeight);
-  EXPECT_EQ(reader.IsGrayscale(), c.components == 1);
-  EXPECT_EQ(reader.IsProgressive(), c.progressive);
+  EXPECT_EQ(reader.IsGrayscale(), kind.components == 1);
+  EXPECT_EQ(reader.IsProgressive(), kind.progressive);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       ASSERT_TRUE(ColorsEqual(image.GetColor(x, y), ExpectedColor(expected, x, y))) << "pixel " << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, JpegReaderDecode,
-    ::testing::Values(
-        DecodeCase{"GrayBaseline", JCS_GRAYSCALE, 1, JCS_UNKNOWN, false, 0, JpegSpeed::Accurate},
-        DecodeCase{"GrayProgressiveFast", JCS_GRAYSCALE, 1, JCS_UNKNOWN, true, 0, JpegSpeed::Fast},
-        DecodeCase{"YCbCrBaseline", JCS_RGB, 3, JCS_UNKNOWN, false, 0, JpegSpeed::Accurate},
-        DecodeCase{"YCbCrBaselineFast", JCS_RGB, 3, JCS_UNKNOWN, false, 0, JpegSpeed::Fast},
-        DecodeCase{"YCbCrRestartMarkers", JCS_RGB, 3, JCS_UNKNOWN, false, 1, JpegSpeed::Accurate},
-        DecodeCase{"YCbCrProgressive", JCS_RGB, 3, JCS_UNKNOWN, true, 0, JpegSpeed::Accurate},
-        DecodeCase{"RgbStored", JCS_RGB, 3, JCS_RGB, false, 0, JpegSpeed::Accurate},
-        DecodeCase{"Cmyk", JCS_CMYK, 4, JCS_UNKNOWN, false, 0, JpegSpeed::Accurate},
-        DecodeCase{"CmykProgressive", JCS_CMYK, 4, JCS_UNKNOWN, true, 2, JpegSpeed::Accurate},
-        DecodeCase{"Ycck", JCS_CMYK, 4, JCS_YCCK, false, 0, JpegSpeed::Accurate}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+// Every kind at both speeds.
+std::vector<DecodeCase> DecodeCases() {
+  std::vector<DecodeCase> cases;
+  for (const JpegFileKind& kind : kJpegFileKinds)
+    for (JpegSpeed speed : {JpegSpeed::Accurate, JpegSpeed::Fast}) cases.push_back({kind, speed});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegReaderDecode, ::testing::ValuesIn(DecodeCases()),
+                         [](const ::testing::TestParamInfo<DecodeCase>& info) { return ::testing::PrintToString(info.param); });
 
 TEST(CmykToColor, TakesTheCommonGreyOutOfEachInk) {
   struct Case {

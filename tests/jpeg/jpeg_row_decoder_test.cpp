@@ -6,9 +6,11 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "codecs/jpeg/jpeg_constants.h"
 #include "codecs/jpeg/jpeg_row_decoder.h"
+#include "jpeg_file_kinds.h"
 #include "jpeg_test_support.h"
 #include "tests/support/row_samples.h"
 
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int kWidth = 45;
 constexpr int kHeight = 31;
+// Shares of a file's bytes, in percent.
+constexpr int kWholeFile = 100;
+constexpr int kCutShort = 60;
 
 // A stream that is not a memory stream and remembers the largest read asked of it.
 class WatchedStream : public PlainStream {
@@ -55,26 +60,17 @@ RowLayout LayoutOf(const Bytes& file) {
   return JpegRowDecoder(stream).Layout();
 }
 
+// A file kind, cut to a share of its bytes.
 struct FileCase {
-  const char* name;
-  J_COLOR_SPACE inputSpace;
-  int components;
-  J_COLOR_SPACE fileSpace;
-  bool progressive;
-  unsigned restartInterval;
-  int keepPercent;  // of the file's bytes
+  JpegFileKind kind;
+  int keepPercent = kWholeFile;
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.kind.name << (c.keepPercent < kWholeFile ? "CutShort" : ""); }
 
 Bytes FileOf(const FileCase& c) {
-  CompressOptions options;
-  options.inputSpace = c.inputSpace;
-  options.fileSpace = c.fileSpace;
-  options.progressive = c.progressive;
-  options.restartInterval = c.restartInterval;
-  Bytes file = CompressWithLibjpeg(SyntheticSamples(kWidth, kHeight, c.components), options);
-  file.resize(file.size() * c.keepPercent / 100);
+  Bytes file = JpegFileOfKind(c.kind, kWidth, kHeight);
+  file.resize(file.size() * c.keepPercent / kWholeFile);
   return file;
 }
 
@@ -83,7 +79,7 @@ class JpegRowDecoderFile : public ::testing::TestWithParam<FileCase> {};
 TEST_P(JpegRowDecoderFile, RowsEqualTheWholeImageDecode) {
   const Bytes file = FileOf(GetParam());
   const RowLayout layout = LayoutOf(file);
-  EXPECT_EQ(layout.channels, GetParam().components == 1 ? 1u : 3u);
+  EXPECT_EQ(layout.channels, GetParam().kind.components == 1 ? 1u : 3u);
   EXPECT_EQ(layout.sampleBytes, 1u);
   EXPECT_EQ(StreamedRows(file), WholeImageSamples(file, layout));
 }
@@ -111,20 +107,16 @@ TEST_P(JpegRowDecoderFile, ScaledRowsEqualLibjpegsScaledDecode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, JpegRowDecoderFile,
-    ::testing::Values(FileCase{"Gray", JCS_GRAYSCALE, 1, JCS_UNKNOWN, false, 0, 100},
-                      FileCase{"GrayProgressive", JCS_GRAYSCALE, 1, JCS_UNKNOWN, true, 0, 100},
-                      FileCase{"YCbCr", JCS_RGB, 3, JCS_UNKNOWN, false, 0, 100},
-                      FileCase{"YCbCrRestartMarkers", JCS_RGB, 3, JCS_UNKNOWN, false, 1, 100},
-                      FileCase{"YCbCrProgressive", JCS_RGB, 3, JCS_UNKNOWN, true, 0, 100},
-                      FileCase{"RgbStored", JCS_RGB, 3, JCS_RGB, false, 0, 100},
-                      FileCase{"Cmyk", JCS_CMYK, 4, JCS_UNKNOWN, false, 0, 100},
-                      FileCase{"CmykProgressive", JCS_CMYK, 4, JCS_UNKNOWN, true, 2, 100},
-                      FileCase{"Ycck", JCS_CMYK, 4, JCS_YCCK, false, 0, 100},
-                      FileCase{"YCbCrCutShort", JCS_RGB, 3, JCS_UNKNOWN, false, 0, 60},
-                      FileCase{"YCbCrProgressiveCutShort", JCS_RGB, 3, JCS_UNKNOWN, true, 0, 60}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+std::vector<FileCase> FileCases() {
+  std::vector<FileCase> cases;
+  for (const JpegFileKind& kind : kJpegFileKinds) cases.push_back({kind});
+  cases.push_back({kJpegYCbCr, kCutShort});
+  cases.push_back({kJpegYCbCrProgressive, kCutShort});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegRowDecoderFile, ::testing::ValuesIn(FileCases()),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return ::testing::PrintToString(info.param); });
 
 // A large file at 1/8 against the scaled decode, so that the reduced-size
 // block transforms see many blocks and the rounding of odd sizes shows.

@@ -217,9 +217,13 @@ TEST(JpegWriter, WritesTheSameBytesIntoOtherStreams) {
     FileStream file(path, FileMode::Create);
     writer.WriteImage(&file, &image);
   }
-  FileStream file(path, FileMode::OpenRead);
-  Bytes written(static_cast<size_t>(file.Size()));
-  file.ReadBuffer(written.data(), written.size());
+  Bytes written;
+  {
+    // Closed before its file is removed, which Windows refuses for an open file.
+    FileStream file(path, FileMode::OpenRead);
+    written.resize(static_cast<size_t>(file.Size()));
+    file.ReadBuffer(written.data(), written.size());
+  }
   EXPECT_EQ(written, expected);
   std::filesystem::remove(path);
 }

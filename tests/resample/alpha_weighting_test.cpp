@@ -10,39 +10,35 @@ namespace {
 
 using testing::MakeLayout;
 using testing::SampleAt;
-using testing::SetSample;
 
 // A checkerboard of transparent red and opaque blue pixels.
 std::vector<uint8_t> RedBlueCheckerboard(const RowLayout& layout) {
   const uint32_t maximum = layout.sampleBytes == 2 ? 0xFFFF : 0xFF;
-  std::vector<uint8_t> pixels(layout.RowBytes() * layout.height);
-  for (uint32_t y = 0; y < layout.height; ++y)
-    for (uint32_t x = 0; x < layout.width; ++x) {
-      const size_t first = (size_t{y} * layout.width + x) * 4;
-      const bool blue = (x + y) % 2 == 1;
-      SetSample(pixels, layout.sampleBytes, first + 0, blue ? 0 : maximum);
-      SetSample(pixels, layout.sampleBytes, first + 2, blue ? maximum : 0);
-      SetSample(pixels, layout.sampleBytes, first + 3, blue ? maximum : 0);
-    }
-  return pixels;
+  return testing::Checkerboard(layout, [maximum](bool blue, uint32_t channel) -> uint32_t {
+    if (channel == 0) return blue ? 0 : maximum;
+    return channel == 1 || !blue ? 0 : maximum;
+  });
 }
 
+// In stored and in linear light.
 TEST(AlphaWeighting, TransparentRedLendsNoColourToOpaqueBlue) {
-  for (uint32_t sampleBytes : {1u, 2u})
-    for (ResampleFilter filter : testing::kAllFilters) {
-      if (filter == ResampleFilter::Nearest) continue;  // picks pixels, blends nothing
-      SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(8 * sampleBytes) + " bits");
-      const RowLayout layout = MakeLayout(16, 12, 4, sampleBytes);
-      const std::vector<uint8_t> source = RedBlueCheckerboard(layout);
-      const std::vector<uint8_t> half = ResampleImage(layout, source.data(), 8, 6, filter);
-      const uint32_t maximum = sampleBytes == 2 ? 0xFFFF : 0xFF;
-      for (size_t first = 0; first < 8 * 6 * 4; first += 4) {
-        ASSERT_GT(SampleAt(half, sampleBytes, first + 3), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 0), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 1), 0u) << "pixel " << first / 4;
-        ASSERT_EQ(SampleAt(half, sampleBytes, first + 2), maximum) << "pixel " << first / 4;
+  for (bool linearLight : {false, true})
+    for (uint32_t sampleBytes : {1u, 2u})
+      for (ResampleFilter filter : testing::kAllFilters) {
+        if (filter == ResampleFilter::Nearest) continue;  // picks pixels, blends nothing
+        SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(8 * sampleBytes) + " bits" +
+                     (linearLight ? ", linear" : ""));
+        const RowLayout layout = MakeLayout(16, 12, 4, sampleBytes);
+        const std::vector<uint8_t> source = RedBlueCheckerboard(layout);
+        const std::vector<uint8_t> half = ResampleImage(layout, source.data(), 8, 6, filter, {linearLight});
+        const uint32_t maximum = sampleBytes == 2 ? 0xFFFF : 0xFF;
+        for (size_t first = 0; first < 8 * 6 * 4; first += 4) {
+          ASSERT_GT(SampleAt(half, sampleBytes, first + 3), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 0), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 1), 0u) << "pixel " << first / 4;
+          ASSERT_EQ(SampleAt(half, sampleBytes, first + 2), maximum) << "pixel " << first / 4;
+        }
       }
-    }
 }
 
 TEST(AlphaWeighting, GreyWithAlphaKeepsTheOpaqueLevel) {

@@ -1,5 +1,5 @@
-// Every filter, layout and kind of size change against the double-precision
-// reference: each sample within one level.
+// Every filter, layout and kind of size change, in stored and in linear
+// light, against the double-precision reference: each sample within one level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +32,8 @@ constexpr SizeCase kSizeCases[] = {
     {1, 17, 1, 6},     // one column
     {7, 9, 1, 1},      // to one pixel
     {3, 2, 2, 3},      // fewer source pixels than the kernel spans
+    {5, 700, 3, 2},    // a strong reduction: target rows add up their source rows
+    {40000, 2, 29, 3}, // wider than a piece of columns: sums carried from piece to piece
 };
 
 // With alpha, a colour's error matters in proportion to its pixel's opacity:
@@ -54,10 +56,11 @@ void ExpectWithinOneLevel(const RowLayout& target, const std::vector<uint8_t>& a
   }
 }
 
-class ReferenceMatch : public ::testing::TestWithParam<std::tuple<ResampleFilter, uint32_t, uint32_t>> {};
+class ReferenceMatch : public ::testing::TestWithParam<std::tuple<ResampleFilter, uint32_t, uint32_t, bool>> {};
 
 TEST_P(ReferenceMatch, EverySampleWithinOneLevel) {
-  const auto [filter, channels, sampleBytes] = GetParam();
+  const auto [filter, channels, sampleBytes, linearLight] = GetParam();
+  const ResampleOptions options{linearLight};
   uint32_t seed = 1;
   for (const SizeCase& size : kSizeCases) {
     SCOPED_TRACE(::testing::Message() << size.sourceWidth << " x " << size.sourceHeight << " to " << size.targetWidth
@@ -65,9 +68,9 @@ TEST_P(ReferenceMatch, EverySampleWithinOneLevel) {
     const RowLayout layout = MakeLayout(size.sourceWidth, size.sourceHeight, channels, sampleBytes);
     const std::vector<uint8_t> source = testing::NoiseImage(layout, seed++);
     const std::vector<uint8_t> result =
-        ResampleImage(layout, source.data(), size.targetWidth, size.targetHeight, filter);
+        ResampleImage(layout, source.data(), size.targetWidth, size.targetHeight, filter, options);
     const std::vector<double> exact =
-        testing::ReferenceResample(layout, source.data(), size.targetWidth, size.targetHeight, filter);
+        testing::ReferenceResample(layout, source.data(), size.targetWidth, size.targetHeight, filter, options);
     ExpectWithinOneLevel(MakeLayout(size.targetWidth, size.targetHeight, channels, sampleBytes), result, exact,
                          layout.HasAlpha() && filter != ResampleFilter::Nearest);
   }
@@ -75,27 +78,44 @@ TEST_P(ReferenceMatch, EverySampleWithinOneLevel) {
 
 INSTANTIATE_TEST_SUITE_P(AllFiltersAndLayouts, ReferenceMatch,
                          ::testing::Combine(::testing::ValuesIn(testing::kAllFilters),
-                                            ::testing::Values(1u, 2u, 3u, 4u), ::testing::Values(1u, 2u)),
+                                            ::testing::Values(1u, 2u, 3u, 4u), ::testing::Values(1u, 2u),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                            return testing::FilterText(std::get<0>(info.param)) + "_" +
                                   std::to_string(std::get<1>(info.param)) + "channels_" +
-                                  std::to_string(8 * std::get<2>(info.param)) + "bit";
+                                  std::to_string(8 * std::get<2>(info.param)) + "bit" +
+                                  (std::get<3>(info.param) ? "_linear" : "");
                          });
 
+// A source so wide that the weights of its pieces pass their budget has
+// them made again for every group of rows, with the same values.
+TEST(ReferenceMatch, WeightsMadeAgainForEveryGroup) {
+  const RowLayout layout = MakeLayout(1'500'000, 3, 1, 1);
+  const std::vector<uint8_t> source = testing::NoiseImage(layout, 7);
+  const std::vector<uint8_t> result = ResampleImage(layout, source.data(), 5, 2, ResampleFilter::Lanczos3);
+  const std::vector<double> exact = testing::ReferenceResample(layout, source.data(), 5, 2, ResampleFilter::Lanczos3);
+  ExpectWithinOneLevel(MakeLayout(5, 2, 1, 1), result, exact, false);
+}
+
 // At the same size every interpolating kernel weighs only the pixel itself,
-// so the image comes back unchanged (alpha included, for opaque pixels).
-// Mitchell's kernel is not interpolating: it blurs even at the same size.
+// so the image comes back unchanged (alpha included, for opaque pixels), in
+// linear light too: the curve is undone and applied again without a level
+// lost. Mitchell's kernel is not interpolating: it blurs even at the same size.
 TEST(SameSize, InterpolatingFiltersGiveTheSourceBack) {
   for (ResampleFilter filter : testing::kAllFilters) {
     if (filter == ResampleFilter::Mitchell) continue;
-    for (uint32_t channels : {1u, 3u, 4u}) {
-      const RowLayout layout = MakeLayout(19, 11, channels, 1);
-      std::vector<uint8_t> source = testing::NoiseImage(layout, channels);
-      if (channels == 4)
-        for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
-      EXPECT_EQ(ResampleImage(layout, source.data(), 19, 11, filter), source)
-          << testing::FilterText(filter) << ", " << channels << " channels";
-    }
+    for (bool linearLight : {false, true})
+      for (uint32_t sampleBytes : {1u, 2u})
+        for (uint32_t channels : {1u, 3u, 4u}) {
+          const RowLayout layout = MakeLayout(19, 11, channels, sampleBytes);
+          std::vector<uint8_t> source = testing::NoiseImage(layout, channels);
+          if (channels == 4)
+            for (size_t i = 3; i < source.size() / sampleBytes; i += 4)
+              testing::SetSample(source, sampleBytes, i, sampleBytes == 2 ? 0xFFFF : 0xFF);
+          EXPECT_EQ(ResampleImage(layout, source.data(), 19, 11, filter, ResampleOptions{linearLight}), source)
+              << testing::FilterText(filter) << ", " << channels << " channels of " << sampleBytes << " bytes"
+              << (linearLight ? ", linear" : "");
+        }
   }
 }
 

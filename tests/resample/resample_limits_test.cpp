@@ -42,13 +42,11 @@ TEST(ResampleLimits, RefusesEmptySizesAndUnknownLayouts) {
   for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.source, c.targetWidth, c.targetHeight), c.message);
 }
 
-// A huge reduction into a huge target would need weight tables of billions
-// of taps: refused before anything is allocated.
-TEST(ResampleLimits, RefusesHugeFactorsBeforeAllocating) {
+// A target so wide that its filtered rows alone pass the budget is refused
+// before anything is allocated.
+TEST(ResampleLimits, RefusesHugeTargetWidthsBeforeAllocating) {
   EXPECT_EQ(RefusalOf(MakeLayout(4'000'000'000u, 1, 1, 1), 1'000'000'000u, 1),
             "Resampling 4000000000 x 1 to 1000000000 x 1 needs too much memory");
-  EXPECT_EQ(RefusalOf(MakeLayout(1, 4'000'000'000u, 4, 2), 1, 300'000'000u),
-            "Resampling 1 x 4000000000 to 1 x 300000000 needs too much memory");
   EXPECT_EQ(RefusalOf(MakeLayout(3, 3, 4, 2), 4'000'000'000u, 2),
             "Resampling 3 x 3 to 4000000000 x 2 needs too much memory");
   EXPECT_EQ(RefusalOf(MakeLayout(4'000'000'000u, 4'000'000'000u, 4, 2), 4'000'000'000u, 4'000'000'000u),
@@ -61,6 +59,21 @@ TEST(ResampleLimits, LargeSourcesToThumbnailsNeedLittleMemory) {
   EXPECT_LT(ResampleWorkingBytes(MakeLayout(12000, 12000, 3, 1), 800, 800, ResampleFilter::Lanczos3), 8u << 20);
   EXPECT_LT(ResampleWorkingBytes(MakeLayout(1500, 1500, 3, 1), 800, 800, ResampleFilter::Lanczos3), 2u << 20);
   EXPECT_EQ(RefusalOf(MakeLayout(60000, 60000, 4, 2), 800, 800), "accepted");
+}
+
+// The rows kept depend on the target's width and the filter, not on how
+// strongly the source shrinks: flattening a photo to 10 rows, or a sliver to
+// 2, keeps a few dozen target rows, and a source of two million columns is
+// filtered a piece at a time.
+TEST(ResampleLimits, MemoryDoesNotGrowWithTheReduction) {
+  for (uint32_t sourceHeight : {60u, 6000u, 6'000'000u})
+    EXPECT_LT(ResampleWorkingBytes(MakeLayout(8000, sourceHeight, 3, 1), 8000, 10, ResampleFilter::Lanczos3), 8u << 20)
+        << sourceHeight;
+  EXPECT_LT(ResampleWorkingBytes(MakeLayout(1, 5000, 1, 1), 9999, 2, ResampleFilter::Lanczos3), 4u << 20);
+  EXPECT_LT(ResampleWorkingBytes(MakeLayout(2'000'000, 50, 3, 1), 800, 1, ResampleFilter::Lanczos3), 64u << 20);
+  EXPECT_LT(ResampleWorkingBytes(MakeLayout(2'000'000, 50, 4, 2), 800, 1, ResampleFilter::Lanczos3), 64u << 20);
+  EXPECT_LT(ResampleWorkingBytes(MakeLayout(1, 4'000'000'000u, 4, 2), 1, 300'000'000u, ResampleFilter::Lanczos3),
+            1u << 20);
 }
 
 TEST(ResampleLimits, WholeImageRefusesATargetBeyondTheRasterLimit) {

@@ -69,24 +69,28 @@ TEST(Streaming, GivesTheBytesOfTheWholeImageResample) {
       {MakeLayout(45, 31, 4, 1), 97, 70},     // enlarge, with alpha
       {MakeLayout(64, 250, 1, 2), 9, 251},    // 16-bit, narrower and taller
       {MakeLayout(10, 3, 2, 1), 10, 40},      // fewer rows than a group
+      {MakeLayout(20000, 5, 2, 1), 7, 3},     // cut into pieces of columns
   };
   for (ResampleFilter filter : testing::kAllFilters)
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(c.layout.channels) + " channels");
-      FormulaSource source(c.layout);
-      RowResampler resampler(c.layout, c.targetWidth, c.targetHeight, filter);
-      RecordingSink sink(resampler.TargetLayout().RowBytes(), source);
-      resampler.Run(source, sink);
-      const std::vector<uint8_t> whole = source.Whole();
-      EXPECT_EQ(sink.bytes, ResampleImage(c.layout, whole.data(), c.targetWidth, c.targetHeight, filter));
-      EXPECT_LE(source.RowsRead(), c.layout.height);
+    for (bool linearLight : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::FilterText(filter) + ", " + std::to_string(c.layout.channels) + " channels" +
+                     (linearLight ? ", linear" : ""));
+        const ResampleOptions options{linearLight};
+        FormulaSource source(c.layout);
+        RowResampler resampler(c.layout, c.targetWidth, c.targetHeight, filter, options);
+        RecordingSink sink(resampler.TargetLayout().RowBytes(), source);
+        resampler.Run(source, sink);
+        const std::vector<uint8_t> whole = source.Whole();
+        EXPECT_EQ(sink.bytes, ResampleImage(c.layout, whole.data(), c.targetWidth, c.targetHeight, filter, options));
+        EXPECT_LE(source.RowsRead(), c.layout.height);
 
-      // The same resampler again, with a fresh source.
-      FormulaSource again(c.layout);
-      RecordingSink secondSink(resampler.TargetLayout().RowBytes(), again);
-      resampler.Run(again, secondSink);
-      EXPECT_EQ(secondSink.bytes, sink.bytes);
-    }
+        // The same resampler again, with a fresh source.
+        FormulaSource again(c.layout);
+        RecordingSink secondSink(resampler.TargetLayout().RowBytes(), again);
+        resampler.Run(again, secondSink);
+        EXPECT_EQ(secondSink.bytes, sink.bytes);
+      }
 }
 
 TEST(Streaming, WritesEachTargetRowOnceItsSourceRowsHaveArrived) {

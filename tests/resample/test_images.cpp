@@ -28,6 +28,16 @@ void SetSample(std::vector<uint8_t>& pixels, uint32_t sampleBytes, size_t i, uin
   std::memcpy(pixels.data() + 2 * i, &sample, 2);
 }
 
+std::vector<uint8_t> Checkerboard(const RowLayout& layout, const std::function<uint32_t(bool, uint32_t)>& sample) {
+  std::vector<uint8_t> pixels(layout.RowBytes() * layout.height);
+  size_t i = 0;
+  for (uint32_t y = 0; y < layout.height; ++y)
+    for (uint32_t x = 0; x < layout.width; ++x)
+      for (uint32_t c = 0; c < layout.channels; ++c)
+        SetSample(pixels, layout.sampleBytes, i++, sample((x + y) % 2 == 1, c));
+  return pixels;
+}
+
 RowLayout MakeLayout(uint32_t width, uint32_t height, uint32_t channels, uint32_t sampleBytes) {
   RowLayout layout;
   layout.width = width;

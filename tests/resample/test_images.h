@@ -12,6 +12,10 @@ namespace talvik::testing {
 // Every sample from a seeded generator, over the whole range of the sample.
 std::vector<uint8_t> NoiseImage(const RowLayout& layout, uint32_t seed);
 
+// Pixels that alternate, every other one "odd" ((x + y) % 2 == 1), each
+// sample from `sample`(odd, channel).
+std::vector<uint8_t> Checkerboard(const RowLayout& layout, const std::function<uint32_t(bool, uint32_t)>& sample);
+
 // Sample i of a packed buffer of 1- or 2-byte samples.
 uint32_t SampleAt(const std::vector<uint8_t>& pixels, uint32_t sampleBytes, size_t i);
 

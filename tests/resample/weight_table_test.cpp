@@ -58,5 +58,20 @@ TEST(WeightTable, SupportWidensOnlyWhenShrinking) {
   EXPECT_EQ(ComputeWeightTable(ResampleFilter::Nearest, 300, 100).taps, 1u);
 }
 
+// The box covers [centre - 0.5, centre + 0.5) scaled: a centre on the
+// boundary of two pixels takes the first, never their average. Enlarging 200
+// to 267 puts target 133's centre at 99.5; shrinking 3 to 2 puts source
+// pixel 1 on target 0's right edge.
+TEST(WeightTable, BoxTakesAHalfOpenInterval) {
+  const WeightTable enlarged = ComputeWeightTable(ResampleFilter::Box, 200, 267);
+  ASSERT_EQ(enlarged.taps, 1u);
+  EXPECT_EQ(enlarged.first[133], 99u);
+  EXPECT_EQ(enlarged.WeightsOf(133)[0], 1.0f);
+  const WeightTable shrunk = ComputeWeightTable(ResampleFilter::Box, 3, 2);
+  EXPECT_EQ(shrunk.first[0], 0u);
+  EXPECT_EQ(shrunk.WeightsOf(0)[0], 1.0f);
+  EXPECT_EQ(shrunk.WeightsOf(0)[1], 0.0f);
+}
+
 }  // namespace
 }  // namespace talvik

@@ -30,6 +30,13 @@ TEST(Geometry, GivesTheSizeOfEachForm) {
       {"5", 2, 3, 5, 8},                     {"3", 2, 1, 3, 2},
       {"1", 10000, 1, 1, 1},                 {"50%>", 40, 30, 20, 15},
       {"150%>", 40, 30, 40, 30},             {"150%<", 40, 30, 60, 45},
+      // "X" for "x", and the flag pairs, in either order.
+      {"10X10", 200, 50, 10, 3},             {"X25", 200, 50, 100, 25},
+      {"100x100!>", 200, 50, 100, 50},       {"100x100>!", 200, 50, 100, 50},
+      {"100x100!<", 200, 50, 200, 100},      {"300x300<!", 200, 50, 300, 300},
+      {"100x100^>", 200, 50, 200, 50},       {"100x40^>", 200, 50, 160, 40},
+      {"300x300^<", 200, 50, 1200, 300},     {"300x10<^", 200, 50, 300, 75},
+      {"100x100^<", 200, 50, 400, 100},       {"250x40^>", 200, 50, 200, 50},
   };
   for (const SizeCase& c : cases) {
     const TargetSize size = SizeForGeometry(ParseGeometry(c.geometry), c.sourceWidth, c.sourceHeight);
@@ -45,7 +52,8 @@ TEST(Geometry, RefusesWhatIsNotAGeometryAndSaysWhy) {
   } cases[] = {
       {"", "is not a geometry"},         {"x", "is not a geometry"},       {"abc", "is not a geometry"},
       {"800x600x5", "is not a geometry"}, {"800xx600", "is not a geometry"}, {"80 0", "is not a geometry"},
-      {"800x600!>", "is not a geometry"}, {"%", "is not a geometry"},       {"50.%", "is not a geometry"},
+      {"800x600!^", "is not a geometry"}, {"%", "is not a geometry"},
+      {"800x600<>", "is not a geometry"}, {"800x600!!", "is not a geometry"}, {"800x600>!>", "is not a geometry"},       {"50.%", "is not a geometry"},
       {"50%!", "is not a geometry"},     {"1.5x2", "is not a geometry"},   {"99999999999", "is not a geometry"},
       {"0x600", "has a zero size"},      {"800x0", "has a zero size"},     {"0", "has a zero size"},
       {"0%", "scales to nothing"},       {"-800x600", "negative"},         {"800x-6", "negative"},

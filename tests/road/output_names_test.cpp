@@ -70,6 +70,24 @@ TEST(ChooseOutputPath, NumbersFromZeroAndNeverReusesATakenName) {
   EXPECT_EQ(ChooseOutputPath(folder.Path(), "trip_0", "jpg"), folder.Path() / "trip_00.jpg");
 }
 
+// A link holds its name whether or not it leads anywhere: a dangling link
+// under the result's name is numbered past, and nothing is created where it
+// points.
+TEST(ChooseOutputPath, ALinkTakesItsNameEvenWhenDangling) {
+  TempFolder folder;
+  const fs::path target = folder.Path() / "nowhere.png";
+  std::error_code linked;
+  fs::create_symlink(target, folder.Path() / "pic.png", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here: " << linked.message();
+  EncodedResult result;
+  result.baseName = "pic";
+  result.extension = "png";
+  result.bytes.WriteBuffer("x", 1);
+  EXPECT_EQ(SaveEncoded(result, folder.Path()), folder.Path() / "pic0.png");
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(folder.Path() / "pic.png"));
+}
+
 TEST(ChooseOutputPath, RefusesANameThatLeavesTheFolder) {
   TempFolder folder;
   fs::create_directory(folder.Path() / "sub");

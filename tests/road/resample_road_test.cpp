@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "imaging/exception.h"
 #include "imaging/resample/resample_image.h"
 #include "platform/png_graphic.h"
 #include "road/resize_file.h"
@@ -174,6 +176,97 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
     constexpr size_t kBitCountOffset = 28;
     const auto* bytes = static_cast<const uint8_t*>(result.bytes.Memory());
     EXPECT_EQ(bytes[kBitCountOffset] | bytes[kBitCountOffset + 1] << 8, c.bitsPerPixel) << c.name;
+  }
+}
+
+// Linear light reaches the resampler: a grey checkerboard of single black
+// and white pixels shrunk to a third keeps its light (level 188 of 255)
+// instead of darkening to 127.5.
+TEST(ResampleRoad, LinearLightKeepsTheBrightnessOfFineDetail) {
+  TempFolder folder;
+  constexpr uint32_t kSide = 60;
+  std::vector<Bytes> rows(kSide, Bytes(kSide));
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) rows[y][x] = (x + y) % 2 == 1 ? 255 : 0;
+  const fs::path source =
+      WriteBytes(folder, "checks.png", PngFile(Ihdr(kSide, kSide, 8, 0), {Chunk("IDAT", Zlib(FilteredRows(rows)))}));
+  for (const auto& [linearLight, mean] : {std::pair{false, 127.5}, std::pair{true, 187.5}}) {
+    ResizeRequest request = ThumbnailRequest(source, "20x20");
+    request.linearLight = linearLight;
+    RowLayout layout;
+    const std::vector<uint8_t> result = ResultSamples(request, 1, layout);
+    ASSERT_EQ(result.size(), 20u * 20u);
+    double sum = 0;
+    for (const uint8_t level : result) sum += level;
+    EXPECT_NEAR(sum / result.size(), mean, 2.5) << (linearLight ? "linear" : "stored") << " light";
+  }
+}
+
+// A PNG file of flat rows at `level`, grey (1 channel) or RGB (3).
+Bytes FlatPng(uint32_t width, uint32_t height, uint32_t channels, uint8_t level) {
+  constexpr uint8_t kGrey = 0;
+  constexpr uint8_t kRgb = 2;
+  const std::vector<Bytes> rows(height, Bytes(size_t{width} * channels, level));
+  return PngFile(Ihdr(width, height, 8, channels == 1 ? kGrey : kRgb), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
+}
+
+// Thumbnail mode holds the limits of its own road, not those of an image
+// held whole: a JPEG file past the raster limit streams (shrunk while
+// decoding), a PNG file of two million columns is filtered a piece of
+// columns at a time, and a sliver flattened to two rows keeps a few rows
+// however many its source has.
+TEST(ResampleRoad, StreamsWhatARasterCouldNotHold) {
+  TempFolder folder;
+  CompressOptions grey;
+  grey.inputSpace = JCS_GRAYSCALE;
+  grey.repeatedRows = 16400;
+  WriteBytes(folder, "large.jpg", CompressWithLibjpeg(FlatSamples(16400, 1, 1, 100), grey));
+  WriteBytes(folder, "wide.png", FlatPng(2'000'000, 8, 1, 100));
+  WriteBytes(folder, "sliver.png", FlatPng(1, 5000, 3, 100));
+  const struct {
+    const char* name;
+    const char* geometry;
+    uint32_t channels, width, height;
+  } cases[] = {{"large.jpg", "200", 1, 200, 200}, {"wide.png", "100", 1, 100, 1}, {"sliver.png", "9999x2!", 3, 9999, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowLayout layout;
+    const std::vector<uint8_t> result =
+        ResultSamples(ThumbnailRequest(folder.Path() / c.name, c.geometry), c.channels, layout);
+    EXPECT_EQ(layout.width, c.width);
+    EXPECT_EQ(layout.height, c.height);
+    EXPECT_NEAR(result[result.size() / 2], 100, 1);
+  }
+}
+
+// A result past what the output format holds is refused before the source
+// is decoded: these sources are cut short after their headers, and the
+// message is the result's, not the damaged file's.
+TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
+  TempFolder folder;
+  for (const auto& [name, width, height] : {std::tuple{"tall.bmp", 10, 1000}, std::tuple{"small.bmp", 10, 10}}) {
+    WriteImageFile(folder.Path() / name, FileType::Bmp, width, height, pf24bit);
+    fs::resize_file(folder.Path() / name, 100);
+  }
+  ResizeRequest thumbnail = ThumbnailRequest(folder.Path() / "tall.bmp", "800");
+  thumbnail.outputFormat = &FormatOfType(FileType::Jpeg);
+  const ResizeRequest window = RequestFor(folder.Path() / "small.bmp", FileType::Jpeg, DepthChoice::Auto, "70000", "0");
+  ResizeRequest bmp = ThumbnailRequest(folder.Path() / "small.bmp", "32768x32768!");
+  bmp.outputFormat = &FormatOfType(FileType::Bmp);
+  const struct {
+    const ResizeRequest& request;
+    const char* message;
+  } cases[] = {{thumbnail, "Too large for JPEG (800 x 80000)"},
+               {window, "Too large for JPEG (70000 x 10)"},
+               {bmp, "Too large for BMP (32768 x 32768)"}};
+  for (const auto& c : cases) {
+    EncodedResult result;
+    try {
+      ResizeToMemory(c.request, result);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
   }
 }
 

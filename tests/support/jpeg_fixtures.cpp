@@ -56,7 +56,7 @@ Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options
   unsigned long outputSize = 0;
   jpeg_mem_dest(&info, &output, &outputSize);
   info.image_width = static_cast<JDIMENSION>(samples.width);
-  info.image_height = static_cast<JDIMENSION>(samples.height);
+  info.image_height = static_cast<JDIMENSION>(options.repeatedRows != 0 ? options.repeatedRows : samples.height);
   info.input_components = samples.components;
   info.in_color_space = options.inputSpace;
   jpeg_set_defaults(&info);
@@ -77,7 +77,8 @@ Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options
     jpeg_write_marker(&info, marker.code, marker.data.data(), static_cast<unsigned>(marker.data.size()));
   const size_t stride = static_cast<size_t>(samples.width) * samples.components;
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPLE*>(samples.data.data() + info.next_scanline * stride);
+    const size_t y = options.repeatedRows != 0 ? 0 : info.next_scanline;
+    JSAMPROW row = const_cast<JSAMPLE*>(samples.data.data() + y * stride);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

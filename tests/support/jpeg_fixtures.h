@@ -49,6 +49,9 @@ struct CompressOptions {
   Bytes comment = {};
   // Written after the comment, in order.
   std::vector<ExtraMarker> markers = {};
+  // When not 0: the file is this many rows tall, every row the samples'
+  // first (a large file from one row of samples).
+  int repeatedRows = 0;
 };
 Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options = {});
 

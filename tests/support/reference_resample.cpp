@@ -21,7 +21,7 @@ double Kernel(ResampleFilter filter, double x) {
   switch (filter) {
     case ResampleFilter::Nearest:
     case ResampleFilter::Box:
-      return a <= 0.5 ? 1 : 0;
+      return x >= -0.5 && x < 0.5 ? 1 : 0;  // half-open: the left edge only
     case ResampleFilter::Triangle:
       return a < 1 ? 1 - a : 0;
     case ResampleFilter::CatmullRom:
@@ -92,16 +92,33 @@ std::vector<double> ReadSamples(const RowLayout& layout, const uint8_t* pixels) 
   return values;
 }
 
+// Applies `curve` to every colour sample (not alpha) in level units.
+template <typename Curve>
+void TransformColours(std::vector<double>& samples, uint32_t channels, bool hasAlpha, double maximum, Curve curve) {
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (!hasAlpha || i % channels != channels - 1) samples[i] = curve(samples[i] / maximum) * maximum;
+}
+
 }  // namespace
+
+double SrgbDecode(double encoded) {
+  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+double SrgbEncode(double linear) {
+  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
 
 double SampleMaximum(uint32_t sampleBytes) { return sampleBytes == 2 ? 65535.0 : 255.0; }
 
 std::vector<double> ReferenceResample(const RowLayout& layout, const uint8_t* pixels, uint32_t targetWidth,
-                                      uint32_t targetHeight, ResampleFilter filter) {
+                                      uint32_t targetHeight, ResampleFilter filter, ResampleOptions options) {
   const uint32_t channels = layout.channels;
   const double maximum = SampleMaximum(layout.sampleBytes);
   const bool premultiply = layout.HasAlpha() && filter != ResampleFilter::Nearest;
+  const bool linear = options.linearLight && filter != ResampleFilter::Nearest;
   std::vector<double> source = ReadSamples(layout, pixels);
+  if (linear) TransformColours(source, channels, layout.HasAlpha(), maximum, SrgbDecode);
   const auto at = [channels](std::vector<double>& image, size_t width, size_t x, size_t y, size_t c) -> double& {
     return image[(y * width + x) * channels + c];
   };
@@ -130,6 +147,9 @@ std::vector<double> ReferenceResample(const RowLayout& layout, const uint8_t* pi
       const double alpha = target[p + channels - 1];
       for (size_t c = 0; c + 1 < channels; ++c) target[p + c] = alpha >= 0.5 ? target[p + c] * maximum / alpha : 0;
     }
+  if (linear)
+    TransformColours(target, channels, layout.HasAlpha(), maximum,
+                     [](double value) { return SrgbEncode(std::clamp(value, 0.0, 1.0)); });
   return target;
 }
 

@@ -66,28 +66,56 @@ Geometry ParseSize(const std::string& text) {
 
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
+         "       talvik-batch [options] --out DIR --from LIST [INPUT...]\n"
          "Resizes image files (") + ReadableFormatNames() + ") the way the Talvik window saves them.\n"
          "\n"
          "  INPUT           a file of any of these formats, known by its content whatever\n"
-         "                  its name, or a folder whose bmp, png and jpg (jpeg, jpe, jfif)\n"
-         "                  files are taken\n"
+         "                  its name, or a folder whose files of these formats are taken;\n"
+         "                  a folder says on the error output how many entries it skipped\n"
+         "                  and why\n"
+         "  --from LIST     more inputs, read from the file LIST (- : standard input), one\n"
+         "                  a line, after those of the command line; read as the run goes,\n"
+         "                  so a list of any length costs the same memory\n"
+         "  --null          the list's entries end with a NUL byte instead (find -print0)\n"
+         "  --recursive     walk the subfolders of folders too; each result goes into the\n"
+         "                  same subfolder under --out\n"
          "  --out DIR       output folder (created when missing; required)\n"
          "  --width N       target width; 0 or absent keeps the source's\n"
          "  --height N      target height; 0 or absent keeps the source's\n"
          "  --size GEOMETRY thumbnail mode: the size from a geometry, keeping the aspect\n"
          "                  ratio: WxH fits inside, W or Wx sets the width, xH the height,\n"
          "                  WxH! is exact, WxH^ covers; a trailing > only shrinks, < only\n"
-         "                  enlarges; N% scales both sides. JPEG files are turned upright\n"
-         "                  by their EXIF orientation. Not with --width or --height.\n"
+         "                  enlarges, also after ! or ^ (WxH!>: each side at most W, H);\n"
+         "                  N% scales both sides. JPEG files are turned upright by their\n"
+         "                  EXIF orientation. Not with --width or --height.\n"
          "  --filter NAME   " + FilterNameList() + "\n"
          "                  (default lanczos3 with --size; with --width and --height the\n"
          "                  window's nearest-pixel sampling, byte for byte)\n"
          "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
+         "  --linear        with --size: resample in linear light (the sRGB curve undone\n"
+         "                  before filtering, applied again after), so that fine light\n"
+         "                  and dark detail keeps its brightness; somewhat slower\n"
          "  --depth D       24, 32 or auto (default auto)\n"
          "  --to TYPE       " + OutputTypeList() + " (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
          "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n"
-         "  --jobs N        files processed in parallel (default: processors)\n"
+         "  --jobs N        files processed in parallel (default: processors); the jobs\n"
+         "                  share half the physical memory (at least 1 GiB), and a file\n"
+         "                  waits until the memory its size needs is free\n"
+         "  --shard K/N     do only shard K of N, K from 0 to N-1: the files whose path,\n"
+         "                  as given or as found in a folder, has a 64-bit FNV-1a hash\n"
+         "                  (of its UTF-8 bytes) equal to K modulo N. N processes given\n"
+         "                  the same inputs and K = 0 ... N-1 do every file exactly once:\n"
+         "                    Kubernetes indexed Job:  --shard \"$JOB_COMPLETION_INDEX/N\"\n"
+         "                    Slurm array --array=0-(N-1):\n"
+         "                      --shard \"$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT\"\n"
+         "  --journal FILE  record each finished source in FILE (created when missing);\n"
+         "                  a run given a journal skips the sources it lists as done, so a\n"
+         "                  stopped run started again writes every result exactly once.\n"
+         "                  One run at a time may use a journal: give each shard its own\n"
+         "  --report json   one JSON object a line per source on standard output: source,\n"
+         "                  result, status (ok, failed, skipped), message, bytes,\n"
+         "                  milliseconds\n"
          "  --help          this text\n"
          "  --version       the program's version\n"
          "\n"
@@ -97,7 +125,13 @@ std::string BatchUsage() {
          "  talvik-batch --size 50% --filter mitchell --to png --out half a.jpg b.bmp\n"
          "      two pictures at half their size, written as PNG\n"
          "\n"
-         "Existing files are never overwritten: names are numbered instead.\n"
+         "  find photos -name '*.jpg' -print0 | talvik-batch --size 800 --from - --null \\\n"
+         "      --shard 0/4 --journal shard0.journal --out thumbs\n"
+         "      the first of four shards of a list, resumable\n"
+         "\n"
+         "Existing files are never overwritten: names are numbered instead. A result is\n"
+         "written under a temporary name (.talvik-tmp-...) and then given its own, so no\n"
+         "result is ever left half-written.\n"
          "Exit status: 0 all files done, 1 some failed, 2 usage error.\n";
 }
 
@@ -131,6 +165,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.filter = ParseFilter(value());
     } else if (argument == "--no-rotate") {
       options.rotate = false;
+    } else if (argument == "--linear") {
+      options.linear = true;
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
@@ -141,6 +177,21 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.quality = ParseNumber(argument, value(), 1, 100);
     } else if (argument == "--jobs") {
       options.jobs = ParseNumber(argument, value(), 1, kMaxJobs);
+    } else if (argument == "--from") {
+      options.listFile = value();
+      if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
+    } else if (argument == "--null") {
+      options.nullSeparated = true;
+    } else if (argument == "--recursive") {
+      options.recursive = true;
+    } else if (argument == "--shard") {
+      options.shard = ParseShard(value());
+    } else if (argument == "--journal") {
+      options.journal = value();
+      if (options.journal.empty()) throw std::invalid_argument("--journal needs a file name");
+    } else if (argument == "--report") {
+      if (value() != "json") throw std::invalid_argument("--report takes json, not \"" + arguments[i] + "\"");
+      options.jsonReport = true;
     } else if (argument == "--") {
       options.inputs.insert(options.inputs.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             arguments.end());
@@ -153,8 +204,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   }
   if (options.help || options.version) return options;
   if (!outGiven || options.outputFolder.empty()) throw std::invalid_argument("--out DIR is required");
-  if (options.inputs.empty()) throw std::invalid_argument("no INPUT given");
+  if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
+  if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
+  if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
   return options;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "road/resize_request.h"
+#include "tools/batch/shard.h"
 
 namespace talvik {
 
@@ -20,8 +21,15 @@ struct BatchOptions {
   std::optional<Geometry> size;             // thumbnail mode
   std::optional<ResampleFilter> filter;     // none: lanczos3 with --size, nearest without
   bool rotate = true;                       // with --size: apply the EXIF orientation
+  bool linear = false;                      // with --size: resample in linear light
   int jobs = 1;
   std::vector<std::string> inputs;
+  std::string listFile;                     // --from: more inputs, "-" for standard input
+  bool nullSeparated = false;               // the list's entries end with NUL, not a line feed
+  bool recursive = false;                   // folders: walk subfolders too
+  std::optional<Shard> shard;
+  std::string journal;                      // none when empty
+  bool jsonReport = false;                  // one JSON line per source on standard output
   bool help = false;
   bool version = false;
 };

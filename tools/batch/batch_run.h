@@ -7,13 +7,19 @@
 
 namespace talvik {
 
-// Called after each file with the count done and the count to do.
-using BatchProgress = std::function<void(size_t done, size_t total)>;
+// Called after each source with the count done, the count of sources found
+// so far, and whether every source has been found.
+using BatchProgress = std::function<void(size_t done, size_t found, bool allFound)>;
 
 // Resizes every input; files are encoded in parallel and saved in input
-// order, so names and bytes equal those of a one-job run. Each failure is
-// reported as "PATH: message" on errors. Answers the exit status: 0 when all
-// files succeeded, 1 when any failed.
-int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgress& progress);
+// order, so names and bytes equal those of a one-job run. The jobs share a
+// memory budget (MemoryBudget::DefaultBytes): a file starts once the memory
+// its road is estimated to take is free. Each failure is
+// reported as "PATH: message" on errors, and each folder that skipped
+// entries says so there; with a JSON report, one line per source goes to
+// report. Answers the exit status: 0 when all files succeeded, 1 when any
+// failed.
+int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgress& progress,
+             std::ostream* report = nullptr);
 
 }  // namespace talvik

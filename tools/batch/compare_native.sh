@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs another build of talvik-batch (the Windows one, under wine) and the
-# native one with the same options on the same BMP and PNG files, in folders
-# and under file and base names with Hungarian letters, and fails unless both
-# write the same files with the same bytes:
+# native one with the same options on the same BMP, PNG and JPEG files, in
+# folders and under file and base names with Hungarian letters, resizing as
+# the window does and making thumbnails, and fails unless both write the
+# same files with the same bytes:
 #   compare_native.sh NATIVE_PROGRAM OTHER_PROGRAM WORK_FOLDER [EMULATOR...]
 # The other program is started through the emulator command, if one is
 # given, and gets its paths in the emulator's Windows form.
@@ -40,14 +41,27 @@ else
   other_work=$("${emulator[@]}" winepath -w "$work" | tr -d '\r')
 fi
 
-# Every committed BMP and PNG seed: each layout the readers know.
-for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png; do
+# Writes a copy of a JPEG file whose EXIF block says its picture is stored
+# turned (orientation 6: the top row is the right side).
+turned_jpeg() {
+  # An APP1 segment of 34 bytes: "Exif", a big-endian TIFF header, and one
+  # directory of one entry (tag 0x112, a short of 1, value 6) and no next.
+  local segment='\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08\x00\x01'
+  local entry='\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+  { head -c 2 "$1"; printf '%b' "$segment$entry"; tail -c +3 "$1"; } >"$2"
+}
+
+# Every committed BMP, PNG and JPEG seed: each layout the readers know.
+for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png "$seeds"/jpeg/*.jpg; do
   cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
 done
-# Two pictures larger than the seeds, from ImageMagick's built-in images.
+# Pictures larger than the seeds, from ImageMagick's built-in images: large
+# enough for JPEG files to be shrunk while they are decoded.
 if command -v convert >/dev/null; then
   convert rose: "$sources/rózsa ő 12.bmp"
   convert logo: -resize 40% "$sources/logó ű.png"
+  convert rose: -resize 400% -quality 90 "$sources/rózsa nagy ő.jpg"
+  turned_jpeg "$sources/rózsa nagy ő.jpg" "$sources/fekvő rózsa ű.jpg"
 fi
 
 # name|options. The folder runs leave the names to the sources, since the
@@ -59,6 +73,10 @@ runs=(
   "kicsi|--width 37 --height 23 --depth 24"
   "nagy|--width 120 --height 0 --depth 32 --to png --jobs 2"
   "magas|--width 9 --height 71 --depth auto --to bmp"
+  "bélyeg|--size 40x30"
+  "fél|--size 50% --filter mitchell --to png"
+  "fedő|--size 24x24^ --filter catrom --depth 24 --to bmp --no-rotate"
+  "kisebb|--size 64x48> --filter triangle --to jpg --quality 80"
 )
 failed=0
 run_both() {

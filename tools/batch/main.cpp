@@ -23,12 +23,16 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kBarWidth = 30;
 
-void DrawBar(size_t done, size_t total) {
-  const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
+bool barLineOpen = false;
+
+// While sources are still being found, the count found so far carries a "+".
+void DrawBar(size_t done, size_t found, bool allFound) {
+  const size_t filled = found == 0 ? kBarWidth : done * kBarWidth / found;
   std::string bar(filled, '#');
   bar.resize(kBarWidth, ' ');
-  std::fprintf(stderr, "\r[%s] %zu/%zu", bar.c_str(), done, total);
-  if (done == total) std::fputc('\n', stderr);
+  std::fprintf(stderr, "\r[%s] %zu/%zu%s", bar.c_str(), done, found, allFound ? " " : "+");
+  barLineOpen = !(allFound && done == found);
+  if (!barLineOpen) std::fputc('\n', stderr);
   std::fflush(stderr);
 }
 
@@ -53,5 +57,7 @@ int main(int argc, char* argv[]) {
   }
   talvik::BatchProgress progress;
   if (isatty(fileno(stderr))) progress = DrawBar;
-  return talvik::RunBatch(options, std::cerr, progress);
+  const int status = talvik::RunBatch(options, std::cerr, progress, &std::cout);
+  if (barLineOpen) std::fputc('\n', stderr);
+  return status;
 }

@@ -30,8 +30,9 @@ std::vector<uint8_t> PhotoLike(const RowLayout& layout) {
   return pixels;
 }
 
-// Arguments: source width, height, channels, sample bytes, filter, and 1 for
-// the kernels for the widest vectors the processor has, 0 for the portable ones.
+// Arguments: source width, height, channels, sample bytes, filter, 1 for
+// the kernels for the widest vectors the processor has (0 for the portable
+// ones), and 1 for linear light.
 void Resample(benchmark::State& state) {
   RowLayout layout;
   layout.width = static_cast<uint32_t>(state.range(0));
@@ -40,38 +41,43 @@ void Resample(benchmark::State& state) {
   layout.sampleBytes = static_cast<uint32_t>(state.range(3));
   const auto filter = static_cast<ResampleFilter>(state.range(4));
   SetWideResampleKernelsEnabled(state.range(5) != 0);
+  const ResampleOptions options{.linearLight = state.range(6) != 0};
   const std::vector<uint8_t> source = PhotoLike(layout);
   std::vector<uint8_t> target(ResampledLayout(layout, kTargetWidth, kTargetHeight).RowBytes() * kTargetHeight);
   for (auto _ : state) {
-    RowResampler resampler(layout, kTargetWidth, kTargetHeight, filter);
+    RowResampler resampler(layout, kTargetWidth, kTargetHeight, filter, options);
     resampler.Run(source.data(), target.data());
     benchmark::DoNotOptimize(target.data());
   }
   SetWideResampleKernelsEnabled(true);
   state.SetLabel(std::string(FilterName(filter)) +
-                 (state.range(5) != 0 && WideResampleKernelsAvailable() ? ", wide" : ""));
+                 (state.range(5) != 0 && WideResampleKernelsAvailable() ? ", wide" : "") +
+                 (options.linearLight ? ", linear" : ""));
   state.SetItemsProcessed(state.iterations() * layout.width * layout.height);
 }
 
 constexpr int64_t kLanczos3 = static_cast<int64_t>(ResampleFilter::Lanczos3);
 
 void PhotoSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgNames({"w", "h", "channels", "bytes", "filter", "wide"});
+  benchmark->ArgNames({"w", "h", "channels", "bytes", "filter", "wide", "linear"});
   // The targets: RGB, 8-bit, Lanczos-3, from half and full photo size, with
-  // and without the wide kernels.
-  for (int64_t wide : {1, 0}) {
-    benchmark->Args({1200, 800, 3, 1, kLanczos3, wide});
-    benchmark->Args({2400, 1600, 3, 1, kLanczos3, wide});
-  }
+  // and without the wide kernels, in stored and in linear light.
+  for (int64_t linear : {0, 1})
+    for (int64_t wide : {1, 0}) {
+      benchmark->Args({1200, 800, 3, 1, kLanczos3, wide, linear});
+      benchmark->Args({2400, 1600, 3, 1, kLanczos3, wide, linear});
+    }
   // Every filter from full size.
-  for (int64_t filter = 0; filter < kLanczos3; ++filter) benchmark->Args({2400, 1600, 3, 1, filter, 1});
-  // Other layouts, Lanczos-3.
-  benchmark->Args({2400, 1600, 1, 1, kLanczos3, 1});
-  benchmark->Args({2400, 1600, 2, 1, kLanczos3, 1});
-  benchmark->Args({2400, 1600, 4, 1, kLanczos3, 1});
-  benchmark->Args({2400, 1600, 3, 2, kLanczos3, 1});
+  for (int64_t filter = 0; filter < kLanczos3; ++filter) benchmark->Args({2400, 1600, 3, 1, filter, 1, 0});
+  // Other layouts, Lanczos-3, in stored and in linear light.
+  for (int64_t linear : {0, 1}) {
+    benchmark->Args({2400, 1600, 1, 1, kLanczos3, 1, linear});
+    benchmark->Args({2400, 1600, 2, 1, kLanczos3, 1, linear});
+    benchmark->Args({2400, 1600, 4, 1, kLanczos3, 1, linear});
+    benchmark->Args({2400, 1600, 3, 2, kLanczos3, 1, linear});
+  }
   // Enlarging.
-  benchmark->Args({400, 267, 3, 1, kLanczos3, 1});
+  benchmark->Args({400, 267, 3, 1, kLanczos3, 1, 0});
 }
 
 // With --benchmark_repetitions, the fastest run: on a machine shared with

@@ -1,21 +1,23 @@
 # The thumbnail part of compare.sh (sourced by it, after the window road's
 # part, with its corpus, build and helpers): talvik-batch --size against
 # vipsthumbnail (one process for all files, one thread) and ImageMagick's
-# quality resize (mogrify -resize), side by side in one run; the zone-plate
-# PSNR of each against an exact double-precision Lanczos-3 resize; and the
-# peak memory of 12,000 x 12,000 sources made into 800 x 800 thumbnails.
+# quality resize (mogrify -resize), side by side in one run, and what
+# --linear costs over --size; the zone-plate PSNR of each against an exact
+# double-precision Lanczos-3 resize; and the peak memory of 12,000 x 12,000
+# sources made into 800 x 800 thumbnails.
 
 zone=$build/tools/bench/zone_plate
 large=$corpus/large
 
-# Times the four thumbnail commands for one format; hyperfine's CSV goes to $work.
+# Times the five thumbnail commands for one format; hyperfine's CSV goes to $work.
 time_thumbnails() {
   local format=$1 size=$2
   local sources=$corpus/$format out=$work/thumb-$format
-  local fresh="rm -rf $out && mkdir -p $out/t $out/w $out/v $out/m"
+  local fresh="rm -rf $out && mkdir -p $out/t $out/l $out/w $out/v $out/m"
   echo "Timing thumbnails of $format ($count files to fit $size), $runs runs each" >&2
   hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/thumb-$format.csv" \
     -n talvik-size "$batch --jobs 1 --size $size --out $out/t $sources/*" \
+    -n talvik-linear "$batch --jobs 1 --size $size --linear --out $out/l $sources/*" \
     -n talvik-window "$batch --jobs 1 --width ${size%x*} --height ${size#*x} --out $out/w $sources/*" \
     -n vipsthumbnail "VIPS_CONCURRENCY=1 vipsthumbnail -s $size -o $out/v/%s.$format $sources/*" \
     -n imagemagick-resize "mogrify -limit thread 1 -path $out/m -resize $size -quality 75 $sources/*" \
@@ -59,21 +61,25 @@ cat <<EOF
 ## Thumbnails
 
 Mean wall time of $runs runs, each command over all $count files of a format,
-one job and one thread: \`talvik-batch --size WxH\`, the window road
-(\`--width W --height H\`), \`vipsthumbnail -s WxH\` (one process for all
-files, \`VIPS_CONCURRENCY=1\`) and \`mogrify -resize WxH\`.
+one job and one thread: \`talvik-batch --size WxH\`, the same in linear light
+(\`--linear\`), the window road (\`--width W --height H\`),
+\`vipsthumbnail -s WxH\` (one process for all files, \`VIPS_CONCURRENCY=1\`)
+and \`mogrify -resize WxH\`.
 
-| set | talvik --size | talvik window road | vipsthumbnail | ImageMagick -resize | talvik / vipsthumbnail |
-|---|---|---|---|---|---|
+| set | talvik --size | talvik --size --linear | talvik window road | vipsthumbnail | ImageMagick -resize | talvik / vipsthumbnail | --linear / --size |
+|---|---|---|---|---|---|---|---|
 EOF
-declare -A thumbRatio
+declare -A thumbRatio linearRatio
 for format in jpg png; do
   t=$(mean "thumb-$format" talvik-size)
+  l=$(mean "thumb-$format" talvik-linear)
   w=$(mean "thumb-$format" talvik-window)
   v=$(mean "thumb-$format" vipsthumbnail)
   m=$(mean "thumb-$format" imagemagick-resize)
   thumbRatio[$format]=$(ratio "$t" "$v")
-  printf '| %s | %.3f s | %.3f s | %.3f s | %.3f s | %s |\n' "$format" "$t" "$w" "$v" "$m" "${thumbRatio[$format]}"
+  linearRatio[$format]=$(ratio "$l" "$t")
+  printf '| %s | %.3f s | %.3f s | %.3f s | %.3f s | %.3f s | %s | %s |\n' "$format" "$t" "$l" "$w" "$v" "$m" \
+    "${thumbRatio[$format]}" "${linearRatio[$format]}"
 done
 windowRatio=$(ratio "$(mean thumb-jpg talvik-size)" "$(mean thumb-jpg talvik-window)")
 jpgGain=$(awk -v a="$psnrJpgT" -v b="$psnrJpgV" 'BEGIN { printf "%.2f", a - b }')
@@ -103,6 +109,7 @@ thumbnail (\`/usr/bin/time -f %M\`):
 | zone plate from JPEG at least 3 dB above vipsthumbnail | +$jpgGain dB | $(verdict "$jpgGain" 3 ">=") |
 | JPEG set at most 0.3 x vipsthumbnail | ${thumbRatio[jpg]} | $(verdict "${thumbRatio[jpg]}" 0.3 "<=") |
 | JPEG set no slower than the window road | $windowRatio | $(verdict "$windowRatio" 1 "<=") |
+| JPEG set with --linear at most 1.3 x --size | ${linearRatio[jpg]} | $(verdict "${linearRatio[jpg]}" 1.3 "<=") |
 | PNG set at most 0.75 x vipsthumbnail | ${thumbRatio[png]} | $(verdict "${thumbRatio[png]}" 0.75 "<=") |
 | 12,000 x 12,000 JPEG to 800 x 800 within 40 MiB | $memJpgT MiB | $(verdict "$memJpgT" 40 "<=") |
 | 12,000 x 12,000 PNG to 800 x 800 within 64 MiB | $memPngT MiB | $(verdict "$memPngT" 64 "<=") |

@@ -1,11 +1,8 @@
 #include "tools/fuzz/decode_budget.h"
 
-#include <cstdlib>
-
 #include <memory>
 
-#include "codecs/bmp/bmp_format.h"
-#include "codecs/bmp/little_endian.h"
+#include "codecs/bmp/bmp_reader.h"
 #include "codecs/format_registry.h"
 #include "codecs/png/png_reader.h"
 #include "road/file_type.h"
@@ -15,22 +12,6 @@
 namespace talvik {
 
 namespace {
-
-// The BMP reader has no size peek: the info header's width and height, read
-// the way the reader reads them (a negative height is a top-down file).
-uint64_t BmpDeclaredPixels(const uint8_t* data, size_t size) {
-  using namespace bmp;
-  const uint8_t* info = data + kFileHeaderSize;
-  if (size < kFileHeaderSize + kHeaderSizeFieldSize) return 0;
-  if (ReadLE32(info) == kCoreHeaderSize) {
-    if (size < kFileHeaderSize + kCoreHeaderSize) return 0;
-    return uint64_t{ReadLE16(info + kCoreWidthOffset)} * ReadLE16(info + kCoreHeightOffset);
-  }
-  if (size < kFileHeaderSize + kInfoHeightOffset + sizeof(uint32_t)) return 0;
-  const uint64_t width = ReadLE32(info + kInfoWidthOffset);
-  const auto height = static_cast<int32_t>(ReadLE32(info + kInfoHeightOffset));
-  return width * static_cast<uint64_t>(std::llabs(int64_t{height}));
-}
 
 uint64_t PeekedPixels(ImageReader& reader, const uint8_t* data, size_t size) {
   MemoryStream stream;
@@ -62,8 +43,10 @@ uint64_t JpegDeclaredPixels(const uint8_t* data, size_t size) {
 
 uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
   switch (type) {
-    case FileType::Bmp:
-      return BmpDeclaredPixels(data, size);
+    case FileType::Bmp: {
+      BmpReader reader;
+      return PeekedPixels(reader, data, size);
+    }
     case FileType::Png: {
       PngReader reader;
       return PeekedPixels(reader, data, size);

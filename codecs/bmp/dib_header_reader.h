@@ -1,0 +1,42 @@
+// Reads what precedes a bitmap's pixel lines: the info header, the channel
+// masks and the palette, from the stream's position.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "codecs/bmp/dib_header.h"
+#include "imaging/rgba16.h"
+#include "imaging/stream.h"
+
+namespace talvik {
+
+class DibHeaderReader {
+public:
+  explicit DibHeaderReader(Stream& stream) : stream_(stream) {}
+
+  // Raises the header's errors (and "Bitmap header is truncated") before
+  // anything is allocated; leaves the stream after the palette.
+  void Read();
+
+  const DibHeaderInfo& Header() const { return header_; }
+  // Files of 8 bits or fewer: an entry for every index a line can hold, the
+  // ones the file lacks black. Empty for other files.
+  std::vector<Rgba16>& Palette() { return palette_; }
+
+private:
+  void ReadInfoHeader();
+  void ReadChannelMasks();
+  void SetChannelGeometry(DibChannel channel);
+  void ReadPalette();
+
+  Stream& stream_;
+  DibHeaderInfo header_;
+  std::vector<Rgba16> palette_;
+};
+
+// Raises "Invalid Size" for a negative width and "Image too large (W x H)"
+// for an image whose pixels or rows the reader would not hold.
+void CheckDibImageSize(const DibHeaderInfo& header);
+
+}  // namespace talvik

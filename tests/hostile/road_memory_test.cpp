@@ -1,0 +1,74 @@
+// A run shares memory among its jobs by what each file's road is estimated
+// to take before it starts: the estimate covers what the road allocates, by
+// a small factor at most, for sources streamed and decoded whole, results
+// larger and smaller than their sources, on both roads.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "road/memory_estimate.h"
+#include "tests/hostile/allocation_watch.h"
+#include "tests/support/image_files.h"
+#include "tests/support/png_file_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace talvik::testing {
+namespace {
+
+constexpr uint8_t kRgba = 6;
+// How far the estimate may lie above what the road takes, and the slack
+// beside it for the allocations of small images (decoder state, tables).
+constexpr uint64_t kMostOverestimate = 8;
+constexpr uint64_t kSmallRoadBytes = uint64_t{8} << 20;
+
+struct EstimateCase {
+  const char* name;
+  const char* geometry;  // empty: the window's road at width x height
+  const char* width;
+  const char* height;
+  FileType outputType;
+};
+
+void PrintTo(const EstimateCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoryEstimate : public ::testing::TestWithParam<EstimateCase> {};
+
+TEST_P(MemoryEstimate, EstimateCoversWhatTheRoadAllocates) {
+  if (!AllocationWatchAvailable()) GTEST_SKIP() << "allocations are watched only in sanitizer builds";
+  const EstimateCase& c = GetParam();
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "photo.png", FileType::Png, 600, 400, pf24bit);
+  WriteImageFile(folder.Path() / "photo.bmp", FileType::Bmp, 600, 400, pf24bit);
+  WriteImageFile(folder.Path() / "dot.png", FileType::Png, 1, 1, pf32bit);
+  const auto write = [&](const char* name, const Bytes& bytes) { folder.Write(name, {bytes.begin(), bytes.end()}); };
+  const std::vector<Bytes> sliverRows(50, Bytes(8, 0x40));
+  write("sliver.png", PngFile(Ihdr(1, 50, 16, kRgba), {Chunk("IDAT", Zlib(FilteredRows(sliverRows)))}));
+  write("interlaced.png", InterlacedGray(300, 200));
+
+  ResizeRequest request = RequestFor(folder.Path() / c.name, c.outputType, DepthChoice::Auto, c.width, c.height);
+  if (*c.geometry != 0) {
+    request.geometry = ParseGeometry(c.geometry);
+    request.filter = ResampleFilter::Lanczos3;
+  }
+  const uint64_t estimate = EstimateRoadBytes(request);
+  EncodedResult result;
+  const AllocationPeak peak = WatchAllocations([&] { ResizeToMemory(request, result); });
+  ASSERT_GT(result.bytes.Size(), 0) << "the road made a result";
+  EXPECT_GE(estimate, peak.totalRise);
+  EXPECT_LE(estimate, kMostOverestimate * peak.totalRise + kSmallRoadBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MemoryEstimate,
+    ::testing::Values(EstimateCase{"photo.png", "200x200", "0", "0", FileType::Png},
+                      EstimateCase{"dot.png", "1500x1500!", "0", "0", FileType::Bmp},
+                      EstimateCase{"photo.bmp", "300", "0", "0", FileType::Png},
+                      EstimateCase{"sliver.png", "100x100^", "0", "0", FileType::Png},
+                      EstimateCase{"interlaced.png", "100", "0", "0", FileType::Bmp},
+                      EstimateCase{"photo.png", "", "1800", "1200", FileType::Bmp},
+                      EstimateCase{"photo.bmp", "", "0", "0", FileType::Png}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
+}  // namespace talvik::testing

@@ -1,0 +1,87 @@
+// The C libraries built for the Windows program link in statically and work
+// before any codec uses them: each answers with the version its header was
+// made for (so no other copy on the build machine was taken instead) and does
+// a small piece of its real work with the features its build asked for.
+// libjpeg is left to the JPEG codec's own suites.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gif_lib.h>
+#include <lcms2.h>
+#include <libheif/heif.h>
+#include <tiffio.h>
+#include <tiffvers.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
+#include <zlib.h>
+
+namespace {
+
+TEST(WindowsLibraries, ZlibMatchesItsHeader) {
+  EXPECT_STREQ(zlibVersion(), ZLIB_VERSION);
+}
+
+TEST(WindowsLibraries, LittleCmsMatchesItsHeaderAndConvertsToLab) {
+  EXPECT_EQ(cmsGetEncodedCMMversion(), LCMS_VERSION);
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+  ASSERT_NE(transform, nullptr);
+  const uint8_t white[3] = {255, 255, 255};
+  cmsCIELab result{};
+  cmsDoTransform(transform, white, &result, 1);
+  EXPECT_NEAR(result.L, 100.0, 0.01);
+  EXPECT_NEAR(result.a, 0.0, 0.01);
+  EXPECT_NEAR(result.b, 0.0, 0.01);
+  cmsDeleteTransform(transform);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(srgb);
+}
+
+TEST(WindowsLibraries, LibwebpRoundTripsALosslessPicture) {
+  constexpr int kWidth = 3;
+  constexpr int kHeight = 2;
+  // No pixel is wholly transparent: lossless WebP need not keep the colour
+  // under an alpha of 0.
+  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 1,
+                                     1, 2, 3, 4, 250, 251, 252, 253, 9, 99, 199, 255};
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessRGBA(rgba.data(), kWidth, kHeight, kWidth * 4, &encoded);
+  ASSERT_GT(size, 0u);
+  int width = 0;
+  int height = 0;
+  uint8_t* decoded = WebPDecodeRGBA(encoded, size, &width, &height);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+  EXPECT_EQ(std::vector<uint8_t>(decoded, decoded + rgba.size()), rgba);
+  WebPFree(decoded);
+  WebPFree(encoded);
+}
+
+TEST(WindowsLibraries, LibtiffMatchesItsHeaderAndHasItsCompressions) {
+  EXPECT_STREQ(TIFFGetVersion(), TIFFLIB_VERSION_STR);
+  for (const uint16_t compression : {COMPRESSION_LZW, COMPRESSION_PACKBITS, COMPRESSION_ADOBE_DEFLATE,
+                                     COMPRESSION_JPEG, COMPRESSION_OJPEG, COMPRESSION_WEBP})
+    EXPECT_TRUE(TIFFIsCODECConfigured(compression)) << "compression " << compression;
+}
+
+TEST(WindowsLibraries, GiflibNamesItsErrors) {
+  const char* text = GifErrorString(D_GIF_ERR_NOT_GIF_FILE);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text), "");
+}
+
+TEST(WindowsLibraries, LibheifMatchesItsHeaderAndDecodesHevcOnly) {
+  EXPECT_EQ(heif_get_version_number(), static_cast<uint32_t>(LIBHEIF_NUMERIC_VERSION));
+  ASSERT_EQ(heif_init(nullptr).code, heif_error_Ok);
+  EXPECT_TRUE(heif_have_decoder_for_format(heif_compression_HEVC));
+  EXPECT_FALSE(heif_have_encoder_for_format(heif_compression_HEVC));
+  heif_deinit();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The sources of a batch as a stream: the inputs named on the command line,
+// then those of the list, each folder among them walked as it comes. Only
+// the folder being walked and a piece of the list are held, so inputs of any
+// count cost the same memory.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tools/batch/batch_inputs.h"
+#include "tools/batch/batch_options.h"
+#include "tools/batch/input_list.h"
+
+namespace talvik {
+
+class FolderWalk;
+class Journal;
+
+struct BatchItem {
+  enum class Kind {
+    Source,      // a source to resize
+    DoneBefore,  // a source an earlier run of the journal has done
+    Note,        // a line for the error output, not a failure
+    Failure,     // an input that gave no source: input.path and the message
+  };
+  Kind kind = Kind::Source;
+  BatchInput input;
+  std::string text;  // DoneBefore: the recorded result; Note: the line; Failure: the message
+};
+
+class BatchSources {
+public:
+  // The journal may be null; both must outlive the stream.
+  BatchSources(const BatchOptions& options, const Journal* journal);
+  ~BatchSources();
+  BatchSources(const BatchSources&) = delete;
+  BatchSources& operator=(const BatchSources&) = delete;
+
+  // The next item; none at the end. Files outside the run's shard are passed
+  // over without a word.
+  std::optional<BatchItem> Next();
+
+private:
+  // The next input named on the command line or in the list, or a failure
+  // of the list; none at the end.
+  std::optional<ListEntry> NextInput();
+  std::optional<BatchItem> SourceItem(const std::string& path, const std::string& subfolder) const;
+  std::optional<BatchItem> EndOfWalk();
+
+  const BatchOptions& options_;
+  const Journal* journal_;
+  size_t nextArgument_ = 0;
+  std::unique_ptr<InputList> list_;
+  bool listDone_ = false;
+  std::unique_ptr<FolderWalk> walk_;
+  std::string walkedFolder_;
+};
+
+}  // namespace talvik

@@ -1,0 +1,126 @@
+#include "tools/batch/journal.h"
+
+#include <system_error>
+#include <vector>
+
+#include "platform/durable_files.h"
+#include "platform/file_names.h"
+#include "tools/batch/temporary_names.h"
+
+namespace talvik {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kReadPiece = size_t{64} << 10;
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(PathFromUtf8(path), error));
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
+}
+
+}  // namespace
+
+Journal::Journal(const fs::path& path) : file_(std::make_unique<LockedAppendFile>(path)) {
+  Read();
+  // A line cut short by a stop is left as it is; new lines start on a line of their own.
+  if (endsMidLine_) file_->Append("\n", false);
+  SettleMoves();
+  runName_ = NewRunName();
+  Append({{}, {}, std::string(kJournalRun), runName_});
+}
+
+const std::string* Journal::DoneResult(const std::string& source) const {
+  const auto found = entries_.find(source);
+  return found == entries_.end() ? nullptr : &found->second.result;
+}
+
+void Journal::RecordMoving(const std::string& source, const std::string& result, const std::string& temporary) {
+  Append({source, result, std::string(kJournalMoving), temporary});
+}
+
+void Journal::RecordDone(const std::string& source, const std::string& result) {
+  Append({source, result, std::string(kJournalOk), {}});
+}
+
+void Journal::RecordFailed(const std::string& source, const std::string& message) {
+  Append({source, {}, std::string(kJournalFailed), message});
+}
+
+void Journal::RecordInterrupted(const std::string& source) {
+  Append({source, {}, std::string(kJournalInterrupted), {}});
+}
+
+void Journal::Read() {
+  std::vector<char> piece(kReadPiece);
+  std::string line;
+  uint64_t offset = 0;
+  while (const size_t got = file_->ReadAt(offset, piece.data(), piece.size())) {
+    offset += got;
+    for (size_t i = 0; i < got; ++i) {
+      if (piece[i] != '\n') {
+        line += piece[i];
+        continue;
+      }
+      if (std::optional<JournalLine> parsed = ParseJournalLine(line)) Take(std::move(*parsed));
+      line.clear();
+    }
+  }
+  endsMidLine_ = !line.empty();
+}
+
+// An "ok" line makes a source done for good; a later "moving" line, or the
+// end of one, concerns only sources that are not done.
+void Journal::Take(JournalLine line) {
+  if (line.status == kJournalRun) {
+    earlierRuns_.insert(std::move(line.detail));
+    return;
+  }
+  const auto found = entries_.find(line.source);
+  if (found != entries_.end() && found->second.temporary.empty()) return;
+  if (line.status == kJournalOk) {
+    entries_[line.source] = Entry{std::move(line.result), {}};
+  } else if (line.status == kJournalMoving && !line.detail.empty()) {
+    entries_[line.source] = Entry{std::move(line.result), std::move(line.detail)};
+  } else if (found != entries_.end()) {
+    entries_.erase(found);
+  }
+}
+
+// A source whose last line says "moving" was stopped around its move. Its
+// temporary file can only have gone by that move (only runs of this journal
+// make or remove files of its runs' names, one at a time), so a missing
+// temporary file and a present result mean the move happened; a result that
+// is the temporary file under a second name means the move was a link whose
+// old name was not removed yet.
+void Journal::SettleMoves() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (entry.temporary.empty()) {
+      ++it;
+      continue;
+    }
+    const bool temporaryLeft = Exists(entry.temporary);
+    const bool moved = temporaryLeft ? SameFile(entry.temporary, entry.result) : Exists(entry.result);
+    // Recorded before the temporary file goes, so that a stop in between
+    // leaves a line that no longer says "moving".
+    Append({it->first, moved ? entry.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
+    if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(entry.temporary));
+    if (moved) {
+      entry.temporary.clear();
+      ++it;
+    } else {
+      it = entries_.erase(it);
+    }
+  }
+}
+
+void Journal::Append(const JournalLine& line) { file_->Append(FormatJournalLine(line), true); }
+
+}  // namespace talvik

@@ -1,0 +1,33 @@
+// The run's report for job runners and scripts: one JSON object a line per
+// source on standard output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvik {
+
+struct SourceReport {
+  std::string source;
+  std::string result;   // the file written; empty when none was
+  std::string status;   // "ok", "failed", or "skipped" (done by an earlier run)
+  std::string message;  // why it failed or was skipped; empty when done
+  uint64_t bytes = 0;   // the result's size
+  uint64_t milliseconds = 0;
+};
+
+inline constexpr std::string_view kReportOk = "ok";
+inline constexpr std::string_view kReportFailed = "failed";
+inline constexpr std::string_view kReportSkipped = "skipped";
+
+// The text as a JSON string with its quotes. UTF-8 passes through; quotes,
+// backslashes and control characters are escaped; a byte that is not part of
+// a UTF-8 character becomes U+FFFD, so that the line stays valid JSON.
+std::string JsonString(std::string_view text);
+
+// {"source":...,"result":...,"status":...,"message":...,"bytes":N,"milliseconds":N}
+// with its line feed.
+std::string JsonReportLine(const SourceReport& report);
+
+}  // namespace talvik

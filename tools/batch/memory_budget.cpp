@@ -1,0 +1,67 @@
+#include "tools/batch/memory_budget.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/physical_memory.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr uint64_t kMinimumBudget = uint64_t{1} << 30;
+constexpr uint64_t kShareOfPhysicalMemory = 2;  // one half
+
+}  // namespace
+
+MemoryBudget::Reservation::Reservation(Reservation&& other) noexcept
+    : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_), running_(other.running_) {}
+
+MemoryBudget::Reservation& MemoryBudget::Reservation::operator=(Reservation&& other) noexcept {
+  if (this != &other) {
+    Release();
+    budget_ = std::exchange(other.budget_, nullptr);
+    bytes_ = other.bytes_;
+    running_ = other.running_;
+  }
+  return *this;
+}
+
+MemoryBudget::Reservation::~Reservation() { Release(); }
+
+void MemoryBudget::Reservation::Finish(uint64_t kept) {
+  if (budget_ == nullptr || !running_) return;
+  const uint64_t keep = std::min(kept, bytes_);
+  budget_->Return(bytes_ - keep, true);
+  bytes_ = keep;
+  running_ = false;
+}
+
+void MemoryBudget::Reservation::Release() {
+  if (budget_ == nullptr) return;
+  budget_->Return(bytes_, running_);
+  budget_ = nullptr;
+}
+
+MemoryBudget::Reservation MemoryBudget::Reserve(uint64_t bytes) {
+  std::unique_lock lock(mutex_);
+  returned_.wait(lock, [&] { return running_ == 0 || (held_ <= limit_ && bytes <= limit_ - held_); });
+  held_ += bytes;
+  ++running_;
+  return Reservation(*this, bytes);
+}
+
+void MemoryBudget::Return(uint64_t bytes, bool endsJob) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ -= bytes;
+    if (endsJob) --running_;
+  }
+  returned_.notify_all();
+}
+
+uint64_t MemoryBudget::DefaultBytes() {
+  return std::max(kMinimumBudget, PhysicalMemoryBytes() / kShareOfPhysicalMemory);
+}
+
+}  // namespace talvik
