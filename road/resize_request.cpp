@@ -22,6 +22,13 @@ const FormatDescription& ResultFormat(const ResizeRequest& request, const Format
 EncodeSettings EncodeSettingsOf(const ResizeRequest& request) {
   EncodeSettings settings;
   settings.quality = request.quality;
+  if (!request.geometry) return settings;
+  const ThumbnailChoices& choices = request.thumbnail;
+  settings.progressive = choices.progressive;
+  settings.subsampling = choices.subsampling;
+  settings.lossless = choices.lossless;
+  settings.effort = choices.effort;
+  settings.pngLevel = choices.pngLevel;
   return settings;
 }
 

@@ -23,6 +23,26 @@ enum class DepthChoice {
 // an index outside it.
 DepthChoice DepthChoiceAtIndex(int index);
 
+// Thumbnail mode's choices of how results are encoded and what they carry
+// besides their pixels; the window's road takes none of them.
+struct ThumbnailChoices {
+  // JPEG.
+  bool progressive = false;
+  ChromaSubsampling subsampling = ChromaSubsampling::Auto;
+  // WebP and AVIF.
+  bool lossless = false;
+  // Every format that has a speed and size trade-off (EncodeSettings).
+  int effort = kFormatsOwnChoice;
+  // PNG.
+  int pngLevel = kFormatsOwnChoice;
+  // Write the source's own ICC profile instead of converting to sRGB.
+  bool keepProfile = false;
+  // Write no metadata and no profile.
+  bool strip = false;
+  // A warning about the source (a repair by its decoder) fails the file.
+  bool strict = false;
+};
+
 struct ResizeRequest {
   std::string sourcePath;  // the folder followed by the entry (UTF-8)
   std::string entry;       // the list entry: a separator and the file's name
@@ -45,6 +65,8 @@ struct ResizeRequest {
   bool applyOrientation = true;
   // With a geometry: resample in linear light (see ResampleOptions).
   bool linearLight = false;
+  // With a geometry: how the result is encoded and what it carries.
+  ThumbnailChoices thumbnail;
 };
 
 // The format the result is written in, for a source of sourceFormat.

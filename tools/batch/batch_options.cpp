@@ -5,6 +5,8 @@
 
 #include "codecs/format_registry.h"
 #include "imaging/resample/filter_names.h"
+#include "tools/batch/option_number.h"
+#include "tools/batch/thumbnail_choice_options.h"
 
 namespace talvik {
 
@@ -12,15 +14,6 @@ namespace {
 
 constexpr int kMaxJobs = 256;
 constexpr int kMaxSide = 1 << 30;
-
-int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-    throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
-  const long long value = std::stoll(text);
-  if (value < low || value > high)
-    throw std::invalid_argument(option + " must be from " + std::to_string(low) + " to " + std::to_string(high));
-  return static_cast<int>(value);
-}
 
 DepthChoice ParseDepth(const std::string& text) {
   if (text == "24") return DepthChoice::Depth24;
@@ -98,7 +91,8 @@ std::string BatchUsage() {
          "  --depth D       24, 32 or auto (default auto)\n"
          "  --to TYPE       " + OutputTypeList() + " (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n"
+         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n" +
+         ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
          "                  share half the physical memory (at least 1 GiB), and a file\n"
          "                  waits until the memory its size needs is free\n"
@@ -154,10 +148,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.outputFolder = value();
       outGiven = true;
     } else if (argument == "--width") {
-      options.width = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      options.width = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
       sideGiven = true;
     } else if (argument == "--height") {
-      options.height = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      options.height = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
       sideGiven = true;
     } else if (argument == "--size") {
       options.size = ParseSize(value());
@@ -167,6 +161,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.rotate = false;
     } else if (argument == "--linear") {
       options.linear = true;
+    } else if (ParseThumbnailChoice(argument, value, options.thumbnail)) {
+      // an encoding, profile or metadata choice of thumbnail mode
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
@@ -174,9 +170,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
     } else if (argument == "--name") {
       options.newName = value();
     } else if (argument == "--quality") {
-      options.quality = ParseNumber(argument, value(), 1, 100);
+      options.quality = ParseOptionNumber(argument, value(), 1, 100);
     } else if (argument == "--jobs") {
-      options.jobs = ParseNumber(argument, value(), 1, kMaxJobs);
+      options.jobs = ParseOptionNumber(argument, value(), 1, kMaxJobs);
     } else if (argument == "--from") {
       options.listFile = value();
       if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
@@ -208,6 +204,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
+  CheckThumbnailChoices(options.thumbnail, options.size.has_value());
   return options;
 }
 

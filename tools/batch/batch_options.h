@@ -22,6 +22,7 @@ struct BatchOptions {
   std::optional<ResampleFilter> filter;     // none: lanczos3 with --size, nearest without
   bool rotate = true;                       // with --size: apply the EXIF orientation
   bool linear = false;                      // with --size: resample in linear light
+  ThumbnailChoices thumbnail;               // with --size: encoding, profile and metadata
   int jobs = 1;
   std::vector<std::string> inputs;
   std::string listFile;                     // --from: more inputs, "-" for standard input

@@ -55,6 +55,7 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
   request.applyOrientation = options.rotate;
   request.linearLight = options.linear;
+  request.thumbnail = options.thumbnail;
   return request;
 }
 
