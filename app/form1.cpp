@@ -120,7 +120,7 @@ void Form1::SaveEntries(const std::vector<int>& rows) {
     ResizeRequest request;
     request.entry = Utf8(ListBox1->item(rows[done])->text());
     request.sourcePath = EntryPath(rows[done]);
-    request.outputType = FileTypeAtIndex(RadioGroup1->ItemIndex());
+    request.outputFormat = &FormatOfType(FileTypeAtIndex(RadioGroup1->ItemIndex()));
     request.widthText = Utf8(Edit1->text());
     request.heightText = Utf8(Edit2->text());
     request.depth = DepthChoiceAtIndex(RadioGroup3->ItemIndex());

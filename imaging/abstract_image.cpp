@@ -1,5 +1,7 @@
 #include "imaging/abstract_image.h"
 
+#include <stdexcept>
+
 #include "imaging/error_texts.h"
 
 namespace talvik {
@@ -99,6 +101,8 @@ Rgba16 AbstractImage::FetchColor(int x, int y) {
   if (!palette_) RaiseImageError(StrNoPaletteAvailable);
   return palette_->GetColor(FetchIndex(x, y));
 }
+
+uint8_t* AbstractImage::ScanLine(int) { throw std::logic_error("scan line of an image without a byte layout"); }
 
 void AbstractImage::Assign(AbstractImage& source) {
   if (&source == this) return;

@@ -14,6 +14,8 @@
 
 namespace talvik {
 
+struct DirectPixelLayout;
+
 class AbstractImage {
 public:
   virtual ~AbstractImage();
@@ -47,6 +49,15 @@ public:
 
   // Copies size, palette and every pixel (x outer, y inner).
   virtual void Assign(AbstractImage& source);
+
+  // Byte access for images whose pixels lie in a byte layout of 8-bit
+  // channels (imaging/raster_accessors.h): the offsets of the channels in a
+  // pixel, or null when the pixels are reached only through colours. Codecs
+  // ask this instead of finding out what kind of image they were given.
+  virtual const DirectPixelLayout* DirectLayout() const { return nullptr; }
+  // First byte of row y (0 <= y < Height, not checked); only for an image
+  // that answers a DirectLayout.
+  virtual uint8_t* ScanLine(int y);
 
   virtual void ReportProgress(const void* sender, ProgressPhase phase, uint8_t percent, bool redrawNow,
                               const Rect& rect, const std::string& message, bool& continueFlag);

@@ -49,32 +49,32 @@ void FetchSamples(uint8_t* row, const DirectPixelLayout& l, const uint8_t* in, i
   }
 }
 
-const DirectPixelLayout* DirectRow(const RasterImage& raster, int y) {
-  if (y < 0 || y >= raster.Height()) return nullptr;
-  return raster.DirectLayout();
+const DirectPixelLayout* DirectRow(const AbstractImage& image, int y) {
+  if (y < 0 || y >= image.Height()) return nullptr;
+  return image.DirectLayout();
 }
 
 }  // namespace
 
-bool StoreInterleavedRow(RasterImage& raster, int y, const uint8_t* row, bool hasAlpha) {
-  const DirectPixelLayout* layout = DirectRow(raster, y);
+bool StoreInterleavedRow(AbstractImage& image, int y, const uint8_t* row, bool hasAlpha) {
+  const DirectPixelLayout* layout = DirectRow(image, y);
   if (layout == nullptr) return false;
   if (hasAlpha)
-    CopySamples<true>(raster.ScanLine(y), *layout, row, raster.Width());
+    CopySamples<true>(image.ScanLine(y), *layout, row, image.Width());
   else if (IsBgrIn32(*layout))
-    CopyRgbToBgrIn32(raster.ScanLine(y), row, raster.Width());
+    CopyRgbToBgrIn32(image.ScanLine(y), row, image.Width());
   else
-    CopySamples<false>(raster.ScanLine(y), *layout, row, raster.Width());
+    CopySamples<false>(image.ScanLine(y), *layout, row, image.Width());
   return true;
 }
 
-bool FetchInterleavedRow(RasterImage& raster, int y, uint8_t* row, bool hasAlpha) {
-  const DirectPixelLayout* layout = DirectRow(raster, y);
+bool FetchInterleavedRow(AbstractImage& image, int y, uint8_t* row, bool hasAlpha) {
+  const DirectPixelLayout* layout = DirectRow(image, y);
   if (layout == nullptr) return false;
   if (hasAlpha)
-    FetchSamples<true>(row, *layout, raster.ScanLine(y), raster.Width());
+    FetchSamples<true>(row, *layout, image.ScanLine(y), image.Width());
   else
-    FetchSamples<false>(row, *layout, raster.ScanLine(y), raster.Width());
+    FetchSamples<false>(row, *layout, image.ScanLine(y), image.Width());
   return true;
 }
 

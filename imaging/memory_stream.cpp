@@ -90,6 +90,14 @@ void MemoryStream::Assign(const void* data, size_t count) {
   position_ = 0;
 }
 
+MemoryStream ReadRest(Stream& source) {
+  MemoryStream bytes;
+  const int64_t size = source.Remaining();
+  bytes.SetSize(size);
+  source.ReadBuffer(bytes.Memory(), static_cast<size_t>(size));
+  return bytes;
+}
+
 void MemoryStream::Grow(size_t needed) {
   // Geometric growth keeps a stream that is written in small pieces linear.
   const size_t capacity = std::max(needed, capacity_ + capacity_ / 2);

@@ -27,7 +27,7 @@ public:
   uint8_t* Memory() { return buffer_.get(); }
   const uint8_t* Memory() const { return buffer_.get(); }
   // Reserves room for at least capacity bytes without changing the size.
-  void Reserve(size_t capacity);
+  void Reserve(size_t capacity) override;
   void Clear() { SetSize(0); }
   // Replaces the whole content with a copy of the bytes, positioned at 0.
   void Assign(const void* data, size_t count);
@@ -47,5 +47,9 @@ private:
   size_t size_ = 0;
   size_t position_ = 0;
 };
+
+// The bytes of the source from its position to its end, read in one piece
+// into a stream of their size, positioned at 0.
+MemoryStream ReadRest(Stream& source);
 
 }  // namespace talvik

@@ -14,22 +14,28 @@ constexpr int kRotate90Clockwise = 6;
 constexpr int kTransverse = 7;
 constexpr int kRotate90CounterClockwise = 8;
 
-struct Position {
-  size_t column = 0;
-  size_t row = 0;
+// Upright row v walks the stored pixels from `first` in steps of `step`
+// bytes (a pixel along a stored row, or a whole stored row along a column).
+struct StoredWalk {
+  int64_t first = 0;
+  int64_t step = 0;
 };
 
-// Where stored pixel (x, y) of a width x height image stands upright.
-Position UprightPosition(int orientation, size_t x, size_t y, size_t width, size_t height) {
+StoredWalk WalkOfUprightRow(const RowLayout& stored, int orientation, int64_t v) {
+  const int64_t pixel = int64_t{stored.channels} * stored.sampleBytes;
+  const int64_t row = static_cast<int64_t>(stored.RowBytes());
+  const int64_t lastColumn = int64_t{stored.width} - 1;
+  const int64_t lastRow = int64_t{stored.height} - 1;
+  const auto at = [&](int64_t x, int64_t y) { return y * row + x * pixel; };
   switch (orientation) {
-    case kMirrorHorizontal: return {width - 1 - x, y};
-    case kRotate180: return {width - 1 - x, height - 1 - y};
-    case kMirrorVertical: return {x, height - 1 - y};
-    case kTranspose: return {y, x};
-    case kRotate90Clockwise: return {height - 1 - y, x};
-    case kTransverse: return {height - 1 - y, width - 1 - x};
-    case kRotate90CounterClockwise: return {y, width - 1 - x};
-    default: return {x, y};
+    case kMirrorHorizontal: return {at(lastColumn, v), -pixel};
+    case kRotate180: return {at(lastColumn, lastRow - v), -pixel};
+    case kMirrorVertical: return {at(0, lastRow - v), pixel};
+    case kTranspose: return {at(v, 0), row};
+    case kRotate90Clockwise: return {at(v, lastRow), -row};
+    case kTransverse: return {at(lastColumn - v, lastRow), -row};
+    case kRotate90CounterClockwise: return {at(lastColumn - v, 0), row};
+    default: return {at(0, v), pixel};
   }
 }
 
@@ -46,17 +52,18 @@ RowLayout OrientedLayout(const RowLayout& stored, int orientation) {
   return upright;
 }
 
+void UprightRow(const RowLayout& stored, const uint8_t* pixels, int orientation, uint32_t y, uint8_t* row) {
+  const RowLayout upright = OrientedLayout(stored, orientation);
+  const size_t pixelBytes = size_t{stored.channels} * stored.sampleBytes;
+  const StoredWalk walk = WalkOfUprightRow(stored, orientation, y);
+  const uint8_t* source = pixels + walk.first;
+  for (uint32_t x = 0; x < upright.width; ++x, source += walk.step, row += pixelBytes)
+    std::memcpy(row, source, pixelBytes);
+}
+
 void OrientImage(const RowLayout& stored, const uint8_t* pixels, int orientation, uint8_t* upright) {
   const RowLayout target = OrientedLayout(stored, orientation);
-  const size_t pixelBytes = size_t{stored.channels} * stored.sampleBytes;
-  const size_t targetRowBytes = target.RowBytes();
-  for (size_t y = 0; y < stored.height; ++y) {
-    const uint8_t* source = pixels + y * stored.RowBytes();
-    for (size_t x = 0; x < stored.width; ++x, source += pixelBytes) {
-      const Position at = UprightPosition(orientation, x, y, stored.width, stored.height);
-      std::memcpy(upright + at.row * targetRowBytes + at.column * pixelBytes, source, pixelBytes);
-    }
-  }
+  for (uint32_t y = 0; y < target.height; ++y) UprightRow(stored, pixels, orientation, y, upright + y * target.RowBytes());
 }
 
 }  // namespace talvik

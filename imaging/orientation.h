@@ -27,6 +27,12 @@ bool SwapsSides(int orientation);
 // The layout of the upright image. A value outside 1..8 counts as 1.
 RowLayout OrientedLayout(const RowLayout& stored, int orientation);
 
+// Writes row y of the upright image of pixels (stored.height rows of
+// stored.RowBytes() bytes, without gaps) into row, which holds
+// OrientedLayout(stored, orientation).RowBytes() bytes. A value outside 1..8
+// counts as 1.
+void UprightRow(const RowLayout& stored, const uint8_t* pixels, int orientation, uint32_t y, uint8_t* row);
+
 // Writes the upright image of pixels (stored.height rows of
 // stored.RowBytes() bytes, without gaps) into upright, which holds as many
 // bytes in the rows of OrientedLayout(stored, orientation). The two buffers

@@ -52,11 +52,11 @@ public:
   // Byte access for layouts the direct accessors serve (24-bit B, G, R;
   // 32-bit with alpha; 24-in-32): null when the layout is another one, or
   // while the fast paths are switched off.
-  const DirectPixelLayout* DirectLayout() const {
+  const DirectPixelLayout* DirectLayout() const override {
     return accessors_.direct && raw_.Data && FastPathsEnabled() ? &access_.direct : nullptr;
   }
   // First byte of row y (y from the top, 0 <= y < Height, not checked).
-  uint8_t* ScanLine(int y);
+  uint8_t* ScanLine(int y) override;
 
 protected:
   void StoreColor(int x, int y, const Rgba16& color) override;

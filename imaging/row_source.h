@@ -11,13 +11,18 @@ namespace talvik {
 // pixel (1 gray, 2 gray and alpha, 3 red, green, blue, 4 red, green, blue,
 // alpha), each one byte, or a native-endian uint16_t when `sampleBytes` is 2.
 // Alpha is straight (colours are not multiplied by it); 0 is transparent.
+constexpr uint32_t kGreyChannels = 1;
+constexpr uint32_t kGreyAlphaChannels = 2;
+constexpr uint32_t kRgbChannels = 3;
+constexpr uint32_t kRgbaChannels = 4;
+
 struct RowLayout {
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t channels = 3;
   uint32_t sampleBytes = 1;
 
-  bool HasAlpha() const { return channels == 2 || channels == 4; }
+  bool HasAlpha() const { return channels == kGreyAlphaChannels || channels == kRgbaChannels; }
   size_t RowBytes() const { return size_t{width} * channels * sampleBytes; }
 };
 

@@ -14,6 +14,8 @@ int64_t Stream::Size() {
   return size;
 }
 
+void Stream::Reserve(size_t) {}
+
 int64_t Stream::Remaining() {
   const int64_t position = Position();
   const int64_t size = Size();

@@ -20,6 +20,9 @@ public:
   virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
   virtual int64_t Size();
   virtual void SetSize(int64_t size) = 0;
+  // A hint that the stream will hold about capacity bytes: a stream that
+  // grows in steps makes room for them at once. The default ignores it.
+  virtual void Reserve(size_t capacity);
 
   int64_t Position() { return Seek(0, SeekOrigin::Current); }
   void SetPosition(int64_t position) { Seek(position, SeekOrigin::Begin); }

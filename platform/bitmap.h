@@ -8,11 +8,9 @@ namespace talvik {
 // key colour in the mask (automatic transparency).
 class Bitmap : public Graphic {
 public:
-  Bitmap() = default;
+  Bitmap();
 
-protected:
-  void ReadFrom(MemoryStream& stream, RasterImage& raster) override;
-  void WriteTo(Stream& stream, RasterImage& raster) override;
+  Bitmap* AsBitmap() override { return this; }
 };
 
 }  // namespace talvik

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "codecs/format_registry.h"
 #include "imaging/error_texts.h"
 #include "imaging/exception.h"
 #include "imaging/size_limits.h"
@@ -42,7 +43,7 @@ void CopyPixels(RasterImage& source, RasterImage& target) {
 
 }  // namespace
 
-Graphic::Graphic() : raster_(std::make_unique<RasterImage>()) {}
+Graphic::Graphic(const FormatDescription& format) : format_(format), raster_(std::make_unique<RasterImage>()) {}
 
 Graphic::~Graphic() = default;
 
@@ -104,9 +105,19 @@ void Graphic::SaveToFile(const std::string& path) {
   WriteNewFile(PathFromUtf8(path), encoded);
 }
 
+void Graphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
+  EncodeSettings written;
+  format_.readPicture(stream, raster, written);
+}
+
+void Graphic::WriteTo(Stream& stream, RasterImage& raster) { format_.writePicture(stream, raster, EncodeSettings{}); }
+
+void Graphic::UseEncodeSettings(const EncodeSettings&) {}
+
 void Graphic::StretchDraw(Graphic& source) {
   RasterImage& target = Raster();
-  const bool keepStraight = FileKeepsAlpha() && target.DataDescription().AlphaBits > 0;
+  // A file that keeps no alpha shows partial transparency over black.
+  const bool keepStraight = format_.keepsAlpha && target.DataDescription().AlphaBits > 0;
   talvik::StretchDraw(target, source.Raster(), keepStraight ? PartialAlpha::KeepStraight : PartialAlpha::OverBlack);
 }
 
@@ -117,6 +128,12 @@ void Graphic::TakeOver(Graphic& other) {
   height_ = other.height_;
   pixelFormat_ = other.pixelFormat_;
   Transparent = other.Transparent;
+}
+
+const FormatDescription& BuiltFormat(std::string_view name) {
+  const FormatDescription* format = FormatNamed(name);
+  if (format == nullptr) throw Exception("Unknown picture extension");
+  return *format;
 }
 
 PixelFormat PixelFormatKeepingAlpha(const RawImageDescription& description) {

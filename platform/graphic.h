@@ -1,15 +1,21 @@
 // A picture of one class (bitmap, PNG, JPEG): its raster, its size and pixel
-// format, its canvas draw, and loading and saving through the class's codec.
+// format, its canvas draw, and loading and saving through the codec of the
+// class's format, which the format's description offers (readPicture and
+// writePicture, codecs/format_description.h).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "codecs/format_description.h"
+#include "imaging/encode_settings.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
 #include "platform/pixel_format.h"
 
 namespace talvik {
+
+class Bitmap;
 
 class Graphic {
 public:
@@ -45,6 +51,14 @@ public:
   // Canvas draw: the whole source stretched over the whole graphic.
   void StretchDraw(Graphic& source);
 
+  // The file format the class reads and writes.
+  const FormatDescription& Format() const { return format_; }
+  // Takes the settings the class passes on to its writer (the JPEG
+  // picture's quality and progression); the others have none.
+  virtual void UseEncodeSettings(const EncodeSettings& settings);
+  // This picture as a bitmap, when it is one; null otherwise.
+  virtual Bitmap* AsBitmap() { return nullptr; }
+
   // Moves the other graphic's pixels and settings here (the bitmap view of a
   // PNG or JPEG picture keeps its raster).
   void TakeOver(Graphic& other);
@@ -52,19 +66,24 @@ public:
   bool Transparent = false;
 
 protected:
-  Graphic();
+  explicit Graphic(const FormatDescription& format);
 
-  virtual void ReadFrom(MemoryStream& stream, RasterImage& raster) = 0;
-  virtual void WriteTo(Stream& stream, RasterImage& raster) = 0;
-  // Whether the written file keeps an alpha channel (JPEG files do not).
-  virtual bool FileKeepsAlpha() const { return true; }
+  // Through the format's picture codec; a class overrides them to give the
+  // raster a layout first or to keep settings the file tells.
+  virtual void ReadFrom(MemoryStream& stream, RasterImage& raster);
+  virtual void WriteTo(Stream& stream, RasterImage& raster);
 
 private:
+  const FormatDescription& format_;
   std::unique_ptr<RasterImage> raster_;
   int width_ = 0;
   int height_ = 0;
   PixelFormat pixelFormat_ = pfDevice;
 };
+
+// The description of a format the platform's own classes need; raises
+// "Unknown picture extension" when this build does not have the format.
+const FormatDescription& BuiltFormat(std::string_view name);
 
 // The pixel format that keeps a source's colours and transparency: 32 bit for
 // any layout with alpha, otherwise the format read back from the layout.

@@ -1,25 +1,31 @@
 #include "platform/jpeg_graphic.h"
 
-#include "codecs/jpeg/jpeg_reader.h"
-#include "codecs/jpeg/jpeg_writer.h"
 #include "imaging/bitmap_layouts.h"
 
 namespace talvik {
 
-void JpegGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
-  JpegReader reader;
-  reader.SetSpeedMode(JpegSpeed::Accurate);
-  raster.SetDescription(DeviceDescription(0, 0));
-  reader.ReadImage(&stream, raster);
-  Grayscale = reader.IsGrayscale();
-  Progressive = reader.IsProgressive();
+JpegGraphic::JpegGraphic() : Graphic(BuiltFormat("JPEG")) {}
+
+void JpegGraphic::UseEncodeSettings(const EncodeSettings& settings) {
+  Quality = settings.quality;
+  Progressive = settings.progressive;
 }
 
+void JpegGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
+  raster.SetDescription(DeviceDescription(0, 0));
+  EncodeSettings written;
+  Format().readPicture(stream, raster, written);
+  Grayscale = written.grayscale;
+  Progressive = written.progressive;
+}
+
+// The grey setting is not passed on: through the picture, files are written
+// in colour.
 void JpegGraphic::WriteTo(Stream& stream, RasterImage& raster) {
-  JpegWriter writer;
-  writer.SetQuality(Quality);
-  writer.SetProgressive(Progressive);
-  writer.WriteImage(&stream, &raster);
+  EncodeSettings settings;
+  settings.quality = Quality;
+  settings.progressive = Progressive;
+  Format().writePicture(stream, raster, settings);
 }
 
 }  // namespace talvik

@@ -1,19 +1,16 @@
-// The picture container: picks the picture class by a file's extension,
-// loads whole files, and offers any picture as a bitmap.
+// The picture container: picks the picture class by a file's extension
+// (the extension names a format in the codecs' registry, the format the
+// window's class), loads whole files, and offers any picture as a bitmap.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "imaging/memory_stream.h"
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
 
 namespace talvik {
-
-// Whether this build has the JPEG picture class; without it a JPEG file is
-// refused as an unknown extension.
-constexpr bool kJpegPictures = TALVIK_WITH_JPEG;
 
 class Picture {
 public:
@@ -43,9 +40,15 @@ private:
   bool transparent_ = false;
 };
 
-// The picture class for a file extension (without the dot, any letter case),
-// looked up from the last registered class to the first.
+// The picture class for a file extension (without the dot, any letter case):
+// the window's class of the format that lists the extension. Raises
+// "Unknown picture extension" when no format of this build lists it or the
+// window has no class for the format.
 std::unique_ptr<Graphic> CreateGraphicForExtension(const std::string& extension);
+
+// The whole file's bytes, read in one piece; raises "Unable to open file
+// "<path>"" when it cannot be opened.
+MemoryStream FileContents(const std::string& path);
 
 // The text after the last "." of the path's file name ("" when there is none).
 std::string ExtensionOfPath(const std::string& path);

@@ -1,10 +1,13 @@
 #include "road/draw_and_encode.h"
 
 #include <memory>
+#include <vector>
 
-#include "platform/jpeg_graphic.h"
-#include "platform/png_graphic.h"
+#include "imaging/orientation.h"
+#include "imaging/raster_row_source.h"
+#include "platform/picture_classes.h"
 #include "road/output_base_name.h"
+#include "road/result_encoding.h"
 
 namespace talvik {
 
@@ -19,28 +22,40 @@ PixelFormat TargetPixelFormat(DepthChoice depth, Bitmap& source) {
   return PixelFormatKeepingAlpha(source.Description());
 }
 
+// The drawn picture's rows through the format's encoder.
+void EncodeDrawn(RasterImage& drawn, DepthChoice depth, const FormatDescription& format,
+                 const EncodeSettings& settings, Stream& out) {
+  RasterRowSource rows(drawn);
+  ResultEncoding encoding(rows.Layout(), kOrientationAsStored, depth, format, settings, out);
+  std::vector<uint8_t> row(rows.Layout().RowBytes());
+  for (uint32_t y = 0; y < rows.Layout().height; ++y) {
+    rows.ReadRow(row.data());
+    encoding.WriteRow(row.data());
+  }
+  encoding.Finish();
+}
+
 }  // namespace
 
-void DrawAndEncode(const ResizeRequest& request, Bitmap& source, int width, int height, EncodedResult& result) {
-  std::unique_ptr<Graphic> target = CreateGraphicForType(request.outputType);
+void DrawAndEncode(const ResizeRequest& request, const FormatDescription& format, Bitmap& source, int width,
+                   int height, EncodedResult& result) {
+  const EncodeSettings settings = EncodeSettingsOf(request);
+  std::unique_ptr<Graphic> target = CreatePictureOfFormat(format);
+  const bool windowClass = target != nullptr;
+  if (!windowClass) target = std::make_unique<Bitmap>();
   target->Transparent = true;
-#if TALVIK_WITH_JPEG
-  if (auto* jpeg = dynamic_cast<JpegGraphic*>(target.get())) jpeg->Quality = request.jpegQuality;
-#endif
-  if (auto* png = dynamic_cast<PngGraphic*>(target.get()); png != nullptr && UsesResampling(request)) {
-    // Thumbnails are mostly photographs: filtered rows and run-length
-    // matching make them smaller and several times quicker to compress.
-    png->AdaptiveFilters = true;
-    png->Strategy = DeflateStrategy::dsRunLength;
-  }
+  target->UseEncodeSettings(settings);
   target->SetSize(width, height);
   target->SetPixelFormat(TargetPixelFormat(request.depth, source));
   target->StretchDraw(source);
 
   result.baseName = OutputBaseName(request.entry, request.newName);
-  result.extension = ExtensionForType(request.outputType);
+  result.extension = format.extensions.front();
   result.bytes.Clear();
-  target->SaveToStream(result.bytes);
+  if (windowClass)
+    target->SaveToStream(result.bytes);
+  else
+    EncodeDrawn(target->Raster(), request.depth, format, settings, result.bytes);
 }
 
 }  // namespace talvik

@@ -1,5 +1,6 @@
 #include "road/file_type.h"
 
+#include "codecs/format_registry.h"
 #include "imaging/exception.h"
 #include "platform/picture.h"
 
@@ -24,6 +25,12 @@ FileType FileTypeAtIndex(int index) {
 std::string SearchMaskForType(FileType type) { return std::string("*.") + ExtensionText(type); }
 
 std::string ExtensionForType(FileType type) { return ExtensionText(type); }
+
+const FormatDescription& FormatOfType(FileType type) {
+  const FormatDescription* format = FormatForExtension(ExtensionText(type));
+  if (format == nullptr) throw Exception("Unknown picture extension");
+  return *format;
+}
 
 std::unique_ptr<Graphic> CreateGraphicForType(FileType type) {
   return CreateGraphicForExtension(ExtensionText(type));

@@ -22,12 +22,15 @@ constexpr uint64_t kCoefficientPixelBytes = 6;
 // the converted row) and state (zlib's window, the JPEG library's tables).
 constexpr uint64_t kStreamedRows = 4;
 constexpr uint64_t kDecoderStateBytes = uint64_t{1} << 20;
-// Per result pixel: the resampled samples (16-bit, four channels at most),
-// the bitmap they are drawn from and the one drawn into (four bytes a pixel
-// at most), and the encoded file with the writer's copy of its image data
-// (as large as a 32-bit raster, twice).
-constexpr uint64_t kResampledPixelBytes = 8;
+// Per result pixel of the window's road: the bitmap drawn from and the one
+// drawn into (four bytes a pixel at most).
 constexpr uint64_t kBitmapPixelBytes = 4;
+// Per result pixel of the resampling road, whose rows go to the encoder as
+// they are made: at most one whole copy in 8-bit samples of four channels
+// (for a turn, or an encoder that needs every pixel before its header).
+constexpr uint64_t kHeldPixelBytes = 4;
+// Per result pixel of either road: the encoded file with the writer's copy
+// of its image data (as large as a 32-bit raster, twice).
 constexpr uint64_t kEncodedPixelBytes = 8;
 
 uint64_t FileBytes(const std::string& path) {
@@ -49,14 +52,16 @@ uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, 
   // A source decoded whole gives rows of four 16-bit channels at most.
   RowLayout rows{source.Width(), source.Height(), 4, 2};
   if (!source.DecodedWhole()) rows = source.Rows().Layout();
-  const int orientation = AppliedOrientation(request, source);
-  const bool turned = orientation != kOrientationAsStored;
-  const bool swaps = SwapsSides(orientation);
+  const bool swaps = SwapsSides(AppliedOrientation(request, source));
   const auto width = static_cast<uint32_t>(swaps ? size.height : size.width);
   const auto height = static_cast<uint32_t>(swaps ? size.width : size.height);
-  const uint64_t working = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
-  const uint64_t resampled = SaturatingTimes(size.width * size.height, kResampledPixelBytes * (turned ? 2 : 1));
-  return SaturatingPlus(working, resampled);
+  return SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
+}
+
+// The result as the road holds, draws and encodes it.
+uint64_t ResultBytes(const ResizeRequest& request, const TargetSize& size) {
+  const uint64_t held = UsesResampling(request) ? kHeldPixelBytes : 2 * kBitmapPixelBytes;
+  return SaturatingTimes(SaturatingTimes(size.width, size.height), held + kEncodedPixelBytes);
 }
 
 }  // namespace
@@ -64,11 +69,10 @@ uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, 
 uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   const uint64_t fileBytes = FileBytes(request.sourcePath);
   try {
-    ThumbnailSource source(request.sourcePath);
+    ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
-    const uint64_t result = SaturatingTimes(size.width * size.height, 2 * kBitmapPixelBytes + kEncodedPixelBytes);
     const uint64_t work = SaturatingPlus(SourceBytes(request, source, fileBytes), ResamplingBytes(request, source, size));
-    return SaturatingPlus(work, result);
+    return SaturatingPlus(work, ResultBytes(request, size));
   } catch (...) {
     return fileBytes;
   }

@@ -11,6 +11,7 @@
 #include "road/output_name.h"
 #include "road/resample_road.h"
 #include "road/result_size.h"
+#include "road/source_picture.h"
 
 namespace talvik {
 
@@ -20,20 +21,21 @@ namespace {
 // size. A size the header already tells is checked against the output
 // format before the load.
 void DrawToMemory(const ResizeRequest& request, EncodedResult& result) {
-  if (const std::optional<TargetSize> planned = PlannedResultSize(request))
-    CheckOutputSize(request.outputType, planned->width, planned->height);
+  if (const std::optional<PlannedResult> planned = PlanResult(request))
+    CheckOutputSize(*planned->format, planned->size.width, planned->size.height);
   Picture source;
   source.SetTransparent(true);
-  source.LoadFromFile(request.sourcePath);
+  const FormatDescription& sourceFormat = LoadSourcePicture(request, source);
   const int width = SideFromText(request.widthText, source.Width());
   const int height = SideFromText(request.heightText, source.Height());
-  DrawAndEncode(request, source.GetBitmap(), width, height, result);
+  DrawAndEncode(request, ResultFormat(request, sourceFormat), source.GetBitmap(), width, height, result);
 }
 
 [[noreturn]] void RaiseNotEnoughMemory(const ResizeRequest& request) {
-  const std::optional<TargetSize> size = PlannedResultSize(request);
-  if (!size) throw Exception("Not enough memory");
-  throw Exception("Not enough memory for " + std::to_string(size->width) + " x " + std::to_string(size->height));
+  const std::optional<PlannedResult> planned = PlanResult(request);
+  if (!planned) throw Exception("Not enough memory");
+  throw Exception("Not enough memory for " + std::to_string(planned->size.width) + " x " +
+                  std::to_string(planned->size.height));
 }
 
 }  // namespace

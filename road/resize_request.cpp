@@ -1,5 +1,6 @@
 #include "road/resize_request.h"
 
+#include "codecs/format_registry.h"
 #include "imaging/exception.h"
 #include "road/integer_text.h"
 
@@ -8,6 +9,27 @@ namespace talvik {
 DepthChoice DepthChoiceAtIndex(int index) {
   if (index < 0 || index > static_cast<int>(DepthChoice::Auto)) throw Exception("Unknown depth");
   return static_cast<DepthChoice>(index);
+}
+
+const FormatDescription& ResultFormat(const ResizeRequest& request, const FormatDescription& sourceFormat) {
+  if (request.outputFormat != nullptr) {
+    if (!request.outputFormat->CanWrite()) throw Exception("Unknown picture extension");
+    return *request.outputFormat;
+  }
+  return sourceFormat.CanWrite() ? sourceFormat : *FormatNamed("PNG");
+}
+
+EncodeSettings EncodeSettingsOf(const ResizeRequest& request) {
+  EncodeSettings settings;
+  settings.quality = request.quality;
+  if (!request.geometry) return settings;
+  const ThumbnailChoices& choices = request.thumbnail;
+  settings.progressive = choices.progressive;
+  settings.subsampling = choices.subsampling;
+  settings.lossless = choices.lossless;
+  settings.effort = choices.effort;
+  settings.pngLevel = choices.pngLevel;
+  return settings;
 }
 
 bool UsesResampling(const ResizeRequest& request) {

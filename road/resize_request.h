@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "codecs/jpeg/jpeg_constants.h"
+#include "codecs/format_description.h"
+#include "imaging/encode_settings.h"
 #include "imaging/resample/resample_filter.h"
 #include "road/file_type.h"
 #include "road/geometry.h"
@@ -22,15 +23,40 @@ enum class DepthChoice {
 // an index outside it.
 DepthChoice DepthChoiceAtIndex(int index);
 
+// Thumbnail mode's choices of how results are encoded and what they carry
+// besides their pixels; the window's road takes none of them.
+struct ThumbnailChoices {
+  // JPEG.
+  bool progressive = false;
+  ChromaSubsampling subsampling = ChromaSubsampling::Auto;
+  // WebP and AVIF.
+  bool lossless = false;
+  // Every format that has a speed and size trade-off (EncodeSettings).
+  int effort = kFormatsOwnChoice;
+  // PNG.
+  int pngLevel = kFormatsOwnChoice;
+  // Write the source's own ICC profile instead of converting to sRGB.
+  bool keepProfile = false;
+  // Write no metadata and no profile.
+  bool strip = false;
+  // A warning about the source (a repair by its decoder) fails the file.
+  bool strict = false;
+};
+
 struct ResizeRequest {
   std::string sourcePath;  // the folder followed by the entry (UTF-8)
   std::string entry;       // the list entry: a separator and the file's name
-  FileType outputType = FileType::Png;
+  // The result's format; null: the source's own, or PNG when the source's
+  // format cannot be written.
+  const FormatDescription* outputFormat = nullptr;
+  // How the source's format is found: by the extension of its name, as the
+  // window opens files, or by its first bytes whatever its name.
+  bool recogniseByContent = false;
   std::string widthText = "1";   // a number; 0 or less keeps the source's width
   std::string heightText = "1";  // likewise for the height
   DepthChoice depth = DepthChoice::Auto;
   std::string newName;  // optional new base name
-  int jpegQuality = kDefaultJpegQuality;
+  int quality = kDefaultQuality;  // of lossy results
   // A thumbnail's size; when set it replaces the size texts.
   std::optional<Geometry> geometry;
   // Nearest is the window's centre sampling; every other filter resamples.
@@ -39,7 +65,15 @@ struct ResizeRequest {
   bool applyOrientation = true;
   // With a geometry: resample in linear light (see ResampleOptions).
   bool linearLight = false;
+  // With a geometry: how the result is encoded and what it carries.
+  ThumbnailChoices thumbnail;
 };
+
+// The format the result is written in, for a source of sourceFormat.
+const FormatDescription& ResultFormat(const ResizeRequest& request, const FormatDescription& sourceFormat);
+
+// What the request asks of the result's encoder.
+EncodeSettings EncodeSettingsOf(const ResizeRequest& request);
 
 // Whether the request takes the resampling road (a geometry, or a filter
 // other than the window's centre sampling) instead of the window's.

@@ -24,14 +24,10 @@ TargetSize PlannedResultSize(const ResizeRequest& request, const ThumbnailSource
           static_cast<uint64_t>(SideFromText(request.heightText, static_cast<int>(source.Height())))};
 }
 
-std::optional<TargetSize> PlannedResultSize(const ResizeRequest& request) {
+std::optional<PlannedResult> PlanResult(const ResizeRequest& request) {
   try {
-    if (!UsesResampling(request)) {
-      const int width = StrToInt(request.widthText);
-      const int height = StrToInt(request.heightText);
-      if (width > 0 && height > 0) return TargetSize{static_cast<uint64_t>(width), static_cast<uint64_t>(height)};
-    }
-    return PlannedResultSize(request, ThumbnailSource(request.sourcePath));
+    const ThumbnailSource source(request);
+    return PlannedResult{PlannedResultSize(request, source), &ResultFormat(request, source.Format())};
   } catch (...) {
     return std::nullopt;
   }

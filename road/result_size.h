@@ -26,10 +26,14 @@ TargetSize ThumbnailResultSize(const ResizeRequest& request, const ThumbnailSour
 // EConvertError where a size text is not a number.
 TargetSize PlannedResultSize(const ResizeRequest& request, const ThumbnailSource& source);
 
-// The same before the file is opened; nothing where the size texts and the
-// header cannot tell it (a file that cannot be read, a size text that is not
-// a number): the road then raises its own message. Reads no header when the
-// window's road is given both sides.
-std::optional<TargetSize> PlannedResultSize(const ResizeRequest& request);
+// The result's size and format before the file is opened; nothing where
+// the size texts and the header cannot tell them (a file that cannot be
+// read, a size text that is not a number): the road then raises its own
+// message.
+struct PlannedResult {
+  TargetSize size;
+  const FormatDescription* format = nullptr;
+};
+std::optional<PlannedResult> PlanResult(const ResizeRequest& request);
 
 }  // namespace talvik

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "imaging/row_source.h"
 #include "platform/bitmap.h"
 
@@ -11,10 +9,8 @@ namespace talvik {
 // 32 bit for rows with alpha, 8-bit grey for grey rows, 24 bit otherwise.
 PixelFormat PixelFormatForRows(const RowLayout& layout);
 
-// Makes the bitmap layout.width x layout.height in PixelFormatForRows and
-// stores the rows (packed, RowBytes() apart) in it: 8-bit samples widened by
-// repeating their byte, 16-bit samples kept, grey copied into red, green and
-// blue, alpha opaque where the rows have none.
-void RowsIntoBitmap(const RowLayout& layout, const uint8_t* pixels, Bitmap& bitmap);
+// Makes the bitmap the source's size in PixelFormatForRows and stores every
+// row of the source in it (see RasterRowSink).
+void RowsIntoBitmap(RowSource& source, Bitmap& bitmap);
 
 }  // namespace talvik

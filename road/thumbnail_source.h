@@ -1,69 +1,48 @@
-// A source file opened for the resampling road: its rows are streamed where
-// the format allows (JPEG files, PNG files that are not interlaced) and come
-// from a whole decode otherwise (BMP files, interlaced PNG files).
+// A source file opened for the resampling road: its format found (by name
+// or by content, as the request says) and its image opened as a source of
+// rows, streamed where the format and the file allow it. A file decoded
+// whole is decoded only when its rows are first asked for, so that its size
+// and the memory it needs are known before.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "codecs/format_description.h"
 #include "imaging/file_stream.h"
-#include "imaging/raster_row_source.h"
-#include "imaging/row_source.h"
-#include "platform/picture.h"
+#include "imaging/image_source.h"
+#include "road/resize_request.h"
 
 namespace talvik {
 
-class JpegRowDecoder;
-
 class ThumbnailSource {
 public:
-  // Opens the file and reads what comes before its pixels; a file decoded
-  // whole is decoded when its rows are first asked for, so that its size is
-  // known before. Raises what loading the file as a picture raises
-  // ("Unknown picture extension", "Unable to open file "<path>"", the
-  // readers' messages).
-  explicit ThumbnailSource(const std::string& path);
-  ~ThumbnailSource();
-  ThumbnailSource(const ThumbnailSource&) = delete;
-  ThumbnailSource& operator=(const ThumbnailSource&) = delete;
+  // Opens the request's source and reads what comes before its pixels.
+  // Raises what finding the format raises (road/source_format.h), "Unable
+  // to open file "<path>"", and the readers' messages.
+  explicit ThumbnailSource(const ResizeRequest& request);
 
+  const FormatDescription& Format() const { return *format_; }
   // The image's size as stored, before any shrinking while decoding.
-  uint32_t Width() const { return width_; }
-  uint32_t Height() const { return height_; }
-  // The EXIF orientation of a JPEG file (1 to 8); 1 for other files.
-  int Orientation() const;
-  // Whether the rows come from a whole decode (BMP, interlaced PNG) rather
-  // than straight from the file.
-  bool DecodedWhole() const { return !streamed_; }
-  // Whether a streamed JPEG file is absorbed whole into the library's
-  // coefficients before its first row (a progressive file).
-  bool AbsorbedWhole() const;
+  uint32_t Width() const { return source_->StoredWidth(); }
+  uint32_t Height() const { return source_->StoredHeight(); }
+  // The orientation (1 to 8) still to be applied to the rows.
+  int Orientation() const { return source_->Info().orientation; }
+  // Whether the rows come from a whole decode rather than straight from
+  // the file, and whether a streamed file is absorbed whole into the
+  // decoder's buffers before its first row.
+  bool DecodedWhole() const { return source_->DecodesWhole(); }
+  bool AbsorbedWhole() const { return source_->AbsorbsWhole(); }
 
-  // Lets a JPEG file decode at the smallest of 1/8, 1/4 and 1/2 that still
-  // gives at least minWidth x minHeight; other files decode at full size.
-  // Only before the first row.
-  void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight);
-
-  // The rows; a file that does not stream is decoded whole at the first call.
-  RowSource& Rows();
+  // The rows; a file that does not stream is decoded whole at the first
+  // question about them.
+  ImageSource& Rows() { return *source_; }
 
 private:
-  // False when the file cannot stream and must be decoded whole.
-  bool OpenStream(Graphic& kind);
-  // The size from the header of a file that is decoded whole; false when
-  // the header cannot tell it.
-  bool PeekSize(Graphic& kind);
-  void DecodeWhole();
-
-  std::string path_;
-  bool streamed_ = false;
+  // The stream outlives the source that reads it.
   std::unique_ptr<FileStream> file_;
-  std::unique_ptr<RowSource> rows_;
-  JpegRowDecoder* jpeg_ = nullptr;  // rows_ of a JPEG file
-  Picture whole_;
-  uint32_t width_ = 0;
-  uint32_t height_ = 0;
+  const FormatDescription* format_ = nullptr;
+  std::unique_ptr<ImageSource> source_;
 };
 
 }  // namespace talvik

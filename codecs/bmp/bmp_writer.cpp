@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codecs/bmp/bmp_file_header.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_row_packer.h"
 #include "codecs/bmp/little_endian.h"
@@ -10,8 +11,6 @@
 #include "codecs/bmp/scope_exit.h"
 #include "imaging/exception.h"
 #include "imaging/format_text.h"
-#include "imaging/memory_stream.h"
-#include "imaging/size_limits.h"
 
 namespace talvik {
 
@@ -19,7 +18,6 @@ using namespace bmp;
 
 namespace {
 
-constexpr uint16_t kPlanes = 1;
 constexpr uint32_t kNoProgressInterval = 0xFFFFFFFF;
 constexpr uint32_t kProgressStep = 4;
 constexpr uint8_t kMaxPercent = 100;
@@ -43,8 +41,7 @@ uint32_t ColorTableEntry(const Rgba16& c) {
 // A memory stream grows in steps and copies what it holds at each one; the
 // size of an uncompressed file is known before its first byte is written.
 void ReserveFileSize(Stream& stream, uint64_t fileSize) {
-  if (auto* memory = dynamic_cast<MemoryStream*>(&stream))
-    memory->Reserve(static_cast<size_t>(static_cast<uint64_t>(stream.Position()) + fileSize));
+  stream.Reserve(static_cast<size_t>(static_cast<uint64_t>(stream.Position()) + fileSize));
 }
 
 }  // namespace
@@ -103,10 +100,9 @@ void BmpWriter::PrepareColorTable(AbstractImage& image) {
 void BmpWriter::PrepareLayout(AbstractImage& image) {
   const auto width = static_cast<uint32_t>(image.Width());
   const auto height = static_cast<uint32_t>(image.Height());
-  const uint64_t lineSize = (BmpRowBytes(colorDepth_, width) + kLineAlignment - 1) / kLineAlignment * kLineAlignment;
+  const uint64_t lineSize = BmpLineSize(colorDepth_, width);
   const uint64_t imageSize = lineSize * height;
-  // Sizes and offsets of the headers are 32-bit fields.
-  if (DataOffset() + imageSize > UINT32_MAX) RaiseImageTooLarge(width, height);
+  CheckBmpFileSize(width, height, DataOffset(), imageSize);
   lineSize_ = static_cast<size_t>(lineSize);
   imageSize_ = static_cast<uint32_t>(imageSize);
   line_.assign(lineSize_, 0);
@@ -127,26 +123,18 @@ uint32_t BmpWriter::DataOffset() const {
 }
 
 bool BmpWriter::SaveHeader(Stream& stream, AbstractImage& image) {
-  const uint32_t dataOffset = DataOffset();
-  uint8_t bytes[kFileHeaderSize + kInfoHeaderSize] = {};
-  WriteLE16(bytes + kFileSignatureOffset, kSignature);
-  WriteLE32(bytes + kFileSizeOffset, dataOffset + imageSize_);
-  WriteLE32(bytes + kFileReservedOffset, 0);
-  WriteLE32(bytes + kFileDataOffsetOffset, dataOffset);
-  uint8_t* info = bytes + kFileHeaderSize;
-  WriteLE32(info, kInfoHeaderSize);
-  WriteLE32(info + kInfoWidthOffset, static_cast<uint32_t>(image.Width()));
-  WriteLE32(info + kInfoHeightOffset, static_cast<uint32_t>(image.Height()));
-  WriteLE16(info + kInfoPlanesOffset, kPlanes);
-  WriteLE16(info + kInfoBitCountOffset, FileBitCount());
-  WriteLE32(info + kInfoCompressionOffset, compression_);
-  WriteLE32(info + kInfoImageSizeOffset, imageSize_);
-  WriteLE32(info + kInfoXPelsPerMeterOffset, static_cast<uint32_t>(PixelsPerMeterX));
-  WriteLE32(info + kInfoYPelsPerMeterOffset, static_cast<uint32_t>(PixelsPerMeterY));
-  WriteLE32(info + kInfoColorsUsedOffset, colorsUsed_);
-  WriteLE32(info + kInfoColorsImportantOffset, 0);
+  BmpFileFields fields;
+  fields.width = static_cast<uint32_t>(image.Width());
+  fields.height = static_cast<uint32_t>(image.Height());
+  fields.bitCount = FileBitCount();
+  fields.compression = compression_;
+  fields.imageSize = imageSize_;
+  fields.dataOffset = DataOffset();
+  fields.pixelsPerMeterX = PixelsPerMeterX;
+  fields.pixelsPerMeterY = PixelsPerMeterY;
+  fields.colorsUsed = colorsUsed_;
   fileStart_ = stream.Position();
-  stream.WriteBuffer(bytes, sizeof bytes);
+  WriteBmpHeaders(stream, fields);
   return true;
 }
 
@@ -176,7 +164,7 @@ void BmpWriter::FillLine(AbstractImage& image, int y) {
     FetchIndexes(image, y);
     PackIndexRow(rowIndexes_.data(), width, colorDepth_, line_.data());
   } else if (const DirectPixelLayout* direct = DirectRowLayout(image)) {
-    PackDirectRow(static_cast<RasterImage&>(image).ScanLine(y), *direct, width, colorDepth_, line_.data());
+    PackDirectRow(image.ScanLine(y), *direct, width, colorDepth_, line_.data());
   } else {
     image.GetRow(y, rowColors_.data());
     PackColorRow(rowColors_.data(), width, colorDepth_, line_.data());
@@ -185,8 +173,7 @@ void BmpWriter::FillLine(AbstractImage& image, int y) {
 
 const DirectPixelLayout* BmpWriter::DirectRowLayout(AbstractImage& image) const {
   if (!PacksDirectRows(colorDepth_)) return nullptr;
-  auto* raster = dynamic_cast<RasterImage*>(&image);
-  return raster != nullptr ? raster->DirectLayout() : nullptr;
+  return image.DirectLayout();
 }
 
 void BmpWriter::FetchIndexes(AbstractImage& image, int y) {
@@ -239,7 +226,8 @@ bool BmpWriter::StepProgress(LineProgress& progress) {
 void BmpWriter::RewriteHeaderAfterRle(Stream& stream, AbstractImage& image) {
   const int64_t end = stream.Position();
   const int64_t imageSize = end - fileStart_ - DataOffset();
-  if (DataOffset() + imageSize > UINT32_MAX) RaiseImageTooLarge(image.Width(), image.Height());
+  CheckBmpFileSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), DataOffset(),
+                   static_cast<uint64_t>(imageSize));
   imageSize_ = static_cast<uint32_t>(imageSize);
   stream.SetPosition(fileStart_);
   SaveHeader(stream, image);

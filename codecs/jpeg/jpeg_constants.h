@@ -17,9 +17,6 @@ constexpr size_t kJpegStreamBlockSize = 4096;
 // First buffer size when a non-memory stream is copied into memory.
 constexpr int kJpegStreamCopyStartSize = 1024;
 
-// The quality of JPEG results unless another is chosen.
-constexpr int kDefaultJpegQuality = 75;
-
 // Message of every fatal libjpeg error; the library's own text is not shown.
 inline constexpr char kJpegErrorText[] = "JPEG error";
 

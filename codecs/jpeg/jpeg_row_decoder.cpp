@@ -19,8 +19,6 @@ namespace talvik {
 
 namespace {
 
-constexpr uint32_t kGrayChannels = 1;
-constexpr uint32_t kColorChannels = 3;
 constexpr size_t kCmykSamples = 4;
 
 uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
@@ -28,7 +26,7 @@ uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
 }
 
 void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
-  for (uint32_t x = 0; x < width; ++x, cmyk += kCmykSamples, rgb += kColorChannels) {
+  for (uint32_t x = 0; x < width; ++x, cmyk += kCmykSamples, rgb += kRgbChannels) {
     const RgbSamples s = CmykToSamples(cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
     rgb[0] = s.red;
     rgb[1] = s.green;
@@ -79,7 +77,7 @@ void JpegRowDecoder::ReadHeader() {
     CheckJpegImageSize(info.image_width, info.image_height);
   else
     CheckJpegRowsSize(info.image_width, info.image_height, info.arith_code != FALSE, fileBytes_);
-  if (exif.found) orientation_ = ExifOrientation(exif.Payload());
+  if (exif.found) Info().orientation = ExifOrientation(exif.Payload());
   info.do_block_smoothing = FALSE;
   if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
   ComputeOutputSize();
@@ -91,7 +89,7 @@ void JpegRowDecoder::ComputeOutputSize() {
   if (info.output_components != SamplesPerPixel(kind_)) RaiseJpegError();
   layout_.width = info.output_width;
   layout_.height = info.output_height;
-  layout_.channels = kind_ == JpegSampleKind::Gray ? kGrayChannels : kColorChannels;
+  layout_.channels = kind_ == JpegSampleKind::Gray ? kGreyChannels : kRgbChannels;
   layout_.sampleBytes = 1;
 }
 
@@ -102,6 +100,15 @@ void JpegRowDecoder::SetScaleDenominator(unsigned denominator) {
   info.scale_num = 1;
   info.scale_denom = denominator;
   ComputeOutputSize();
+}
+
+void JpegRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
+  unsigned chosen = 1;
+  for (unsigned denominator : kScaleDenominators) {
+    const JpegScaledSize scaled = ScaledSize(FileWidth(), FileHeight(), denominator);
+    if (scaled.width >= minWidth && scaled.height >= minHeight) chosen = denominator;
+  }
+  SetScaleDenominator(chosen);
 }
 
 // A progressive file is absorbed whole here, into the library's coefficient

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "imaging/row_source.h"
+#include "imaging/image_source.h"
 #include "imaging/stream.h"
 
 namespace talvik {
@@ -31,7 +31,8 @@ struct JpegScaledSize {
 // H)" as CheckJpegRowsSize says for a file of one scan (which holds only
 // rows here, not the image) and as CheckJpegImageSize says for others. A
 // file cut short decodes to its end as the library fills in missing data.
-class JpegRowDecoder : public RowSource {
+// The source's info holds the file's EXIF orientation.
+class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
   // the decoder.
@@ -53,7 +54,7 @@ public:
   uint32_t FileHeight() const;
   // The EXIF orientation of the file (1 to 8) from its first APP1 marker
   // that holds EXIF data; 1 without a readable one.
-  int Orientation() const { return orientation_; }
+  int Orientation() const { return Info().orientation; }
   // Whether the library absorbs the whole file into its coefficients before
   // the first row (a progressive file, or one of several scans).
   bool HasMultipleScans() const { return multipleScans_; }
@@ -63,8 +64,15 @@ public:
   // std::logic_error once rows have been read.
   void SetScaleDenominator(unsigned denominator);
 
+  uint32_t StoredWidth() const override { return FileWidth(); }
+  uint32_t StoredHeight() const override { return FileHeight(); }
+  // Decodes at the smallest of 1/8, 1/4 and 1/2 that still gives at least
+  // minWidth x minHeight, or at full size.
+  void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) override;
+
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
+  bool AbsorbsWhole() const override { return HasMultipleScans(); }
 
 private:
   void ReadHeader();
@@ -76,7 +84,6 @@ private:
   std::unique_ptr<JpegDecompressSession> session_;
   JpegSampleKind kind_{};
   int64_t fileBytes_ = 0;  // from the stream's position on
-  int orientation_ = 1;
   bool multipleScans_ = false;
   RowLayout layout_;
   bool started_ = false;

@@ -1,6 +1,6 @@
 #include "codecs/jpeg/jpeg_row_fetch.h"
 
-#include "imaging/raster_image.h"
+#include "imaging/raster_accessors.h"
 
 namespace talvik {
 
@@ -11,8 +11,7 @@ constexpr JSAMPLE HighByte(uint16_t channel) { return static_cast<JSAMPLE>(chann
 }  // namespace
 
 JpegRowFetch::JpegRowFetch(AbstractImage& image, bool grayscale) : image_(image), grayscale_(grayscale) {
-  raster_ = dynamic_cast<RasterImage*>(&image);
-  if (raster_ != nullptr && !grayscale) direct_ = raster_->DirectLayout();
+  if (!grayscale) direct_ = image.DirectLayout();
   if (direct_ == nullptr) colors_.resize(static_cast<size_t>(image.Width()));
 }
 
@@ -25,7 +24,7 @@ void JpegRowFetch::FillRow(int y, JSAMPLE* samples) {
 
 void JpegRowFetch::FillDirect(int y, JSAMPLE* samples) {
   const DirectPixelLayout layout = *direct_;
-  const uint8_t* pixel = raster_->ScanLine(y);
+  const uint8_t* pixel = image_.ScanLine(y);
   const int width = image_.Width();
   for (int x = 0; x < width; ++x, pixel += layout.bytesPerPixel, samples += 3) {
     samples[0] = pixel[layout.red];

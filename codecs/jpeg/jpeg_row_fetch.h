@@ -10,8 +10,6 @@
 
 namespace talvik {
 
-class RasterImage;
-
 // A colour row holds the high bytes of red, green and blue of each pixel; a
 // grey row the high byte of its ColorToGray value. Alpha is never used. A
 // colour row of a raster store in a byte layout is read straight from its
@@ -30,7 +28,6 @@ private:
 
   AbstractImage& image_;
   bool grayscale_;
-  RasterImage* raster_ = nullptr;
   const DirectPixelLayout* direct_ = nullptr;
   std::vector<Rgba16> colors_;
 };

@@ -2,7 +2,6 @@
 
 #include "codecs/jpeg/cmyk_color.h"
 #include "codecs/jpeg/jpeg_error_manager.h"
-#include "imaging/raster_image.h"
 
 namespace talvik {
 
@@ -48,8 +47,7 @@ int SamplesPerPixel(JpegSampleKind kind) {
 
 JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind, bool directOutput)
     : image_(image), kind_(kind) {
-  raster_ = dynamic_cast<RasterImage*>(&image);
-  if (raster_ != nullptr) direct_ = raster_->DirectLayout();
+  direct_ = image.DirectLayout();
   // The library was told to decode into the layout this store found.
   if (directOutput && direct_ == nullptr) RaiseJpegError();
   directOutput_ = directOutput;
@@ -57,7 +55,7 @@ JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind, bool direc
 }
 
 JSAMPLE* JpegRowStore::RowDestination(int y, JSAMPLE* buffer) {
-  return directOutput_ ? raster_->ScanLine(y) : buffer;
+  return directOutput_ ? image_.ScanLine(y) : buffer;
 }
 
 void JpegRowStore::StoreRow(int y, const JSAMPLE* samples) {
@@ -70,7 +68,7 @@ void JpegRowStore::StoreRow(int y, const JSAMPLE* samples) {
 
 void JpegRowStore::StoreDirect(int y, const JSAMPLE* samples) {
   const DirectPixelLayout layout = *direct_;
-  uint8_t* line = raster_->ScanLine(y);
+  uint8_t* line = image_.ScanLine(y);
   ForEachPixel(kind_, samples, image_.Width(), [&](int x, RgbSamples s) {
     uint8_t* pixel = line + static_cast<size_t>(x) * layout.bytesPerPixel;
     pixel[layout.red] = s.red;

@@ -10,8 +10,6 @@
 
 namespace talvik {
 
-class RasterImage;
-
 // What one pixel of a decoded row holds, by the file's colour space.
 enum class JpegSampleKind {
   Gray,  // one grey level (the quantizer's index of 256 grey levels)
@@ -47,7 +45,6 @@ private:
 
   AbstractImage& image_;
   JpegSampleKind kind_;
-  RasterImage* raster_ = nullptr;
   const DirectPixelLayout* direct_ = nullptr;
   bool directOutput_ = false;
   std::vector<Rgba16> colors_;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "codecs/jpeg/jpeg_constants.h"
+#include "imaging/encode_settings.h"
 #include "imaging/image_handler.h"
 
 namespace talvik {
@@ -27,7 +27,7 @@ protected:
   void InternalWrite(Stream& stream, AbstractImage& image) override;
 
 private:
-  static constexpr uint8_t kDefaultQuality = kDefaultJpegQuality;
+  static constexpr uint8_t kDefaultQuality = talvik::kDefaultQuality;
 
   uint8_t quality_ = kDefaultQuality;
   bool progressive_ = false;

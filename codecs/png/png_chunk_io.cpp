@@ -52,6 +52,14 @@ void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed) {
   if (chunk.Crc != computed) throw PNGImageException("CRC check failed");
 }
 
+void EmitSignature(Stream& stream) { stream.WriteBuffer(PngSignature.data(), PngSignature.size()); }
+
+void EmitHeaderChunk(Stream& stream, const PngHeader& header) {
+  std::array<uint8_t, png_header::kLength> data{};
+  EncodeHeader(header, data.data());
+  EmitChunk(stream, ckIHDR, data.data(), static_cast<uint32_t>(data.size()));
+}
+
 void EmitChunk(Stream& stream, const PngChunk& chunk) {
   if (chunk.Kind == ckUnknown && !HasCode(chunk.Code)) throw PNGImageException("Doesn't have a chunktype to write");
   WriteChunk(stream, chunk.Code, chunk.Data.data(), chunk.Length);

@@ -20,6 +20,10 @@ void ReadChunkHead(Stream& stream, PngChunk& chunk);
 // failed" unless it equals computed, the CRC of the chunk as read.
 void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed);
 
+// Writes the PNG signature; the IHDR chunk of the header.
+void EmitSignature(Stream& stream);
+void EmitHeaderChunk(Stream& stream, const PngHeader& header);
+
 // Writes the chunk's first Length data bytes framed by its length, type code
 // and CRC. Raises PNGImageException for a chunk without a type code.
 void EmitChunk(Stream& stream, const PngChunk& chunk);

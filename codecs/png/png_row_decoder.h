@@ -16,7 +16,7 @@
 #include "codecs/png/png_pixel_colors.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/palette.h"
-#include "imaging/row_source.h"
+#include "imaging/image_source.h"
 
 namespace talvik {
 
@@ -26,7 +26,7 @@ namespace talvik {
 // read when the decoder is made, later chunks as the rows come, and the rest
 // of the file up to IEND with the last row. PLTE and tRNS chunks after the
 // first image data cannot change the rows and are skipped.
-class PngRowDecoder : public RowSource {
+class PngRowDecoder : public ImageSource {
 public:
   // Reads from the stream's position, which must outlive the decoder.
   explicit PngRowDecoder(Stream& stream);
@@ -39,6 +39,8 @@ public:
   // the size, and ReadRow raises std::logic_error. Decode such a file whole.
   bool Interlaced() const { return interlaced_; }
 
+  uint32_t StoredWidth() const override { return header_.Width; }
+  uint32_t StoredHeight() const override { return header_.Height; }
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
 

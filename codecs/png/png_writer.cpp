@@ -7,16 +7,13 @@
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_exception.h"
-#include "codecs/png/png_filters.h"
-#include "imaging/memory_stream.h"
+#include "codecs/png/png_image_data_writer.h"
 
 namespace talvik {
 
 namespace {
 
 constexpr uint8_t kPaletteBitDepth = 8;
-// The most room reserved for the deflated rows before they are written.
-constexpr uint64_t kMaxReservedImageData = uint64_t{64} << 20;
 
 constexpr uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
 
@@ -42,12 +39,10 @@ void PngWriter::EmitCurrentChunk(Stream& stream, PngChunkKind kind, uint32_t len
 }
 
 void PngWriter::EmitHeader(Stream& stream, AbstractImage& image) {
-  stream.WriteBuffer(PngSignature.data(), PngSignature.size());
+  EmitSignature(stream);
   header_ = PngHeader{};
   ChooseHeader(image, header_);
-  chunk_.Resize(png_header::kLength);
-  EncodeHeader(header_, chunk_.Data.data());
-  EmitCurrentChunk(stream, ckIHDR, png_header::kLength);
+  EmitHeaderChunk(stream, header_);
 }
 
 void PngWriter::ChooseHeader(AbstractImage& image, PngHeader& header) {
@@ -133,9 +128,7 @@ void PngWriter::EmitTransparency(Stream& stream) {
 }
 
 uint8_t PngWriter::ChooseRowFilter(const uint8_t* current, const uint8_t* previous, size_t length) {
-  const bool filterable = header_.ColorType != kColorTypePalette && header_.BitDepth >= 8;
-  if (!AdaptiveFilters || !filterable) return png::kFilterNone;
-  return png::ChooseAdaptiveFilter(current, previous, length, pixelBytes_);
+  return ChooseFilterForRow(AdaptiveFilters, header_, current, previous, length, pixelBytes_);
 }
 
 void PngWriter::FillRow(AbstractImage& image, int y, uint8_t* row) {
@@ -165,26 +158,13 @@ void PngWriter::FillIndexRow(AbstractImage& image, int y, uint8_t* row) {
 
 void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
   const size_t rowLength = size_t{pixelBytes_} * static_cast<size_t>(image.Width());
-  std::vector<uint8_t> current(rowLength, 0);
-  std::vector<uint8_t> previous(rowLength, 0);
-  // Byte 0 carries the row's filter type.
-  std::vector<uint8_t> filtered(rowLength + 1, 0);
-  MemoryStream compressed;
-  // Deflated rows rarely outgrow the raw ones: room for those saves copying
-  // the stream as it grows.
-  compressed.Reserve(static_cast<size_t>(
-      std::min<uint64_t>(uint64_t{rowLength + 1} * static_cast<uint64_t>(image.Height()), kMaxReservedImageData)));
-  CompressionStream deflater(compressed, DeflateLevel, DeflateStrategy);
+  PngImageDataWriter data(stream, static_cast<uint32_t>(image.Height()), rowLength, pixelBytes_, DeflateLevel,
+                          DeflateStrategy);
   for (int y = 0; y < image.Height(); ++y) {
-    std::swap(current, previous);
-    FillRow(image, y, current.data());
-    const uint8_t filter = ChooseRowFilter(current.data(), previous.data(), rowLength);
-    filtered[0] = filter;
-    png::FilterRow(filter, current.data(), previous.data(), filtered.data() + 1, rowLength, pixelBytes_);
-    deflater.Write(filtered.data(), filtered.size());
+    FillRow(image, y, data.Row());
+    data.CompressRow(ChooseRowFilter(data.Row(), data.PreviousRow(), rowLength));
   }
-  deflater.Finish();
-  EmitChunk(stream, ckIDAT, compressed.Memory(), static_cast<uint32_t>(compressed.Size()));
+  data.Finish();
 }
 
 void PngWriter::EmitEnd(Stream& stream) { EmitCurrentChunk(stream, ckIEND, 0); }

@@ -1,6 +1,7 @@
 // The PNG writer: a non-interlaced file with IHDR, PLTE (indexed output),
 // tRNS (when transparency needs it), one IDAT holding the whole zlib stream
-// and IEND; every row uses filter type 0.
+// and IEND; every row uses filter type 0 unless AdaptiveFilters is on. The
+// image data goes through PngImageDataWriter, as the row encoder's does.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "codecs/format_registry.h"
 #include "tools/batch/batch_options.h"
 
 namespace talvik {
@@ -14,16 +15,16 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.width, "0");
   EXPECT_EQ(defaults.height, "0");
   EXPECT_EQ(defaults.depth, DepthChoice::Auto);
-  EXPECT_FALSE(defaults.outputType.has_value());
+  EXPECT_EQ(defaults.outputFormat, nullptr);
   EXPECT_EQ(defaults.quality, 75);
   EXPECT_EQ(defaults.jobs, 4);
 
-  const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "jpg", "--name",
+  const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "PNG", "--name",
                                   "trip", "--quality", "90", "--jobs", "2", "--out", "o", "x", "--", "--y"});
   EXPECT_EQ(all.width, "640");
   EXPECT_EQ(all.height, "480");
   EXPECT_EQ(all.depth, DepthChoice::Depth24);
-  EXPECT_EQ(all.outputType, FileType::Jpeg);
+  EXPECT_EQ(all.outputFormat, FormatNamed("PNG"));
   EXPECT_EQ(all.newName, "trip");
   EXPECT_EQ(all.quality, 90);
   EXPECT_EQ(all.jobs, 2);
@@ -66,6 +67,25 @@ TEST(BatchOptions, ThumbnailModeTakesAGeometryAFilterAndTheRotation) {
   EXPECT_EQ(Parse({"--width", "10", "--filter", "box", "--out", "o", "a"}).filter, ResampleFilter::Box);
 }
 
+TEST(BatchOptions, ThumbnailModeTakesEncodingAndMetadataChoices) {
+  const ThumbnailChoices defaults = Parse({"--size", "800", "--out", "o", "a"}).thumbnail;
+  EXPECT_EQ(defaults.subsampling, ChromaSubsampling::Auto);
+  EXPECT_EQ(defaults.effort, kFormatsOwnChoice);
+  EXPECT_EQ(defaults.pngLevel, kFormatsOwnChoice);
+  const ThumbnailChoices given = Parse({"--size", "800", "--progressive", "--subsample", "422", "--lossless", "--effort",
+                                        "9", "--png-level", "0", "--keep-profile", "--strict", "--out", "o", "a"})
+                                     .thumbnail;
+  EXPECT_TRUE(given.progressive);
+  EXPECT_EQ(given.subsampling, ChromaSubsampling::Sub422);
+  EXPECT_TRUE(given.lossless);
+  EXPECT_EQ(given.effort, 9);
+  EXPECT_EQ(given.pngLevel, 0);
+  EXPECT_TRUE(given.keepProfile);
+  EXPECT_FALSE(given.strip);
+  EXPECT_TRUE(given.strict);
+  EXPECT_TRUE(Parse({"--size", "800", "--strip", "--out", "o", "a"}).thumbnail.strip);
+}
+
 TEST(BatchOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"a.png"},                                    // no --out
@@ -99,6 +119,12 @@ TEST(BatchOptions, UsageErrors) {
        "--filter takes nearest|box|triangle|catrom|mitchell|lanczos3, not \"cubic\""},
       {{"--out", "o", "--size"}, "--size needs a value"},
       {{"--out", "o", "--width", "10", "--linear", "a"}, "--linear goes with --size"},
+      {{"--out", "o", "--width", "10", "--png-level", "9", "a"}, "--png-level goes with --size"},
+      {{"--out", "o", "--strict", "a"}, "--strict goes with --size"},
+      {{"--out", "o", "--size", "8", "--subsample", "411", "a"}, "--subsample takes 420, 422 or 444, not \"411\""},
+      {{"--out", "o", "--size", "8", "--effort", "10", "a"}, "--effort must be from 0 to 9"},
+      {{"--out", "o", "--size", "8", "--strip", "--keep-profile", "a"},
+       "--keep-profile cannot be given with --strip"},
   };
   // Every malformed shard is refused with the form it takes.
   for (const char* shard : {"4/4", "1", "1/0", "-1/4", "a/4", "0/", "/4", "1/2/3", "0/1000001", "0/99999999"}) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/file_search.h"
@@ -72,7 +74,7 @@ TEST_F(BatchRun, FolderInputsTakeTheImageFilesInSearchOrder) {
 }
 
 TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
-  if (!kJpegPictures) GTEST_SKIP() << "built without the JPEG codec";
+  if (FormatNamed("JPEG") == nullptr) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder sources;
   for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
     WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);
@@ -111,7 +113,7 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   EXPECT_EQ(result.Height(), 6);
 
   options.newName = "trip";
-  options.outputType = FileType::Png;
+  options.outputFormat = FormatNamed("PNG");
   EXPECT_EQ(Run(options, output.Path() / "new"), 0);
   contents = FolderContents(output.Path() / "new");
   for (const char* name : {"trip0001.png", "trip0002.png", "trip_0.png"}) EXPECT_TRUE(contents.count(name)) << name;
@@ -129,26 +131,48 @@ TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
   const std::string missing = Utf8FromPath(sources.Path() / "missing.bmp");
   EXPECT_EQ(errors.str(), Utf8FromPath(broken) + ": Chunk length exceeds stream length\n" + missing +
                               ": Unable to open file \"" + missing + "\"\n" +
-                              Utf8FromPath(sources.Path() / "notes.txt") + ": Unknown picture extension\n");
+                              Utf8FromPath(sources.Path() / "notes.txt") + ": Not a picture of a known format (" +
+                              ReadableFormatNames() + ")\n");
   EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
 }
 
-// Without the JPEG codec a JPEG source, and a JPEG result, fail on their own
-// with the message of an unknown extension; the other files are done.
+// Named files are known by their first bytes, whatever their extension, in
+// both modes; each result is written in its source's own format.
+TEST_F(BatchRun, NamedFilesAreKnownByTheirContent) {
+  fs::copy_file(sources.Path() / "IMG_0001.png", sources.Path() / "photo.jpg");
+  fs::copy_file(sources.Path() / "b.bmp", sources.Path() / "scan.png");
+  for (const bool thumbnails : {false, true}) {
+    BatchOptions options;
+    if (thumbnails) options.size = ParseGeometry("50%");
+    options.inputs = {Utf8FromPath(sources.Path() / "photo.jpg"), Utf8FromPath(sources.Path() / "scan.png")};
+    const fs::path out = output.Path() / (thumbnails ? "size" : "window");
+    EXPECT_EQ(Run(options, out), 0) << errors.str();
+    Picture photo;
+    photo.LoadFromFile(Utf8FromPath(out / "photo.png"));
+    EXPECT_EQ(photo.Width(), thumbnails ? 15 : 30);
+    Picture scan;
+    scan.LoadFromFile(Utf8FromPath(out / "scan.bmp"));
+    EXPECT_EQ(scan.Height(), thumbnails ? 4 : 7);
+    EXPECT_EQ(FolderContents(out).size(), 2u);
+  }
+}
+
+// Without the JPEG codec a JPEG source fails on its own as a file of no
+// known format, the other files are done, and --to refuses JPEG.
 TEST_F(BatchRun, JpegWithoutItsCodecFailsPerFile) {
-  if (kJpegPictures) GTEST_SKIP() << "built with the JPEG codec";
+  if (FormatNamed("JPEG") != nullptr) GTEST_SKIP() << "built with the JPEG codec";
   const fs::path jpeg = sources.Write("fénykép.jpg", "\xFF\xD8\xFF\xE0 not decoded");
   BatchOptions options;
   options.inputs = {Utf8FromPath(jpeg), Utf8FromPath(sources.Path() / "b.bmp")};
   EXPECT_EQ(Run(options, output.Path()), 1);
-  EXPECT_EQ(errors.str(), Utf8FromPath(jpeg) + ": Unknown picture extension\n");
+  EXPECT_EQ(errors.str(), Utf8FromPath(jpeg) + ": Not a picture of a known format (BMP, PNG)\n");
   EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
-
-  options.inputs = {Utf8FromPath(sources.Path() / "b.bmp")};
-  options.outputType = FileType::Jpeg;
-  EXPECT_EQ(Run(options, output.Path()), 1);
-  EXPECT_EQ(errors.str(), Utf8FromPath(sources.Path() / "b.bmp") + ": Unknown picture extension\n");
-  EXPECT_EQ(FolderContents(output.Path()).size(), 1u);
+  try {
+    ParseBatchOptions({"--to", "jpg", "--out", "o", "a.bmp"}, 1);
+    ADD_FAILURE() << "--to jpg accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "--to takes bmp or png, not \"jpg\"");
+  }
 }
 
 TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
@@ -29,14 +30,14 @@ FolderContent ContentOf(const fs::path& folder) {
 SourceFolder::SourceFolder() {
   WriteImageFile(Path() / "holiday.bmp", FileType::Bmp, kSourceWidth, kSourceHeight, pf24bit);
   WriteImageFile(Path() / "holiday.png", FileType::Png, kSourceWidth, kSourceHeight, pf32bit);
-  if (kJpegPictures) WriteImageFile(Path() / "holiday.jpg", FileType::Jpeg, kSourceWidth, kSourceHeight, pf24bit);
+  if (FormatNamed("JPEG") != nullptr) WriteImageFile(Path() / "holiday.jpg", FileType::Jpeg, kSourceWidth, kSourceHeight, pf24bit);
 }
 
 ResizeRequest SourceFolder::Request(const std::string& name, FileType outputType) const {
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(Path() / name);
   request.entry = "/" + name;
-  request.outputType = outputType;
+  request.outputFormat = &FormatOfType(outputType);
   request.widthText = "0";
   request.heightText = "0";
   request.depth = DepthChoice::Depth24;

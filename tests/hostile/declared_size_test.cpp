@@ -2,6 +2,7 @@
 // with the size in the message before anything of that size is allocated.
 #include <gtest/gtest.h>
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
@@ -89,7 +90,7 @@ std::vector<HugeCase> HugeCases() {
       HugeCase{"PngMillionByMillion", FileType::Png, PngDeclaring(1'000'000, 1'000'000),
                "Image too large (1000000 x 1000000)"},
       HugeCase{"BmpWidthIntMax", FileType::Bmp, BmpDeclaring(0x7FFFFFFF, 7), "Image too large (2147483647 x 7)"}};
-  if (kJpegPictures)
+  if (FormatNamed("JPEG") != nullptr)
     cases.push_back(
         HugeCase{"JpegLargestFrame", FileType::Jpeg, JpegDeclaring(65'500, 65'500), "Image too large (65500 x 65500)"});
   return cases;

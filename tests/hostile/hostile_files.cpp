@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "codecs/jpeg/jpeg_row_decoder.h"
+#include "codecs/format_registry.h"
 #include "codecs/png/png_byte_order.h"
 #include "codecs/png/png_constants.h"
 #include "road/file_type.h"
@@ -31,7 +31,7 @@ FileType TypeOfExtension(const std::string& extension) {
 std::vector<SeedFile> FuzzSeedFiles() {
   std::vector<SeedFile> seeds;
   std::vector<const char*> formats = {"bmp", "png"};
-  if (kJpegPictures) formats.push_back("jpeg");
+  if (FormatNamed("JPEG") != nullptr) formats.push_back("jpeg");
   for (const char* format : formats)
     for (const auto& entry : fs::directory_iterator(fs::path(TALVIK_FUZZ_SEEDS_DIR) / format)) {
       const std::string bytes = ReadFileBytes(entry.path());
@@ -83,8 +83,8 @@ LoadOutcome LoadAs(FileType type, const Bytes& bytes) {
 
 LoadOutcome StreamAs(FileType type, const Bytes& bytes, size_t turn) {
   if (type == FileType::Bmp) return {};
-  const auto& scales = JpegRowDecoder::kScaleDenominators;
-  return StreamRows(type, bytes.data(), bytes.size(), scales[turn % std::size(scales)]);
+  const std::vector<unsigned>& scales = FormatOfType(type).shrinkDenominators;
+  return StreamRows(type, bytes.data(), bytes.size(), scales.empty() ? 1 : scales[turn % scales.size()]);
 }
 
 }  // namespace talvik::testing

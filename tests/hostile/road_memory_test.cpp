@@ -32,9 +32,9 @@ struct EstimateCase {
 
 void PrintTo(const EstimateCase& c, std::ostream* os) { *os << c.name; }
 
-class RoadMemory : public ::testing::TestWithParam<EstimateCase> {};
+class MemoryEstimate : public ::testing::TestWithParam<EstimateCase> {};
 
-TEST_P(RoadMemory, EstimateCoversWhatTheRoadAllocates) {
+TEST_P(MemoryEstimate, EstimateCoversWhatTheRoadAllocates) {
   if (!AllocationWatchAvailable()) GTEST_SKIP() << "allocations are watched only in sanitizer builds";
   const EstimateCase& c = GetParam();
   TempFolder folder;
@@ -60,7 +60,7 @@ TEST_P(RoadMemory, EstimateCoversWhatTheRoadAllocates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roads, RoadMemory,
+    Roads, MemoryEstimate,
     ::testing::Values(EstimateCase{"photo.png", "200x200", "0", "0", FileType::Png},
                       EstimateCase{"dot.png", "1500x1500!", "0", "0", FileType::Bmp},
                       EstimateCase{"photo.bmp", "300", "0", "0", FileType::Png},

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "platform/bitmap.h"
 #include "platform/file_names.h"
-#include "platform/jpeg_graphic.h"
 #include "platform/picture.h"
 #include "platform/png_graphic.h"
 #include "tests/support/image_files.h"
@@ -25,32 +25,20 @@ std::string MessageOf(const std::function<void()>& action) {
   return "(no exception)";
 }
 
-bool IsJpegGraphic(Graphic* graphic) {
-#if TALVIK_WITH_JPEG
-  return dynamic_cast<JpegGraphic*>(graphic) != nullptr;
-#else
-  (void)graphic;
-  return false;
-#endif
-}
-
 TEST(Picture, ClassByExtensionWithoutRegardToCase) {
   const struct {
     const char* extension;
-    const char* className;
-  } cases[] = {{"bmp", "Bitmap"}, {"BMP", "Bitmap"}, {"png", "PngGraphic"}, {"PnG", "PngGraphic"},
-               {"jpg", "JpegGraphic"}, {"JPEG", "JpegGraphic"}, {"jpe", "JpegGraphic"}, {"jfif", "JpegGraphic"}};
+    const char* formatName;
+  } cases[] = {{"bmp", "BMP"}, {"BMP", "BMP"}, {"png", "PNG"}, {"PnG", "PNG"},
+               {"jpg", "JPEG"}, {"JPEG", "JPEG"}, {"jpe", "JPEG"}, {"jfif", "JPEG"}};
   for (const auto& c : cases) {
-    const bool jpeg = std::string(c.className) == "JpegGraphic";
-    if (jpeg && !kJpegPictures) {
+    if (FormatNamed(c.formatName) == nullptr) {
       EXPECT_EQ(MessageOf([&] { CreateGraphicForExtension(c.extension); }), "Unknown picture extension") << c.extension;
       continue;
     }
     const auto graphic = CreateGraphicForExtension(c.extension);
-    const bool matches = (std::string(c.className) == "Bitmap" && dynamic_cast<Bitmap*>(graphic.get())) ||
-                         (std::string(c.className) == "PngGraphic" && dynamic_cast<PngGraphic*>(graphic.get())) ||
-                         (jpeg && IsJpegGraphic(graphic.get()));
-    EXPECT_TRUE(matches) << c.extension;
+    EXPECT_EQ(graphic->Format().name, c.formatName) << c.extension;
+    EXPECT_EQ(graphic->AsBitmap() != nullptr, std::string(c.formatName) == "BMP") << c.extension;
   }
   for (const char* unknown : {"gif", "", "pngx", "jp"})
     EXPECT_EQ(MessageOf([&] { CreateGraphicForExtension(unknown); }), "Unknown picture extension") << unknown;
@@ -93,7 +81,7 @@ TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
 }
 
 TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
-  if (!kJpegPictures) GTEST_SKIP() << "built without the JPEG codec";
+  if (FormatNamed("JPEG") == nullptr) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.jpg", FileType::Jpeg, 4, 4, pf24bit);
   Picture picture;
@@ -105,7 +93,7 @@ TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
 // Without the JPEG codec a JPEG file, and a JPEG result, are refused with the
 // message of an unknown extension, and the old picture stays.
 TEST(Picture, JpegWithoutItsCodecIsAnUnknownExtension) {
-  if (kJpegPictures) GTEST_SKIP() << "built with the JPEG codec";
+  if (FormatNamed("JPEG") != nullptr) GTEST_SKIP() << "built with the JPEG codec";
   TempFolder folder;
   const fs::path jpeg = folder.Write("fénykép.JPG", ReadFileBytes(fs::path(TALVIK_FUZZ_SEEDS_DIR) / "jpeg" / "colour.jpg"));
   WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, pf24bit);

@@ -1,17 +1,8 @@
 #include "tests/platform/source_files.h"
 
-#include <fstream>
-#include <memory>
-
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/png/png_writer.h"
 #include "imaging/file_stream.h"
-#include "imaging/memory_image.h"
-
-#if TALVIK_WITH_JPEG
-#include "codecs/jpeg/jpeg_writer.h"
-#include "tests/support/jpeg_fixtures.h"
-#endif
 
 namespace talvik::testing {
 
@@ -26,25 +17,10 @@ uint16_t Quantise(int value, int range, int levels) {
   return static_cast<uint16_t>(level * 255 / (levels - 1) * 257);
 }
 
-using ColorAt = std::function<Rgba16(int x, int y)>;
-
-std::unique_ptr<MemoryImage> Image(const ColorAt& color) {
-  auto image = std::make_unique<MemoryImage>(kSourceWidth, kSourceHeight);
-  for (int y = 0; y < kSourceHeight; ++y)
-    for (int x = 0; x < kSourceWidth; ++x) image->SetColor(x, y, color(x, y));
-  return image;
-}
-
-void Save(ImageWriter& writer, AbstractImage& image, const fs::path& path) {
-  FileStream file(path, FileMode::Create);
-  writer.WriteImage(&file, &image);
-  file.Close();
-}
-
 void Bmp(const fs::path& path, uint8_t depth, const ColorAt& color) {
   BmpWriter writer;
   writer.SetColorDepth(depth);
-  Save(writer, *Image(color), path);
+  SaveSource(writer, *SourceImage(color), path);
 }
 
 void Png(const fs::path& path, bool gray, bool palette, bool words, bool alpha, const ColorAt& color) {
@@ -53,36 +29,8 @@ void Png(const fs::path& path, bool gray, bool palette, bool words, bool alpha, 
   writer.PaletteOutput = palette;
   writer.WordSamples = words;
   writer.AlphaOutput = alpha;
-  Save(writer, *Image(color), path);
+  SaveSource(writer, *SourceImage(color), path);
 }
-
-#if TALVIK_WITH_JPEG
-void Jpeg(const fs::path& path, bool gray) {
-  JpegWriter writer;
-  writer.SetGrayscale(gray);
-  writer.SetQuality(95);
-  Save(writer, *Image([](int x, int y) { return RampColor(x, y, 256); }), path);
-}
-
-// libjpeg writes CMYK itself: the reader must turn it into colours.
-void CmykJpeg(const fs::path& path) {
-  Samples samples{kSourceWidth, kSourceHeight, 4, {}};
-  for (int y = 0; y < kSourceHeight; ++y)
-    for (int x = 0; x < kSourceWidth; ++x)
-      samples.data.insert(samples.data.end(), {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 40, 20});
-  const Bytes file = CompressWithLibjpeg(samples, {.inputSpace = JCS_CMYK, .quality = 95, .jfifHeader = false});
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-}
-
-void AddJpegKinds(std::vector<SourceKind>& kinds) {
-  kinds.push_back({"jpgcolor", "jpg", true, [](const fs::path& p) { Jpeg(p, false); }});
-  kinds.push_back({"jpggray", "jpg", true, [](const fs::path& p) { Jpeg(p, true); }});
-  kinds.push_back({"jpgcmyk", "jpg", true, CmykJpeg});
-}
-#else
-void AddJpegKinds(std::vector<SourceKind>&) {}
-#endif
 
 Rgba16 GrayRamp(int x, int y) {
   const uint16_t g = static_cast<uint16_t>(((x * 9 + y * 5) % 256) * 257);
@@ -98,6 +46,19 @@ Rgba16 WithAlpha(int x, int y) {
 }
 
 }  // namespace
+
+std::unique_ptr<MemoryImage> SourceImage(const ColorAt& color) {
+  auto image = std::make_unique<MemoryImage>(kSourceWidth, kSourceHeight);
+  for (int y = 0; y < kSourceHeight; ++y)
+    for (int x = 0; x < kSourceWidth; ++x) image->SetColor(x, y, color(x, y));
+  return image;
+}
+
+void SaveSource(ImageWriter& writer, AbstractImage& image, const fs::path& path) {
+  FileStream file(path, FileMode::Create);
+  writer.WriteImage(&file, &image);
+  file.Close();
+}
 
 Rgba16 RampColor(int x, int y, int levels) {
   return MakeColor(Quantise(x, kSourceWidth - 1, levels), Quantise(y, kSourceHeight - 1, levels),

@@ -169,7 +169,7 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   };
   for (const auto& c : cases) {
     ResizeRequest request = ThumbnailRequest(folder.Path() / c.name, "5x5");
-    request.outputType = FileType::Bmp;
+    request.outputFormat = &FormatOfType(FileType::Bmp);
     EncodedResult result;
     ResizeToMemory(request, result);
     // The bit count of the BMP info header, at byte 28.
@@ -249,10 +249,10 @@ TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
     fs::resize_file(folder.Path() / name, 100);
   }
   ResizeRequest thumbnail = ThumbnailRequest(folder.Path() / "tall.bmp", "800");
-  thumbnail.outputType = FileType::Jpeg;
+  thumbnail.outputFormat = &FormatOfType(FileType::Jpeg);
   const ResizeRequest window = RequestFor(folder.Path() / "small.bmp", FileType::Jpeg, DepthChoice::Auto, "70000", "0");
   ResizeRequest bmp = ThumbnailRequest(folder.Path() / "small.bmp", "32768x32768!");
-  bmp.outputType = FileType::Bmp;
+  bmp.outputFormat = &FormatOfType(FileType::Bmp);
   const struct {
     const ResizeRequest& request;
     const char* message;

@@ -1,5 +1,6 @@
 #include "tests/support/image_files.h"
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
@@ -12,7 +13,7 @@ Rgba16 PatternColor(int x, int y) {
 }
 
 std::vector<FileType> BuiltFileTypes() {
-  if (kJpegPictures) return {FileType::Bmp, FileType::Png, FileType::Jpeg};
+  if (FormatNamed("JPEG") != nullptr) return {FileType::Bmp, FileType::Png, FileType::Jpeg};
   return {FileType::Bmp, FileType::Png};
 }
 
@@ -33,7 +34,7 @@ ResizeRequest RequestFor(const std::filesystem::path& source, FileType type, Dep
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(source);
   request.entry = "/" + Utf8FromPath(source.filename());
-  request.outputType = type;
+  request.outputFormat = &FormatOfType(type);
   request.widthText = width;
   request.heightText = height;
   request.depth = depth;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "road/file_type.h"
 
 namespace talvik {
 
@@ -16,10 +13,6 @@ struct BatchInput {
 
 // The source at the path, its result going into the subfolder.
 BatchInput InputOf(const std::string& path, const std::string& subfolder);
-
-// The type a source is written as by default: its own, from its extension;
-// none when the extension names no type.
-std::optional<FileType> SourceTypeOfPath(const std::string& path);
 
 // Whether the path names a folder (or a link to one).
 bool IsFolderPath(const std::string& path);

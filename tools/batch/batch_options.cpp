@@ -1,8 +1,12 @@
 #include "tools/batch/batch_options.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "codecs/format_registry.h"
 #include "imaging/resample/filter_names.h"
+#include "tools/batch/option_number.h"
+#include "tools/batch/thumbnail_choice_options.h"
 
 namespace talvik {
 
@@ -11,15 +15,6 @@ namespace {
 constexpr int kMaxJobs = 256;
 constexpr int kMaxSide = 1 << 30;
 
-int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-    throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
-  const long long value = std::stoll(text);
-  if (value < low || value > high)
-    throw std::invalid_argument(option + " must be from " + std::to_string(low) + " to " + std::to_string(high));
-  return static_cast<int>(value);
-}
-
 DepthChoice ParseDepth(const std::string& text) {
   if (text == "24") return DepthChoice::Depth24;
   if (text == "32") return DepthChoice::Depth32;
@@ -27,11 +22,24 @@ DepthChoice ParseDepth(const std::string& text) {
   throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
 }
 
-FileType ParseType(const std::string& text) {
-  if (text == "bmp") return FileType::Bmp;
-  if (text == "jpg") return FileType::Jpeg;
-  if (text == "png") return FileType::Png;
-  throw std::invalid_argument("--to takes bmp, jpg or png, not \"" + text + "\"");
+// The writable formats by the extension their results get: "bmp, jpg or png".
+std::string OutputTypeList() {
+  std::vector<std::string> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite()) names.emplace_back(format->extensions.front());
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return list;
+}
+
+// Any extension of a format this build writes, or its name, in any case.
+const FormatDescription& ParseType(const std::string& text) {
+  const FormatDescription* format = FormatForExtension(text);
+  if (format == nullptr) format = FormatNamed(text);
+  if (format == nullptr || !format->CanWrite())
+    throw std::invalid_argument("--to takes " + OutputTypeList() + ", not \"" + text + "\"");
+  return *format;
 }
 
 ResampleFilter ParseFilter(const std::string& text) {
@@ -52,11 +60,12 @@ Geometry ParseSize(const std::string& text) {
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
          "       talvik-batch [options] --out DIR --from LIST [INPUT...]\n"
-         "Resizes image files (BMP, JPEG, PNG) the way the Talvik window saves them.\n"
+         "Resizes image files (") + ReadableFormatNames() + ") the way the Talvik window saves them.\n"
          "\n"
-         "  INPUT           a file, or a folder whose bmp, png and jpg (jpeg, jpe, jfif)\n"
-         "                  files are taken; a folder says on the error output how many\n"
-         "                  entries it skipped and why\n"
+         "  INPUT           a file of any of these formats, known by its content whatever\n"
+         "                  its name, or a folder whose files of these formats are taken;\n"
+         "                  a folder says on the error output how many entries it skipped\n"
+         "                  and why\n"
          "  --from LIST     more inputs, read from the file LIST (- : standard input), one\n"
          "                  a line, after those of the command line; read as the run goes,\n"
          "                  so a list of any length costs the same memory\n"
@@ -72,7 +81,7 @@ std::string BatchUsage() {
          "                  enlarges, also after ! or ^ (WxH!>: each side at most W, H);\n"
          "                  N% scales both sides. JPEG files are turned upright by their\n"
          "                  EXIF orientation. Not with --width or --height.\n"
-         "  --filter NAME   ") + FilterNameList() + "\n"
+         "  --filter NAME   " + FilterNameList() + "\n"
          "                  (default lanczos3 with --size; with --width and --height the\n"
          "                  window's nearest-pixel sampling, byte for byte)\n"
          "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
@@ -80,9 +89,10 @@ std::string BatchUsage() {
          "                  before filtering, applied again after), so that fine light\n"
          "                  and dark detail keeps its brightness; somewhat slower\n"
          "  --depth D       24, 32 or auto (default auto)\n"
-         "  --to TYPE       bmp, jpg or png (default: the source's own type)\n"
+         "  --to TYPE       " + OutputTypeList() + " (default: the source's own type)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultJpegQuality) + ")\n"
+         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n" +
+         ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
          "                  share half the physical memory (at least 1 GiB), and a file\n"
          "                  waits until the memory its size needs is free\n"
@@ -138,10 +148,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.outputFolder = value();
       outGiven = true;
     } else if (argument == "--width") {
-      options.width = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      options.width = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
       sideGiven = true;
     } else if (argument == "--height") {
-      options.height = std::to_string(ParseNumber(argument, value(), 0, kMaxSide));
+      options.height = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
       sideGiven = true;
     } else if (argument == "--size") {
       options.size = ParseSize(value());
@@ -151,16 +161,18 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.rotate = false;
     } else if (argument == "--linear") {
       options.linear = true;
+    } else if (ParseThumbnailChoice(argument, value, options.thumbnail)) {
+      // an encoding, profile or metadata choice of thumbnail mode
     } else if (argument == "--depth") {
       options.depth = ParseDepth(value());
     } else if (argument == "--to") {
-      options.outputType = ParseType(value());
+      options.outputFormat = &ParseType(value());
     } else if (argument == "--name") {
       options.newName = value();
     } else if (argument == "--quality") {
-      options.quality = ParseNumber(argument, value(), 1, 100);
+      options.quality = ParseOptionNumber(argument, value(), 1, 100);
     } else if (argument == "--jobs") {
-      options.jobs = ParseNumber(argument, value(), 1, kMaxJobs);
+      options.jobs = ParseOptionNumber(argument, value(), 1, kMaxJobs);
     } else if (argument == "--from") {
       options.listFile = value();
       if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
@@ -192,6 +204,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
+  CheckThumbnailChoices(options.thumbnail, options.size.has_value());
   return options;
 }
 

@@ -15,13 +15,14 @@ struct BatchOptions {
   std::string width = "0";   // 0: the source's
   std::string height = "0";
   DepthChoice depth = DepthChoice::Auto;
-  std::optional<FileType> outputType;  // none: the source's own type
+  const FormatDescription* outputFormat = nullptr;  // null: the source's own format
   std::string newName;
-  int quality = kDefaultJpegQuality;
+  int quality = kDefaultQuality;
   std::optional<Geometry> size;             // thumbnail mode
   std::optional<ResampleFilter> filter;     // none: lanczos3 with --size, nearest without
   bool rotate = true;                       // with --size: apply the EXIF orientation
   bool linear = false;                      // with --size: resample in linear light
+  ThumbnailChoices thumbnail;               // with --size: encoding, profile and metadata
   int jobs = 1;
   std::vector<std::string> inputs;
   std::string listFile;                     // --from: more inputs, "-" for standard input

@@ -44,16 +44,18 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   ResizeRequest request;
   request.sourcePath = input.path;
   request.entry = input.entry;
-  request.outputType = options.outputType.value_or(SourceTypeOfPath(input.path).value_or(FileType::Bmp));
+  request.outputFormat = options.outputFormat;
+  request.recogniseByContent = true;
   request.widthText = options.width;
   request.heightText = options.height;
   request.depth = options.depth;
   request.newName = options.newName;
-  request.jpegQuality = options.quality;
+  request.quality = options.quality;
   request.geometry = options.size;
   request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
   request.applyOrientation = options.rotate;
   request.linearLight = options.linear;
+  request.thumbnail = options.thumbnail;
   return request;
 }
 

@@ -12,10 +12,9 @@ enum class PictureCheck {
   Unreadable,   // the file cannot be read to tell
 };
 
-// Decides for a file found in a folder. Files named on the command line or
-// in a list are not asked: they are tried, and fail with their own message.
-// The answer comes from the name's extension; this is the place where the
-// file's first bytes are to decide once formats are recognised by content.
+// Decides for a file found in a folder, by its first bytes whatever its
+// name. Files named on the command line or in a list are not asked: they
+// are tried, and fail with their own message.
 PictureCheck CheckKnownPicture(const std::string& path);
 
 }  // namespace talvik

@@ -1,11 +1,11 @@
 #include "tools/fuzz/decode_budget.h"
 
-#include "road/file_type.h"
+#include <memory>
+
 #include "codecs/bmp/bmp_reader.h"
-#if TALVIK_WITH_JPEG
-#include "codecs/jpeg/jpeg_reader.h"
-#endif
+#include "codecs/format_registry.h"
 #include "codecs/png/png_reader.h"
+#include "road/file_type.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
@@ -25,6 +25,20 @@ uint64_t PeekedPixels(ImageReader& reader, const uint8_t* data, size_t size) {
   }
 }
 
+// A JPEG source reads no more than the file's header when it is opened.
+uint64_t JpegDeclaredPixels(const uint8_t* data, size_t size) {
+  const FormatDescription* jpeg = FormatNamed("JPEG");
+  if (jpeg == nullptr) return 0;  // a build without the JPEG codec refuses JPEG files unread
+  MemoryStream stream;
+  stream.Assign(data, size);
+  try {
+    const std::unique_ptr<ImageSource> source = jpeg->openSource(stream);
+    return uint64_t{source->StoredWidth()} * source->StoredHeight();
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
@@ -37,14 +51,8 @@ uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
       PngReader reader;
       return PeekedPixels(reader, data, size);
     }
-    default: {
-#if TALVIK_WITH_JPEG
-      JpegReader reader;
-      return PeekedPixels(reader, data, size);
-#else
-      return 0;  // a build without the JPEG reader refuses JPEG files unread
-#endif
-    }
+    default:
+      return JpegDeclaredPixels(data, size);
   }
 }
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(source);
   request.entry = "/" + Utf8FromPath(source.filename());
-  request.outputType = choice.outputType;
+  request.outputFormat = &FormatOfType(choice.outputType);
   request.widthText = std::to_string(choice.width);
   request.heightText = std::to_string(choice.height);
   request.depth = choice.depth;

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
-#include "codecs/jpeg/jpeg_row_decoder.h"
-#include "codecs/png/png_row_decoder.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
@@ -18,29 +17,21 @@ void ReadEveryRow(RowSource& source) {
   for (uint32_t y = 0; y < source.Layout().height; ++y) source.ReadRow(row.data());
 }
 
-void ReadRowByRow(FileType type, MemoryStream& stream, unsigned jpegScale) {
-  if (type == FileType::Png) {
-    PngRowDecoder decoder(stream);
-    if (!decoder.Interlaced()) ReadEveryRow(decoder);
-    return;
-  }
-#if TALVIK_WITH_JPEG
-  JpegRowDecoder decoder(stream);
-  decoder.SetScaleDenominator(jpegScale);
-  ReadEveryRow(decoder);
-#else
-  (void)jpegScale;
-  throw Exception("Unknown picture extension");  // as the build's pictures refuse JPEG files
-#endif
+uint64_t SideAtScale(uint32_t side, unsigned scale) { return (uint64_t{side} + scale - 1) / scale; }
+
+void ReadRowByRow(FileType type, MemoryStream& stream, unsigned scale) {
+  const std::unique_ptr<ImageSource> source = FormatOfType(type).openSource(stream);
+  source->ShrinkWhileDecoding(SideAtScale(source->StoredWidth(), scale), SideAtScale(source->StoredHeight(), scale));
+  ReadEveryRow(*source);
 }
 
 }  // namespace
 
-LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned jpegScale) {
+LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned scale) {
   MemoryStream stream;
   stream.Assign(data, size);
   try {
-    ReadRowByRow(type, stream, jpegScale);
+    ReadRowByRow(type, stream, scale);
   } catch (const std::exception& failure) {
     return {IsReaderRefusal(failure) ? LoadResult::Refused : LoadResult::Fault, failure.what()};
   } catch (...) {
@@ -49,8 +40,8 @@ LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned
   return {};
 }
 
-void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned jpegScale) {
-  const LoadOutcome outcome = StreamRows(type, data, size, jpegScale);
+void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale) {
+  const LoadOutcome outcome = StreamRows(type, data, size, scale);
   if (outcome.result != LoadResult::Fault) return;
   std::fprintf(stderr, "streaming failed with an exception readers must not raise: %s\n", outcome.message.c_str());
   std::abort();

@@ -11,12 +11,14 @@
 
 namespace talvik {
 
-// Reads every row of the bytes through the type's streaming decoder (PNG or
-// JPEG; a JPEG at 1 / jpegScale). An interlaced PNG file ends after its
-// header, where the decoder says it cannot stream.
-LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned jpegScale);
+// Reads every row of the bytes through the source its type's format opens
+// (streamed where the format and the file allow it, decoded whole
+// otherwise), shrunk while decoding to 1 / scale where the format can. A
+// type this build has no codec for is refused with "Unknown picture
+// extension", as its pictures are.
+LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned scale);
 
 // For fuzz targets: aborts with the message when streaming ended in a fault.
-void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned jpegScale);
+void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale);
 
 }  // namespace talvik

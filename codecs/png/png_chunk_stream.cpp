@@ -1,0 +1,49 @@
+#include "codecs/png/png_chunk_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "codecs/png/png_byte_order.h"
+#include "codecs/png/png_exception.h"
+
+namespace talvik {
+
+PngChunkStream::PngChunkStream(Stream& stream, PngChunkKind kind) : stream_(stream), headPosition_(stream.Position()) {
+  const PngChunkCode& code = PngChunkNames[static_cast<size_t>(kind)];
+  std::array<uint8_t, kChunkHeadLength> head{};
+  std::copy(code.begin(), code.end(), head.begin() + sizeof(uint32_t));
+  stream_.WriteBuffer(head.data(), head.size());
+  crc_ = PngCrcUpdate(kPngCrcStart, code.data(), code.size());
+}
+
+size_t PngChunkStream::Write(const void* buffer, size_t count) {
+  stream_.WriteBuffer(buffer, count);
+  crc_ = PngCrcUpdate(crc_, static_cast<const uint8_t*>(buffer), count);
+  length_ += count;
+  return count;
+}
+
+void PngChunkStream::End() {
+  if (length_ > kMaxChunkLength) throw PNGImageException("Chunk too long to write");
+  std::array<uint8_t, kChunkCrcLength> crc{};
+  png::WriteBigEndian32(crc.data(), ~crc_);
+  stream_.WriteBuffer(crc.data(), crc.size());
+  const int64_t end = stream_.Position();
+  std::array<uint8_t, sizeof(uint32_t)> length{};
+  png::WriteBigEndian32(length.data(), static_cast<uint32_t>(length_));
+  stream_.SetPosition(headPosition_);
+  stream_.WriteBuffer(length.data(), length.size());
+  stream_.SetPosition(end);
+}
+
+size_t PngChunkStream::Read(void*, size_t) { throw std::logic_error("a PNG chunk being written cannot be read"); }
+
+int64_t PngChunkStream::Seek(int64_t offset, SeekOrigin origin) {
+  if (offset != 0 || origin != SeekOrigin::Current) throw std::logic_error("a PNG chunk being written cannot seek");
+  return static_cast<int64_t>(length_);
+}
+
+void PngChunkStream::SetSize(int64_t) { throw std::logic_error("a PNG chunk being written cannot be cut"); }
+
+}  // namespace talvik

@@ -1,0 +1,62 @@
+// A decoded picture handed out row by row: the seam between a format's
+// reader and the roads that resample, turn and encode. A format that can
+// stream (JPEG, PNG that is not interlaced) decodes each row when it is read;
+// one that cannot is decoded whole first and read from its raster
+// (RasterImageSource). Formats are opened through their description's
+// openSource (codecs/format_description.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/colour_description.h"
+#include "imaging/metadata_block.h"
+#include "imaging/row_source.h"
+
+namespace talvik {
+
+// What a source knows besides its pixels. Filled when the source is opened,
+// before its first row; `warnings` may grow while rows are read.
+struct SourceInfo {
+  // The EXIF or TIFF orientation (1 to 8, see imaging/orientation.h) that is
+  // still to be applied to the rows. A reader that applies its format's own
+  // rotation and mirroring itself leaves 1 here.
+  int orientation = 1;
+  // What the samples' numbers mean; the colour step reads it.
+  ColourDescription colour;
+  // Blocks to hand on to the result's encoder, in file order.
+  std::vector<MetadataBlock> metadata;
+  // Repairs the decoder made and what it left out, in the user's words.
+  std::vector<std::string> warnings;
+};
+
+class ImageSource : public RowSource {
+public:
+  // The image's size as stored, before any shrinking while decoding (and
+  // before the orientation is applied).
+  virtual uint32_t StoredWidth() const = 0;
+  virtual uint32_t StoredHeight() const = 0;
+
+  // Lets the decoder give a smaller image that still has at least
+  // minWidth x minHeight pixels: JPEG's 1/2, 1/4 and 1/8 scales, a format's
+  // own scaling, a stored thumbnail. Layout() tells the size the rows then
+  // have. Only before the first row. The default keeps the stored size.
+  virtual void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight);
+
+  // How the source holds its picture, for the memory its reader needs:
+  // decoded whole into a raster before the first row (a format or file that
+  // cannot stream), or absorbed whole into the decoder's own buffers (a
+  // progressive JPEG file's coefficients). Both false for a source that
+  // keeps only a few rows.
+  virtual bool DecodesWhole() const { return false; }
+  virtual bool AbsorbsWhole() const { return false; }
+
+  SourceInfo& Info() { return info_; }
+  const SourceInfo& Info() const { return info_; }
+
+private:
+  SourceInfo info_;
+};
+
+}  // namespace talvik

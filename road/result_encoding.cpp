@@ -1,0 +1,39 @@
+#include "road/result_encoding.h"
+
+#include "imaging/orientation.h"
+
+namespace talvik {
+
+ResultEncoding::ResultEncoding(const RowLayout& rows, int orientation, DepthChoice depth,
+                               const FormatDescription& format, const EncodeSettings& settings, Stream& out)
+    : encoder_(format.createEncoder(settings)) {
+  const RowLayout stored = NarrowLayout(rows);
+  const RowLayout upright = OrientedLayout(stored, orientation);
+  const DepthPlan plan = PlanDepth(stored.channels, depth, format.keepsAlpha);
+  EncoderInput input;
+  input.layout = upright;
+  input.layout.channels = plan.channels;
+  input.opaqueAlpha = plan.opaqueAlpha;
+  encoder_->Start(input, out);
+
+  depth_.emplace(upright, plan, *encoder_);
+  first_ = &*depth_;
+  if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
+    upright_.emplace(stored, orientation, *first_);
+    first_ = &*upright_;
+  }
+  if (rows.sampleBytes != stored.sampleBytes) {
+    narrowed_.emplace(rows, *first_);
+    first_ = &*narrowed_;
+  }
+}
+
+void ResultEncoding::WriteRow(const uint8_t* row) { first_->WriteRow(row); }
+
+void ResultEncoding::Finish() {
+  if (upright_) upright_->Finish();
+  depth_->Finish();
+  encoder_->Finish();
+}
+
+}  // namespace talvik

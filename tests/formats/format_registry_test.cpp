@@ -1,0 +1,72 @@
+// The registry finds each format of the build by its first bytes, its
+// extensions and its name, and every format reads back what it writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "codecs/format_registry.h"
+#include "imaging/memory_stream.h"
+#include "tests/formats/encoded_rows.h"
+#include "tests/support/row_samples.h"
+
+namespace talvik::testing {
+namespace {
+
+constexpr int kJpegTolerance = 16;  // levels a JPEG file at quality 95 may move the picture's steep ramps
+
+TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
+  const RowLayout layout{19, 11, 3, 1};
+  const std::vector<uint8_t> rows = PictureRows(layout);
+  EncodeSettings settings;
+  settings.quality = 95;
+  for (const FormatDescription* format : RegisteredFormats()) {
+    SCOPED_TRACE(std::string(format->name));
+    const std::vector<uint8_t> file = EncodeRows(*format, settings, layout, rows);
+    EXPECT_EQ(FormatForHead(file), format);
+    EXPECT_EQ(FormatForHead(std::span(file).first(format->headBytes - 1)), nullptr) << "a head cut short";
+
+    MemoryStream stream;
+    stream.Assign(file.data(), file.size());
+    const std::unique_ptr<ImageSource> source = format->openSource(stream);
+    EXPECT_EQ(source->StoredWidth(), layout.width);
+    EXPECT_EQ(source->StoredHeight(), layout.height);
+    ASSERT_EQ(source->Layout().channels, 3u);
+    ASSERT_EQ(source->Layout().sampleBytes, 1u);
+    const std::vector<uint8_t> read = ReadAllRows(*source);
+    ASSERT_EQ(read.size(), rows.size());
+    const int tolerance = format->name == "JPEG" ? kJpegTolerance : 0;
+    for (size_t i = 0; i < rows.size(); ++i) ASSERT_LE(std::abs(read[i] - rows[i]), tolerance) << "sample " << i;
+  }
+}
+
+TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
+  const struct {
+    const char* extension;
+    const char* name;
+  } cases[] = {{"bmp", "BMP"}, {"PNG", "PNG"}, {"Jpg", "JPEG"}, {"jpeg", "JPEG"}, {"JFIF", "JPEG"}, {"jpe", "JPEG"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatForExtension(c.extension), FormatNamed(c.name)) << c.extension;
+    if (FormatNamed(c.name) != nullptr) {
+      EXPECT_EQ(FormatNamed(c.name)->name, c.name);
+    }
+  }
+  EXPECT_EQ(FormatNamed("Png"), FormatNamed("PNG"));
+  for (const char* unknown : {"gif", "", "pngx", "jp", ".png"}) EXPECT_EQ(FormatForExtension(unknown), nullptr) << unknown;
+  EXPECT_EQ(FormatNamed("gif"), nullptr);
+  std::string names;
+  for (const FormatDescription* format : RegisteredFormats()) names += (names.empty() ? "" : ", ") + std::string(format->name);
+  EXPECT_EQ(ReadableFormatNames(), names);
+  EXPECT_EQ(WritableFormatNames(), names);
+}
+
+TEST(FormatRegistry, BytesOfNoKnownFormatHaveNone) {
+  for (const std::string& bytes : {std::string("plain text"), std::string(), std::string("B"), std::string("\x89PNG")}) {
+    const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(FormatForHead(head), nullptr) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace talvik::testing

@@ -1,0 +1,79 @@
+#include "tools/batch/thumbnail_choice_options.h"
+
+#include <stdexcept>
+
+#include "tools/batch/option_number.h"
+
+namespace talvik {
+
+namespace {
+
+ChromaSubsampling ParseSubsampling(const std::string& text) {
+  if (text == "420") return ChromaSubsampling::Sub420;
+  if (text == "422") return ChromaSubsampling::Sub422;
+  if (text == "444") return ChromaSubsampling::Sub444;
+  throw std::invalid_argument("--subsample takes 420, 422 or 444, not \"" + text + "\"");
+}
+
+// The name of the first choice that differs from the defaults; null for none.
+const char* FirstChoiceGiven(const ThumbnailChoices& choices) {
+  const ThumbnailChoices defaults;
+  if (choices.progressive != defaults.progressive) return "--progressive";
+  if (choices.subsampling != defaults.subsampling) return "--subsample";
+  if (choices.lossless != defaults.lossless) return "--lossless";
+  if (choices.effort != defaults.effort) return "--effort";
+  if (choices.pngLevel != defaults.pngLevel) return "--png-level";
+  if (choices.keepProfile != defaults.keepProfile) return "--keep-profile";
+  if (choices.strip != defaults.strip) return "--strip";
+  if (choices.strict != defaults.strict) return "--strict";
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseThumbnailChoice(const std::string& argument, const std::function<const std::string&()>& value,
+                          ThumbnailChoices& choices) {
+  if (argument == "--progressive") {
+    choices.progressive = true;
+  } else if (argument == "--subsample") {
+    choices.subsampling = ParseSubsampling(value());
+  } else if (argument == "--lossless") {
+    choices.lossless = true;
+  } else if (argument == "--effort") {
+    choices.effort = ParseOptionNumber(argument, value(), 0, kMaxEffort);
+  } else if (argument == "--png-level") {
+    choices.pngLevel = ParseOptionNumber(argument, value(), 0, kMaxPngLevel);
+  } else if (argument == "--keep-profile") {
+    choices.keepProfile = true;
+  } else if (argument == "--strip") {
+    choices.strip = true;
+  } else if (argument == "--strict") {
+    choices.strict = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckThumbnailChoices(const ThumbnailChoices& choices, bool thumbnailMode) {
+  if (const char* given = FirstChoiceGiven(choices); given != nullptr && !thumbnailMode)
+    throw std::invalid_argument(std::string(given) + " goes with --size");
+  if (choices.keepProfile && choices.strip) throw std::invalid_argument("--keep-profile cannot be given with --strip");
+}
+
+std::string ThumbnailChoicesUsage() {
+  return "  With --size, how results are encoded and what they carry:\n"
+         "  --progressive   JPEG: a progressive file\n"
+         "  --subsample S   JPEG chroma subsampling, 420, 422 or 444 (default 420 below\n"
+         "                  quality 90, 444 from 90 up)\n"
+         "  --lossless      WebP and AVIF: lossless instead of --quality\n"
+         "  --effort N      0 (fastest) to 9 (smallest files), for the formats that trade\n"
+         "                  speed for bytes (default: each format's own)\n"
+         "  --png-level N   PNG deflate level, 0 to 9 (default: chosen by content)\n"
+         "  --keep-profile  write the source's own colour profile instead of converting\n"
+         "                  the result to sRGB\n"
+         "  --strip         write no metadata and no colour profile\n"
+         "  --strict        a warning about a source (a repair by its decoder) fails it\n";
+}
+
+}  // namespace talvik
