@@ -17,7 +17,7 @@ void SavePng(const QImage& picture, const std::string& path) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   talvik::PngGraphic png;
   png.SetSize(image.width(), image.height());
-  png.SetPixelFormat(talvik::pf24bit);
+  png.SetPixelFormat(talvik::PixelFormat::pf24bit);
   talvik::RasterImage& raster = png.Raster();
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -7,8 +7,8 @@ namespace {
 void AddBitmapMask(RawImageDescription& d) {
   d.MaskBitsPerPixel = 1;
   d.MaskShift = 0;
-  d.MaskLineEnd = endWord;
-  d.MaskBitOrder = bitHighFirst;
+  d.MaskLineEnd = RawImageLineEnd::endWord;
+  d.MaskBitOrder = RawImageBitOrder::bitHighFirst;
 }
 
 RawImageDescription BitmapBase(RawImageFormat format, uint32_t width, uint32_t height, uint8_t depth,
@@ -19,10 +19,10 @@ RawImageDescription BitmapBase(RawImageFormat format, uint32_t width, uint32_t h
   d.Height = height;
   d.Depth = depth;
   d.BitsPerPixel = bitsPerPixel;
-  d.BitOrder = bitHighFirst;
-  d.ByteOrder = byteLSBFirst;
-  d.LineOrder = lineTopDown;
-  d.LineEnd = endDWord;
+  d.BitOrder = RawImageBitOrder::bitHighFirst;
+  d.ByteOrder = RawImageByteOrder::byteLSBFirst;
+  d.LineOrder = RawImageLineOrder::lineTopDown;
+  d.LineEnd = RawImageLineEnd::endDWord;
   return d;
 }
 
@@ -46,7 +46,7 @@ void SetAlpha8(RawImageDescription& d) {
 }  // namespace
 
 RawImageDescription DeviceDescription(uint32_t width, uint32_t height) {
-  RawImageDescription d = BitmapBase(fmtRGBA, width, height, 32, 32);
+  RawImageDescription d = BitmapBase(RawImageFormat::fmtRGBA, width, height, 32, 32);
   SetBgr(d, 8, 16, 8, 0);
   SetAlpha8(d);
   AddBitmapMask(d);
@@ -56,15 +56,15 @@ RawImageDescription DeviceDescription(uint32_t width, uint32_t height) {
 RawImageDescription QueryDescription(uint32_t flags, uint32_t width, uint32_t height) {
   RawImageDescription d;
   if (flags & qfMono) {
-    d = BitmapBase(fmtGray, width, height, 1, 1);
-    d.LineEnd = endWord;
+    d = BitmapBase(RawImageFormat::fmtGray, width, height, 1, 1);
+    d.LineEnd = RawImageLineEnd::endWord;
     SetGray(d, 1);
   } else if (flags & qfGray) {
-    d = BitmapBase(fmtGray, width, height, 8, 8);
+    d = BitmapBase(RawImageFormat::fmtGray, width, height, 8, 8);
     SetGray(d, 8);
   } else {
     const bool alpha = (flags & qfAlpha) != 0;
-    d = BitmapBase(fmtRGBA, width, height, alpha ? 32 : 24, alpha ? 32 : 24);
+    d = BitmapBase(RawImageFormat::fmtRGBA, width, height, alpha ? 32 : 24, alpha ? 32 : 24);
     SetBgr(d, 8, 16, 8, 0);
     if (alpha) SetAlpha8(d);
   }
@@ -74,12 +74,12 @@ RawImageDescription QueryDescription(uint32_t flags, uint32_t width, uint32_t he
 
 RawImageDescription BitmapDescription(uint32_t width, uint32_t height, uint32_t bitsPerPixel, bool dibSection) {
   const auto bits = static_cast<uint8_t>(bitsPerPixel);
-  RawImageDescription d = BitmapBase(fmtRGBA, width, height, bits, bits);
+  RawImageDescription d = BitmapBase(RawImageFormat::fmtRGBA, width, height, bits, bits);
   switch (bitsPerPixel) {
     case 1:
     case 4:
     case 8:
-      d.Format = fmtGray;
+      d.Format = RawImageFormat::fmtGray;
       SetGray(d, bits);
       break;
     case 16:

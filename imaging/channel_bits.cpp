@@ -82,7 +82,7 @@ void WriteNothing(uint8_t*, const RawImagePosition&, uint8_t, uint8_t, uint16_t)
 
 template <int Bits>
 void ChooseSubByte(RawImageBitOrder bitOrder, ReadRawBitsProc& read, WriteRawBitsProc& write) {
-  if (bitOrder == bitHighFirst) {
+  if (bitOrder == RawImageBitOrder::bitHighFirst) {
     read = ReadSubByte<Bits, true>;
     write = WriteSubByte<Bits, true>;
   } else {
@@ -93,7 +93,7 @@ void ChooseSubByte(RawImageBitOrder bitOrder, ReadRawBitsProc& read, WriteRawBit
 
 template <int Bytes>
 void ChooseBytes(RawImageByteOrder byteOrder, ReadRawBitsProc& read, WriteRawBitsProc& write) {
-  if (byteOrder == byteMSBFirst) {
+  if (byteOrder == RawImageByteOrder::byteMSBFirst) {
     read = ReadBytes<Bytes, true>;
     write = WriteBytes<Bytes, true>;
   } else {

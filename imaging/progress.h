@@ -7,7 +7,6 @@
 namespace talvik {
 
 enum class ProgressPhase { phaseStarting, phaseRunning, phaseEnding };
-using enum ProgressPhase;
 
 struct Rect {
   int32_t left = 0;

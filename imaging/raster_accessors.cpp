@@ -75,7 +75,7 @@ bool ByteAligned(uint8_t bits, uint8_t shift) { return bits == 8 && shift % 8 ==
 
 int8_t ByteOffset(const RawImageDescription& d, uint8_t shift, int bytesPerPixel) {
   const int index = shift / 8;
-  return static_cast<int8_t>(d.ByteOrder == byteLSBFirst ? index : bytesPerPixel - 1 - index);
+  return static_cast<int8_t>(d.ByteOrder == RawImageByteOrder::byteLSBFirst ? index : bytesPerPixel - 1 - index);
 }
 
 bool DefaultBitsSupported(uint32_t bitsPerPixel) {
@@ -90,7 +90,7 @@ bool DefaultBitsSupported(uint32_t bitsPerPixel) {
 ColorAccessors NullColorAccessors() { return ColorAccessors{FetchNothing, StoreNothing, false}; }
 
 bool FindDirectLayout(const RawImageDescription& d, DirectPixelLayout& layout) {
-  if (d.Format != fmtRGBA || d.LineOrder != lineTopDown) return false;
+  if (d.Format != RawImageFormat::fmtRGBA || d.LineOrder != RawImageLineOrder::lineTopDown) return false;
   if (!ByteAligned(d.RedBits, d.RedShift) || !ByteAligned(d.GreenBits, d.GreenShift) ||
       !ByteAligned(d.BlueBits, d.BlueShift))
     return false;
@@ -126,19 +126,19 @@ ColorAccessors ChooseColorAccessors(const RawImageDescription& d, PixelAccess& a
   ColorAccessors defaults{FetchRgba, StoreRgba, false};
   if (d.PaletteColorCount > 0 || !DefaultBitsSupported(d.BitsPerPixel)) defaults = NullColorAccessors();
   if (d.PaletteColorCount == 0 && DefaultBitsSupported(d.BitsPerPixel))
-    ChooseRawBitsProc(d.BitsPerPixel, byteLSBFirst, bitLowFirst, access.readBits, access.writeBits);
+    ChooseRawBitsProc(d.BitsPerPixel, RawImageByteOrder::byteLSBFirst, RawImageBitOrder::bitLowFirst, access.readBits, access.writeBits);
 
   if (d.PaletteColorCount > 0) {
     DebugLn("WARNING: TRasterImage.ChooseGetSetColorFunctions Palette is unsupported");
     return NullColorAccessors();
   }
-  if (d.Format == fmtNone) return defaults;
+  if (d.Format == RawImageFormat::fmtNone) return defaults;
 
-  if (d.Format == fmtRGBA && FindDirectLayout(d, access.direct)) return ColorAccessors{FetchDirect, StoreDirect, true};
+  if (d.Format == RawImageFormat::fmtRGBA && FindDirectLayout(d, access.direct)) return ColorAccessors{FetchDirect, StoreDirect, true};
 
   if (!ChooseRawBitsProc(d.BitsPerPixel, d.ByteOrder, d.BitOrder, access.readBits, access.writeBits))
     DebugLn("WARNING: TRasterImage.ChooseRawBitsProc Unsupported BitsPerPixel=" + std::to_string(d.BitsPerPixel));
-  if (d.Format == fmtGray) return ColorAccessors{FetchGray, StoreGray, false};
+  if (d.Format == RawImageFormat::fmtGray) return ColorAccessors{FetchGray, StoreGray, false};
   return ColorAccessors{FetchRgba, StoreRgba, false};
 }
 

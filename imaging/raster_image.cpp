@@ -59,7 +59,7 @@ void RasterImage::RecordSize(uint32_t width, uint32_t height) {
 
 bool RasterImage::CheckDescription(const RawImageDescription& description, bool raise) const {
   const auto format = static_cast<uint32_t>(description.Format);
-  if (format <= static_cast<uint32_t>(fmtGray)) return true;
+  if (format <= static_cast<uint32_t>(RawImageFormat::fmtGray)) return true;
   if (raise) throw ImageException("Invalid Raw Image Description Format");
   DebugLn("TRasterImage.CheckDescription: Invalid Raw Image Description Format");
   return false;

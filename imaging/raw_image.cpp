@@ -32,7 +32,7 @@ RawImagePosition RawImageLineStarts::Line(uint32_t m) const {
 }
 
 RawImagePosition RawImageLineStarts::PixelPosition(uint32_t x, uint32_t y) const {
-  const uint32_t m = lineOrder_ == lineTopDown ? y : height_ - 1 - y;
+  const uint32_t m = lineOrder_ == RawImageLineOrder::lineTopDown ? y : height_ - 1 - y;
   const uint64_t bit = lineBits_ * m + static_cast<uint64_t>(x) * bitsPerPixel_;
   return RawImagePosition{static_cast<size_t>(bit / 8), static_cast<uint32_t>(bit % 8)};
 }

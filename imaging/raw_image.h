@@ -47,7 +47,7 @@ private:
   uint32_t height_ = 0;
   uint32_t bitsPerPixel_ = 0;
   uint64_t lineBits_ = 0;
-  RawImageLineOrder lineOrder_ = lineTopDown;
+  RawImageLineOrder lineOrder_ = RawImageLineOrder::lineTopDown;
 };
 
 }  // namespace talvik

@@ -17,7 +17,7 @@ bool RawImageDescription::operator==(const RawImageDescription& o) const {
       BlueBits != o.BlueBits || AlphaBits != o.AlphaBits)
     return false;
   if (RedBits != 0 && RedShift != o.RedShift) return false;
-  if (Format == fmtRGBA) {
+  if (Format == RawImageFormat::fmtRGBA) {
     if (GreenBits != 0 && GreenShift != o.GreenShift) return false;
     if (BlueBits != 0 && BlueShift != o.BlueShift) return false;
   }
@@ -86,10 +86,10 @@ RawImageDescription ReaderDescriptionForDepth(uint32_t width, uint32_t height, u
     d.AlphaBits = 8;
     d.AlphaShift = 24;
   } else if (depth == 1) {
-    d.Format = fmtGray;
+    d.Format = RawImageFormat::fmtGray;
     d.Depth = 1;
     d.BitsPerPixel = 1;
-    d.LineEnd = endWord;
+    d.LineEnd = RawImageLineEnd::endWord;
     d.RedBits = d.GreenBits = d.BlueBits = 1;
     d.RedShift = d.GreenShift = d.BlueShift = 0;
   } else if (depth >= 9 && depth <= 15) {

@@ -10,36 +10,31 @@ enum class RawImageBitOrder : uint32_t { bitLowFirst, bitHighFirst };
 enum class RawImageByteOrder : uint32_t { byteLSBFirst, byteMSBFirst };
 enum class RawImageLineOrder : uint32_t { lineTopDown, lineBottomUp };
 enum class RawImageLineEnd : uint32_t { endPacked, endByte, endWord, endDWord, endQWord, endDQWord };
-using enum RawImageFormat;
-using enum RawImageBitOrder;
-using enum RawImageByteOrder;
-using enum RawImageLineOrder;
-using enum RawImageLineEnd;
 
 struct RawImageDescription {
-  RawImageFormat Format = fmtNone;
+  RawImageFormat Format = RawImageFormat::fmtNone;
   uint32_t Width = 0;
   uint32_t Height = 0;
   uint8_t Depth = 0;  // bits that carry colour and alpha
-  RawImageBitOrder BitOrder = bitLowFirst;
-  RawImageByteOrder ByteOrder = byteLSBFirst;
-  RawImageLineOrder LineOrder = lineTopDown;
-  RawImageLineEnd LineEnd = endPacked;
+  RawImageBitOrder BitOrder = RawImageBitOrder::bitLowFirst;
+  RawImageByteOrder ByteOrder = RawImageByteOrder::byteLSBFirst;
+  RawImageLineOrder LineOrder = RawImageLineOrder::lineTopDown;
+  RawImageLineEnd LineEnd = RawImageLineEnd::endPacked;
   uint8_t BitsPerPixel = 0;  // bits a pixel occupies
-  uint8_t RedBits = 0, RedShift = 0;  // gray for fmtGray
+  uint8_t RedBits = 0, RedShift = 0;  // gray for RawImageFormat::fmtGray
   uint8_t GreenBits = 0, GreenShift = 0;
   uint8_t BlueBits = 0, BlueShift = 0;
   uint8_t AlphaBits = 0, AlphaShift = 0;
   uint8_t MaskBitsPerPixel = 0;
   uint8_t MaskShift = 0;
-  RawImageLineEnd MaskLineEnd = endPacked;
-  RawImageBitOrder MaskBitOrder = bitLowFirst;
+  RawImageLineEnd MaskLineEnd = RawImageLineEnd::endPacked;
+  RawImageBitOrder MaskBitOrder = RawImageBitOrder::bitLowFirst;
   uint16_t PaletteColorCount = 0;
   uint8_t PaletteBitsPerIndex = 0;
   uint8_t PaletteShift = 0;
-  RawImageLineEnd PaletteLineEnd = endPacked;
-  RawImageBitOrder PaletteBitOrder = bitLowFirst;
-  RawImageByteOrder PaletteByteOrder = byteLSBFirst;
+  RawImageLineEnd PaletteLineEnd = RawImageLineEnd::endPacked;
+  RawImageBitOrder PaletteBitOrder = RawImageBitOrder::bitLowFirst;
+  RawImageByteOrder PaletteByteOrder = RawImageByteOrder::byteLSBFirst;
 
   // Layout equality: fields that cannot matter (a position of a zero-width
   // channel, mask and palette details when absent) are not compared.
@@ -62,9 +57,9 @@ namespace detail {
 
 constexpr RawImageDescription MakeStandardDescription(uint8_t depth, uint8_t alphaBits, bool masked) {
   RawImageDescription d;
-  d.Format = fmtRGBA;
+  d.Format = RawImageFormat::fmtRGBA;
   d.Depth = depth;
-  d.LineEnd = endDWord;
+  d.LineEnd = RawImageLineEnd::endDWord;
   d.BitsPerPixel = depth;
   d.RedBits = 8;
   d.RedShift = 16;
@@ -75,7 +70,7 @@ constexpr RawImageDescription MakeStandardDescription(uint8_t depth, uint8_t alp
   d.AlphaShift = alphaBits != 0 ? 24 : 0;
   if (masked) {
     d.MaskBitsPerPixel = 1;
-    d.MaskLineEnd = endWord;
+    d.MaskLineEnd = RawImageLineEnd::endWord;
   }
   return d;
 }

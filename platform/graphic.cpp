@@ -137,7 +137,7 @@ const FormatDescription& BuiltFormat(std::string_view name) {
 }
 
 PixelFormat PixelFormatKeepingAlpha(const RawImageDescription& description) {
-  if (description.AlphaBits > 0) return pf32bit;
+  if (description.AlphaBits > 0) return PixelFormat::pf32bit;
   return PixelFormatFromDescription(description);
 }
 

@@ -78,7 +78,7 @@ private:
   std::unique_ptr<RasterImage> raster_;
   int width_ = 0;
   int height_ = 0;
-  PixelFormat pixelFormat_ = pfDevice;
+  PixelFormat pixelFormat_ = PixelFormat::pfDevice;
 };
 
 // The description of a format the platform's own classes need; raises

@@ -4,10 +4,10 @@ namespace talvik {
 
 uint32_t QueryFlagsForPixelFormat(PixelFormat format) {
   switch (format) {
-    case pf1bit: return qfMono | qfMask;
-    case pf4bit:
-    case pf8bit: return qfGray | qfMask | qfPalette;
-    case pf32bit: return qfRGB | qfAlpha | qfMask;
+    case PixelFormat::pf1bit: return qfMono | qfMask;
+    case PixelFormat::pf4bit:
+    case PixelFormat::pf8bit: return qfGray | qfMask | qfPalette;
+    case PixelFormat::pf32bit: return qfRGB | qfAlpha | qfMask;
     default: return qfRGB | qfMask;
   }
 }
@@ -17,16 +17,16 @@ RawImageDescription DescriptionForPixelFormat(PixelFormat format, uint32_t width
 }
 
 PixelFormat PixelFormatFromDescription(const RawImageDescription& d) {
-  if (d.Format == fmtNone) return pfDevice;
+  if (d.Format == RawImageFormat::fmtNone) return PixelFormat::pfDevice;
   switch (d.Depth) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 15: return pf15bit;
-    case 16: return pf16bit;
-    case 24: return pf24bit;
-    case 32: return pf32bit;
-    default: return pfCustom;
+    case 1: return PixelFormat::pf1bit;
+    case 4: return PixelFormat::pf4bit;
+    case 8: return PixelFormat::pf8bit;
+    case 15: return PixelFormat::pf15bit;
+    case 16: return PixelFormat::pf16bit;
+    case 24: return PixelFormat::pf24bit;
+    case 32: return PixelFormat::pf32bit;
+    default: return PixelFormat::pfCustom;
   }
 }
 

@@ -10,7 +10,6 @@
 namespace talvik {
 
 enum class PixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
-using enum PixelFormat;
 
 // The QueryDescription flags a pixel format chooses, and the layout they give.
 uint32_t QueryFlagsForPixelFormat(PixelFormat format);

@@ -15,8 +15,8 @@ namespace {
 
 PixelFormat TargetPixelFormat(DepthChoice depth, Bitmap& source) {
   switch (depth) {
-    case DepthChoice::Depth24: return pf24bit;
-    case DepthChoice::Depth32: return pf32bit;
+    case DepthChoice::Depth24: return PixelFormat::pf24bit;
+    case DepthChoice::Depth32: return PixelFormat::pf32bit;
     case DepthChoice::Auto: break;
   }
   return PixelFormatKeepingAlpha(source.Description());

@@ -7,8 +7,8 @@
 namespace talvik {
 
 PixelFormat PixelFormatForRows(const RowLayout& layout) {
-  if (layout.HasAlpha()) return pf32bit;
-  return layout.channels == 1 ? pf8bit : pf24bit;
+  if (layout.HasAlpha()) return PixelFormat::pf32bit;
+  return layout.channels == 1 ? PixelFormat::pf8bit : PixelFormat::pf24bit;
 }
 
 void RowsIntoBitmap(RowSource& source, Bitmap& bitmap) {

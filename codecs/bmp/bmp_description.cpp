@@ -29,7 +29,7 @@ bool MatchesBmpHead(std::span<const uint8_t> head) {
 // pixels of the key colour marked in the mask.
 void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
   BmpReader reader;
-  reader.SetMaskMode(mmAuto);
+  reader.SetMaskMode(ReaderMaskMode::mmAuto);
   ReadChoosingLayout(reader, stream, raster);
 }
 

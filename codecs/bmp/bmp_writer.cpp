@@ -57,7 +57,7 @@ uint16_t BmpWriter::FileBitCount() const { return colorDepth_ == kRgb555Depth ? 
 
 void BmpWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   continue_ = true;
-  ReportProgress(phaseStarting, 0, false, Rect{}, "", continue_);
+  ReportProgress(ProgressPhase::phaseStarting, 0, false, Rect{}, "", continue_);
   if (!continue_) return;
   if (CompressRLE && colorDepth_ != kRle4Depth && colorDepth_ != kRle8Depth)
     throw ImageException(FormatText("Can't use RLE compression with %d bits per pixel", FileBitCount()));
@@ -79,7 +79,7 @@ void BmpWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   WriteColorTable(stream);
   if (!WriteLines(stream, image)) return;
   if (CompressRLE) RewriteHeaderAfterRle(stream, image);
-  ReportProgress(phaseEnding, 100, false, Rect{}, "", continue_);
+  ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, "", continue_);
 }
 
 void BmpWriter::PrepareColorTable(AbstractImage& image) {
@@ -219,7 +219,7 @@ bool BmpWriter::StepProgress(LineProgress& progress) {
   const uint32_t percent = progress.percent + progress.accumulator / progress.interval;
   progress.percent = static_cast<uint8_t>(std::min<uint32_t>(percent, kMaxPercent));
   progress.accumulator %= progress.interval;
-  ReportProgress(phaseRunning, progress.percent, false, Rect{}, "", continue_);
+  ReportProgress(ProgressPhase::phaseRunning, progress.percent, false, Rect{}, "", continue_);
   return continue_;
 }
 

@@ -3,7 +3,7 @@
 namespace talvik {
 
 DibColorKeyMask::DibColorKeyMask(RasterImage& store, ReaderMaskMode mode, bool paletteFile)
-    : store_(store), marks_(mode != mmNone), byIndex_(mode == mmAuto && paletteFile) {}
+    : store_(store), marks_(mode != ReaderMaskMode::mmNone), byIndex_(mode == ReaderMaskMode::mmAuto && paletteFile) {}
 
 void DibColorKeyMask::SetKey(const Rgba16& color, int32_t index) {
   keyColor_ = color;

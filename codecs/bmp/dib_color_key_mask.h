@@ -14,7 +14,6 @@ namespace talvik {
 // How the mask is made: not at all, from the colour of the first pixel
 // stored (bottom-left of a bottom-up file), or from MaskColor.
 enum class ReaderMaskMode { mmNone, mmAuto, mmColor };
-using enum ReaderMaskMode;
 
 class DibColorKeyMask {
 public:

@@ -26,7 +26,7 @@ bool HasMasks(const DibHeaderInfo& info, uint32_t red, uint32_t green, uint32_t 
 // fields (4-4-4, 2-3-1, ...) would be cut to those widths and read back off
 // their scaled values, so they go to 8 bits per channel.
 uint32_t SixteenBitDepth(const DibHeaderInfo& info) {
-  if (info.Encoding != encBitfield) return kRgb555Depth;
+  if (info.Encoding != DibEncoding::encBitfield) return kRgb555Depth;
   if (HasMasks(info, bmp::kRed565Mask, bmp::kGreen565Mask, bmp::kBlue565Mask)) return kRgb565Depth;
   if (HasMasks(info, kRed555Mask, kGreen555Mask, kBlue555Mask)) return kRgb555Depth;
   return kOpaqueDepth;

@@ -19,7 +19,7 @@ bool IsWidenedByte(uint16_t channel) { return channel == ExpandByte(static_cast<
 
 }  // namespace
 
-bool IsPlainBgrFile(const DibHeaderInfo& info) { return info.BitCount == kBgrBitCount && info.Encoding == encRGB; }
+bool IsPlainBgrFile(const DibHeaderInfo& info) { return info.BitCount == kBgrBitCount && info.Encoding == DibEncoding::encRGB; }
 
 Rgba16 BgrColorAt(const uint8_t* line) {
   return MakeColor(ExpandByte(line[kRedByte]), ExpandByte(line[kGreenByte]), ExpandByte(line[kBlueByte]));

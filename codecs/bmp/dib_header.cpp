@@ -20,14 +20,14 @@ uint16_t FullPaletteCount(uint8_t bitCount) {
 DibEncoding EncodingOfCompression(uint32_t compression, uint8_t bitCount) {
   switch (compression) {
     case kCompressionRgb:
-      return encRGB;
+      return DibEncoding::encRGB;
     case kCompressionRle8:
     case kCompressionRle4:
     case kCompressionRle24:
-      return encRLE;
+      return DibEncoding::encRLE;
     case kCompressionBitfields:
       // Compression 3 of a 1-bit file is the fax Huffman code of OS/2 bitmaps.
-      return bitCount == 1 ? encHuffman : encBitfield;
+      return bitCount == 1 ? DibEncoding::encHuffman : DibEncoding::encBitfield;
     default:
       throw ImageException(FormatText("Bitmap with unknown compression (%d)", static_cast<int>(compression)));
   }
@@ -37,17 +37,17 @@ DibEncoding EncodingOfCompression(uint32_t compression, uint8_t bitCount) {
 
 const char* DibEncodingName(DibEncoding encoding) {
   switch (encoding) {
-    case encRGB:
+    case DibEncoding::encRGB:
       return "RGB";
-    case encRLE:
+    case DibEncoding::encRLE:
       return "RLE";
-    case encBitfield:
+    case DibEncoding::encBitfield:
       return "Bitfield";
-    case encJpeg:
+    case DibEncoding::encJpeg:
       return "Jpeg";
-    case encPng:
+    case DibEncoding::encPng:
       return "Png";
-    case encHuffman:
+    case DibEncoding::encHuffman:
       return "Huffman";
   }
   return "";
@@ -59,7 +59,7 @@ DibHeaderInfo ParseCoreHeader(const uint8_t* header) {
   info.Width = ReadLE16(header + kCoreWidthOffset);
   info.Height = ReadLE16(header + kCoreHeightOffset);
   info.BitCount = static_cast<uint8_t>(ReadLE16(header + kCoreBitCountOffset));
-  info.Encoding = encRGB;
+  info.Encoding = DibEncoding::encRGB;
   info.BottomUp = true;
   info.PaletteCount = FullPaletteCount(info.BitCount);
   return info;
@@ -75,7 +75,7 @@ DibHeaderInfo ParseInfoHeader(const uint8_t* header, uint32_t headerSize) {
   info.Height = static_cast<uint32_t>(height >= 0 ? int64_t{height} : -int64_t{height});
   info.BitCount = static_cast<uint8_t>(ReadLE16(header + kInfoBitCountOffset));
   info.Encoding = EncodingOfCompression(ReadLE32(header + kInfoCompressionOffset), info.BitCount);
-  if (info.Encoding > encBitfield)
+  if (info.Encoding > DibEncoding::encBitfield)
     throw ImageException(FormatText("Bitmap with unsupported compression (%s)", DibEncodingName(info.Encoding)));
   info.PaletteCount = static_cast<uint16_t>(ReadLE32(header + kInfoColorsUsedOffset));
   if (info.PaletteCount == 0) info.PaletteCount = FullPaletteCount(info.BitCount);
@@ -86,18 +86,18 @@ void CheckBitCountAndEncoding(const DibHeaderInfo& info) {
   bool allowed = false;
   switch (info.BitCount) {
     case 1:
-      allowed = info.Encoding == encRGB || info.Encoding == encHuffman;
+      allowed = info.Encoding == DibEncoding::encRGB || info.Encoding == DibEncoding::encHuffman;
       break;
     case 4:
     case 8:
-      allowed = info.Encoding == encRGB || info.Encoding == encRLE;
+      allowed = info.Encoding == DibEncoding::encRGB || info.Encoding == DibEncoding::encRLE;
       break;
     case 16:
     case 24:
     case 32:
       // No decoder exists for 24-bit RLE lines, so such files are refused here
       // rather than read as garbage.
-      allowed = info.Encoding == encRGB || info.Encoding == encBitfield;
+      allowed = info.Encoding == DibEncoding::encRGB || info.Encoding == DibEncoding::encBitfield;
       break;
     default:
       throw ImageException(FormatText("Wrong bitmap bit count: %d", info.BitCount));

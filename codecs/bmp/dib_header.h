@@ -8,7 +8,6 @@
 namespace talvik {
 
 enum class DibEncoding : uint8_t { encRGB, encRLE, encBitfield, encJpeg, encPng, encHuffman };
-using enum DibEncoding;
 
 // "RGB", "RLE", "Bitfield", "Jpeg", "Png", "Huffman".
 const char* DibEncodingName(DibEncoding encoding);
@@ -20,7 +19,7 @@ struct DibHeaderInfo {
   uint32_t Width = 0;   // as stored: a negative file width shows as a value above INT32_MAX
   uint32_t Height = 0;  // always positive; BottomUp tells the stored line order
   uint8_t BitCount = 0;  // the low 8 bits of the stored bit count
-  DibEncoding Encoding = encRGB;
+  DibEncoding Encoding = DibEncoding::encRGB;
   uint16_t PaletteCount = 0;
   bool BottomUp = true;
   // Indexed by DibChannel.

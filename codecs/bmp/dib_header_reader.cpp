@@ -33,7 +33,7 @@ void DibHeaderReader::Read() {
   ReadChannelMasks();
   stream_.SetPosition(infoStart + header_.HeaderSize);
   // Bit-field files carry their masks where others carry a palette.
-  if (header_.Encoding != encBitfield) ReadPalette();
+  if (header_.Encoding != DibEncoding::encBitfield) ReadPalette();
 }
 
 void DibHeaderReader::ReadInfoHeader() {
@@ -59,7 +59,7 @@ void DibHeaderReader::ReadChannelMasks() {
     masks[chAlpha] = header_.BitCount == kAlphaBitCount ? kDefaultAlphaMask : 0;
   }
   SetChannelGeometry(chAlpha);
-  if (header_.Encoding != encBitfield) return;
+  if (header_.Encoding != DibEncoding::encBitfield) return;
 
   if (header_.HeaderSize < kV4HeaderSize) {
     uint8_t bytes[kRgbMasksSize];
@@ -107,7 +107,7 @@ void CheckDibImageSize(const DibHeaderInfo& header) {
   CheckRasterSize(header.Width, header.Height, 1);
   CheckRowSize(header.Width, header.Height);
   // RLE codes are decoded into a whole line, whose bytes stay for the next one.
-  if (header.Encoding == encRLE &&
+  if (header.Encoding == DibEncoding::encRLE &&
       DibLineSize(header.BitCount, header.Width) + DibLineWindow::kSlack > kMaxWholeRowBytes)
     RaiseImageTooLarge(header.Width, header.Height);
 }

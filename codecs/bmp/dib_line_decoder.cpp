@@ -70,7 +70,7 @@ void DecodeDibLine(const DibHeaderInfo& info, const uint8_t* line, uint32_t widt
                    uint8_t* indexes, Rgba16* colors) {
   if (info.HasPalette()) {
     DecodeIndexLine(line, info.BitCount, width, palette, indexes, colors);
-  } else if (info.Encoding == encBitfield) {
+  } else if (info.Encoding == DibEncoding::encBitfield) {
     DecodeBitfieldLine(info, line, width, colors);
   } else if (info.BitCount == 16) {
     DecodeRgb555Line(line, width, colors);

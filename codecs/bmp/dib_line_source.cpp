@@ -26,7 +26,7 @@ size_t BytesOfPixels(uint8_t bitCount, uint64_t pixels) {
 
 DibLineSource::DibLineSource(Stream& stream, const DibHeaderInfo& header, uint32_t piecePixels)
     : header_(header), lineSize_(static_cast<size_t>(DibLineSize(header.BitCount, header.Width))) {
-  if (header.Encoding == encRLE) {
+  if (header.Encoding == DibEncoding::encRLE) {
     // Zeroed, so that what the first line's codes do not reach reads as zero.
     lineBuffer_.assign(lineSize_ + DibLineWindow::kSlack, 0);
     rleSource_ = std::make_unique<StreamByteReader>(stream);

@@ -35,7 +35,7 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   if (descriptionFromFile_) destination_->SetDescription(ReaderDescriptionForDepth(header_.Width, header_.Height, depth));
 
   mask_.emplace(*destination_, maskMode_, header_.HasPalette());
-  if (maskMode_ == mmColor) mask_->SetKey(MaskColor, maskIndex_);
+  if (maskMode_ == ReaderMaskMode::mmColor) mask_->SetKey(MaskColor, maskIndex_);
   ReadBody();
 
   if (descriptionFromFile_ && alphaRule_.Apply(*destination_, depth)) mask_->MarkAgain();
@@ -56,7 +56,7 @@ void DibReader::ReadBody() {
   ScopeExit endBody([this] { EndBody(); });
   if (!progress_.Continue()) return;
 
-  maskKeyDue_ = maskMode_ == mmAuto;
+  maskKeyDue_ = maskMode_ == ReaderMaskMode::mmAuto;
   const int height = static_cast<int>(header_.Height);
   for (int row = height - 1; row >= 0; --row) {
     if (row < height - 1 && !progress_.Continue()) return;

@@ -68,7 +68,7 @@ private:
   // The automatic mask takes its key from the first pixel decoded.
   void TakeMaskKey(const Rgba16& color, int32_t index);
 
-  ReaderMaskMode maskMode_ = mmNone;
+  ReaderMaskMode maskMode_ = ReaderMaskMode::mmNone;
   int32_t maskIndex_ = 0;
   bool descriptionFromFile_ = false;
   DibReadProgress progress_;

@@ -147,7 +147,7 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
   CheckJpegImageSize(info.output_width, info.output_height);
 
   bool continueFlag = true;
-  ReportProgress(phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
+  ReportProgress(ProgressPhase::phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
   if (!continueFlag) return;
 
   const J_COLOR_SPACE directSpace = DirectOutputSpace(image, kind);
@@ -163,7 +163,7 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
       ReadPassOfRows(session, row.data(), store);
   }
   session.Guard([&] { jpeg_finish_decompress(&info); });
-  ReportProgress(phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
+  ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
 }
 
 Point JpegReader::PeekImageSize(Stream& stream) {

@@ -36,7 +36,7 @@ void JpegWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   JpegCompression compression(target, settings);
 
   bool continueFlag = true;
-  ReportProgress(phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
+  ReportProgress(ProgressPhase::phaseStarting, 0, false, Rect{}, std::string(), continueFlag);
   if (!continueFlag) return;
 
   compression.Start();
@@ -49,7 +49,7 @@ void JpegWriter::InternalWrite(Stream& stream, AbstractImage& image) {
     }
   }
   compression.Finish();
-  ReportProgress(phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
+  ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
 
   if (own) stream.CopyFrom(*own, 0);
 }

@@ -57,16 +57,16 @@ void EmitSignature(Stream& stream) { stream.WriteBuffer(PngSignature.data(), Png
 void EmitHeaderChunk(Stream& stream, const PngHeader& header) {
   std::array<uint8_t, png_header::kLength> data{};
   EncodeHeader(header, data.data());
-  EmitChunk(stream, ckIHDR, data.data(), static_cast<uint32_t>(data.size()));
+  EmitChunk(stream, PngChunkKind::ckIHDR, data.data(), static_cast<uint32_t>(data.size()));
 }
 
 void EmitChunk(Stream& stream, const PngChunk& chunk) {
-  if (chunk.Kind == ckUnknown && !HasCode(chunk.Code)) throw PNGImageException("Doesn't have a chunktype to write");
+  if (chunk.Kind == PngChunkKind::ckUnknown && !HasCode(chunk.Code)) throw PNGImageException("Doesn't have a chunktype to write");
   WriteChunk(stream, chunk.Code, chunk.Data.data(), chunk.Length);
 }
 
 void EmitChunk(Stream& stream, PngChunkKind kind, const uint8_t* data, uint32_t length) {
-  if (kind == ckUnknown) throw PNGImageException("Doesn't have a chunktype to write");
+  if (kind == PngChunkKind::ckUnknown) throw PNGImageException("Doesn't have a chunktype to write");
   WriteChunk(stream, PngChunkNames[static_cast<size_t>(kind)], data, length);
 }
 

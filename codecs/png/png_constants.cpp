@@ -37,7 +37,7 @@ void PngChunk::Resize(uint32_t length) {
 
 void PngChunk::SetKind(PngChunkKind kind) {
   Kind = kind;
-  if (kind != ckUnknown) Code = PngChunkNames[static_cast<size_t>(kind)];
+  if (kind != PngChunkKind::ckUnknown) Code = PngChunkNames[static_cast<size_t>(kind)];
 }
 
 PngHeader DecodeHeader(const uint8_t* bytes) {

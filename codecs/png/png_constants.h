@@ -20,9 +20,8 @@ enum class PngChunkKind : uint8_t {
   ckIDAT, cktIME, cksCAL, cktEXt, ckzTXt, ckIEND, cksRGB, ckiCCP, ckiTXt, cksPLT,
   ckUnknown
 };
-using enum PngChunkKind;
 
-inline constexpr size_t kPngKnownChunkCount = static_cast<size_t>(ckUnknown);
+inline constexpr size_t kPngKnownChunkCount = static_cast<size_t>(PngChunkKind::ckUnknown);
 extern const std::array<PngChunkCode, kPngKnownChunkCount> PngChunkNames;
 
 PngChunkKind ChunkKindOf(const PngChunkCode& code);
@@ -34,7 +33,7 @@ struct PngChunk {
   uint32_t Crc = 0;
   PngChunkCode Code{};
   std::vector<uint8_t> Data;
-  PngChunkKind Kind = ckUnknown;
+  PngChunkKind Kind = PngChunkKind::ckUnknown;
 
   // Makes room for length bytes (keeping nothing) and records the length.
   void Resize(uint32_t length);

@@ -19,15 +19,15 @@ void PngImageDataStream::SkipToEnd() {
 bool PngImageDataStream::ReachImageData() {
   while (!ended_) {
     const PngChunk& chunk = chunks_.Current();
-    if (chunk.Kind == ckIEND) {
+    if (chunk.Kind == PngChunkKind::ckIEND) {
       chunks_.Finish();
       ended_ = true;
       break;
     }
-    if (chunk.Kind == ckIDAT && chunks_.DataLeft() > 0) return true;
+    if (chunk.Kind == PngChunkKind::ckIDAT && chunks_.DataLeft() > 0) return true;
     chunks_.Next();
-    if (chunk.Kind == ckIHDR) RaiseSecondHeader();
-    if (chunk.Kind != ckIDAT && chunk.Kind != ckIEND && chunk.Kind != ckPLTE && chunk.Kind != cktRNS)
+    if (chunk.Kind == PngChunkKind::ckIHDR) RaiseSecondHeader();
+    if (chunk.Kind != PngChunkKind::ckIDAT && chunk.Kind != PngChunkKind::ckIEND && chunk.Kind != PngChunkKind::ckPLTE && chunk.Kind != PngChunkKind::cktRNS)
       CheckUnknownChunk(chunk.Code);
   }
   return false;

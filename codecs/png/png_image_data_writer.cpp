@@ -41,7 +41,7 @@ PngImageDataWriter::PngImageDataWriter(Stream& stream, uint32_t rows, size_t row
       current_(rowLength, 0),
       previous_(rowLength, 0),
       filtered_(rowLength + 1, 0),
-      chunk_(WithRoomFor(stream, MostImageDataBytes(rows, rowLength)), ckIDAT),
+      chunk_(WithRoomFor(stream, MostImageDataBytes(rows, rowLength)), PngChunkKind::ckIDAT),
       deflater_(chunk_, level, strategy) {}
 
 void PngImageDataWriter::CompressRow(uint8_t filter) {

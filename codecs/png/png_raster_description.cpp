@@ -10,7 +10,7 @@ RawImageDescription PngRasterDescription(const PngHeader& header, bool hasTransp
   const uint8_t depth = header.BitDepth;
 
   RawImageDescription d = WithSize(Desc32BGRA, header.Width, header.Height);
-  if (gray) d.Format = fmtGray;
+  if (gray) d.Format = RawImageFormat::fmtGray;
   if (!alpha) d.AlphaBits = 0;
   if ((header.ColorType & kColorTypePaletteBit) != 0) return d;
 

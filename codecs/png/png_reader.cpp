@@ -119,18 +119,18 @@ void PngReader::StartImageData() {
 
 void PngReader::DispatchChunk(AbstractImage& image) {
   switch (chunks_->Current().Kind) {
-    case ckIHDR:
+    case PngChunkKind::ckIHDR:
       RaiseSecondHeader();
-    case ckPLTE:
+    case PngChunkKind::ckPLTE:
       ApplyPalette(image);
       break;
-    case cktRNS:
+    case PngChunkKind::cktRNS:
       ApplyTransparency();
       break;
-    case ckIDAT:
+    case PngChunkKind::ckIDAT:
       NoteImageDataStart();
       break;
-    case ckIEND:
+    case PngChunkKind::ckIEND:
       NoteImageDataStart();
       endReached_ = true;
       break;

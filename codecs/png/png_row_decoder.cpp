@@ -37,16 +37,16 @@ void PngRowDecoder::ReadChunksBeforeImageData() {
   for (;;) {
     chunks_.Next();
     switch (chunks_.Current().Kind) {
-      case ckIHDR:
+      case PngChunkKind::ckIHDR:
         RaiseSecondHeader();
-      case ckPLTE:
+      case PngChunkKind::ckPLTE:
         colorChunks_.ReadPalette(palette_, chunks_.Current().Length, chunks_.Hold());
         break;
-      case cktRNS:
+      case PngChunkKind::cktRNS:
         colorChunks_.ReadTransparency(palette_, chunks_.Current().Length, chunks_.Hold());
         break;
-      case ckIDAT:
-      case ckIEND:
+      case PngChunkKind::ckIDAT:
+      case PngChunkKind::ckIEND:
         return;
       default:
         CheckUnknownChunk(chunks_.Current().Code);

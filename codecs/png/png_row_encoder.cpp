@@ -81,7 +81,7 @@ void PngRowEncoder::Finish() {
   }
   data_->Finish();
   data_.reset();
-  EmitChunk(*out_, ckIEND, nullptr, 0);
+  EmitChunk(*out_, PngChunkKind::ckIEND, nullptr, 0);
 }
 
 }  // namespace talvik

@@ -95,7 +95,7 @@ void PngWriter::EmitPalette(Stream& stream) {
     out[1] = High(color.green);
     out[2] = High(color.blue);
   }
-  EmitCurrentChunk(stream, ckPLTE, chunk_.Length);
+  EmitCurrentChunk(stream, PngChunkKind::ckPLTE, chunk_.Length);
 }
 
 void PngWriter::EmitTransparency(Stream& stream) {
@@ -124,7 +124,7 @@ void PngWriter::EmitTransparency(Stream& stream) {
     default:
       throw PNGImageException("tRNS chunk forbidden for full alpha channels");
   }
-  EmitCurrentChunk(stream, cktRNS, chunk_.Length);
+  EmitCurrentChunk(stream, PngChunkKind::cktRNS, chunk_.Length);
 }
 
 uint8_t PngWriter::ChooseRowFilter(const uint8_t* current, const uint8_t* previous, size_t length) {
@@ -167,6 +167,6 @@ void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
   data.Finish();
 }
 
-void PngWriter::EmitEnd(Stream& stream) { EmitCurrentChunk(stream, ckIEND, 0); }
+void PngWriter::EmitEnd(Stream& stream) { EmitCurrentChunk(stream, PngChunkKind::ckIEND, 0); }
 
 }  // namespace talvik

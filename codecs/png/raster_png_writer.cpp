@@ -13,7 +13,7 @@ constexpr uint8_t kMaxByteChannel = 8;
 void RasterPngWriter::Initialize(RasterImage& store) {
   const RawImageDescription& d = store.DataDescription();
   AlphaOutput = d.AlphaBits != 0;
-  GrayOutput = d.Format == fmtGray;
+  GrayOutput = d.Format == RawImageFormat::fmtGray;
   PaletteOutput = d.Depth <= kMaxIndexedDepth;
   // Only the colour channels decide the sample width; alpha follows them.
   WordSamples = d.RedBits > kMaxByteChannel || d.GreenBits > kMaxByteChannel || d.BlueBits > kMaxByteChannel;

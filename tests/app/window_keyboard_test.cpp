@@ -42,7 +42,7 @@ protected:
 
 TEST_F(KeyboardTest, TabStopsOnceInEachRadioGroupWhereArrowsChangeTheChoice) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
   ChooseFolder(folder);
   ASSERT_EQ(form->ListBox1->count(), 1);
 

@@ -30,7 +30,7 @@ class SaveTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
-    WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 20, 10, pf24bit);
+    WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 20, 10, PixelFormat::pf24bit);
   }
   void SaveAll() {
     form->RadioGroup2->SetItemIndex(1);
@@ -64,7 +64,7 @@ TEST_F(SaveTest, ZeroSizeCopiesTheSourceOneToOne) {
   form->Button2->click();
   Picture result = Load(output.Path() / "holiday.png");
   Picture source = Load(sources.Path() / "holiday.png");
-  EXPECT_EQ(result.GetBitmap().GetPixelFormat(), pf24bit);
+  EXPECT_EQ(result.GetBitmap().GetPixelFormat(), PixelFormat::pf24bit);
   ASSERT_EQ(result.Width(), 20);
   ASSERT_EQ(result.Height(), 10);
   for (int y = 0; y < 10; ++y)
@@ -73,9 +73,9 @@ TEST_F(SaveTest, ZeroSizeCopiesTheSourceOneToOne) {
 }
 
 TEST_F(SaveTest, NewNameTakesTheSourceDigits) {
-  WriteImageFile(sources.Path() / "IMG_0042.png", FileType::Png, 3, 3, pf24bit);
-  WriteImageFile(sources.Path() / "IMG_0043.png", FileType::Png, 3, 3, pf24bit);
-  WriteImageFile(sources.Path() / "a.png", FileType::Png, 3, 3, pf24bit);
+  WriteImageFile(sources.Path() / "IMG_0042.png", FileType::Png, 3, 3, PixelFormat::pf24bit);
+  WriteImageFile(sources.Path() / "IMG_0043.png", FileType::Png, 3, 3, PixelFormat::pf24bit);
+  WriteImageFile(sources.Path() / "a.png", FileType::Png, 3, 3, PixelFormat::pf24bit);
   ChooseFolder(sources);
   form->Edit3->setText("trip");
   SaveAll();
@@ -121,7 +121,7 @@ TEST_F(SaveTest, UnwritableOutputFolderReportsTheFileName) {
 }
 
 TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
-  WriteImageFile(sources.Path() / "pic.bmp", FileType::Bmp, 6, 4, pf24bit);
+  WriteImageFile(sources.Path() / "pic.bmp", FileType::Bmp, 6, 4, PixelFormat::pf24bit);
   form->RadioGroup1->SetItemIndex(0);
   ChooseFolder(sources);
   Select(0);
@@ -132,13 +132,13 @@ TEST_F(SaveTest, ResultsTakeTheListedTypeAndTheChosenDepth) {
   Picture result = Load(output.Path() / "pic.bmp");
   EXPECT_EQ(result.Width(), 3);
   EXPECT_EQ(result.Height(), 2);
-  EXPECT_EQ(result.GetBitmap().GetPixelFormat(), pf32bit);
+  EXPECT_EQ(result.GetBitmap().GetPixelFormat(), PixelFormat::pf32bit);
 }
 
 TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
   const fs::path folder = sources.Path() / PathFromUtf8("képek őű");
   fs::create_directory(folder);
-  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), FileType::Png, 6, 4, pf24bit);
+  WriteImageFile(folder / PathFromUtf8("árvíztűrő tükörfúrógép.png"), FileType::Png, 6, 4, PixelFormat::pf24bit);
   dialogs.folderAnswers.push_back(QString::fromStdString(Utf8FromPath(folder)));
   form->Button1->click();
   ASSERT_EQ(form->ListBox1->count(), 1);
@@ -153,7 +153,7 @@ TEST_F(SaveTest, HungarianFolderAndFileNamesAreListedShownAndSaved) {
 }
 
 TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
-  WriteImageFile(sources.Path() / "PHOTO.JPG", FileType::Jpeg, 8, 8, pf24bit);
+  WriteImageFile(sources.Path() / "PHOTO.JPG", FileType::Jpeg, 8, 8, PixelFormat::pf24bit);
   form->RadioGroup1->SetItemIndex(1);
   ChooseFolder(sources);
   ASSERT_EQ(form->ListBox1->count(), 1);

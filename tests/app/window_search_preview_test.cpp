@@ -43,7 +43,7 @@ TEST_F(WindowTest, SearchListsTheFilesOfTheChosenTypeInTheFolderOnly) {
 
 TEST_F(WindowTest, CancelAfterASearchKeepsListPreviewAndFolder) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "kép.png", FileType::Png, 10, 10, pf24bit);
+  WriteImageFile(folder.Path() / "kép.png", FileType::Png, 10, 10, PixelFormat::pf24bit);
   ChooseFolder(folder);
   Select(0);
   form->ListBox1Click();
@@ -74,8 +74,8 @@ void ExpectShownByCentreSampling(ImageView& view) {
 
 TEST_F(WindowTest, PreviewScalesToTheAreaFromTheTopLeft) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "wide.png", FileType::Png, 100, 50, pf24bit);
-  WriteImageFile(folder.Path() / "TALL.PNG", FileType::Png, 1000, 2000, pf24bit);
+  WriteImageFile(folder.Path() / "wide.png", FileType::Png, 100, 50, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "TALL.PNG", FileType::Png, 1000, 2000, PixelFormat::pf24bit);
   ChooseFolder(folder);
   for (int row = 0; row < form->ListBox1->count(); ++row) {
     Select(row);
@@ -118,7 +118,7 @@ TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
 TEST(SampledImage, AnImageThatCannotBeMadeIsNull) {
   PngGraphic picture;
   picture.SetSize(1, 1);
-  picture.SetPixelFormat(pf24bit);
+  picture.SetPixelFormat(PixelFormat::pf24bit);
   const QSize tooWide(70'000'000, 1);
   EXPECT_TRUE(SampledImage(picture.Raster(), tooWide, tooWide).isNull());
   EXPECT_EQ(SampledImage(picture.Raster(), tooWide, QSize(384, 1)).size(), QSize(384, 1));
@@ -126,8 +126,8 @@ TEST(SampledImage, AnImageThatCannotBeMadeIsNull) {
 
 TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
-  WriteImageFile(folder.Path() / "b.png", FileType::Png, 8, 2, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "b.png", FileType::Png, 8, 2, PixelFormat::pf24bit);
   ChooseFolder(folder);
   form->show();
   form->ListBox1->setFocus();
@@ -138,7 +138,7 @@ TEST_F(WindowTest, KeyboardSelectionShowsThePreviewToo) {
 
 TEST_F(WindowTest, VanishedFileKeepsThePreviewAndBrokenFileReportsTheReader) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
   folder.Write("b.png", "this is not a PNG file");
   folder.Write("c.png", "x");
   ChooseFolder(folder);
@@ -162,8 +162,8 @@ TEST_F(WindowTest, VanishedFileKeepsThePreviewAndBrokenFileReportsTheReader) {
 
 TEST_F(WindowTest, TypeChangeClearsListAndPreview) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
-  WriteImageFile(folder.Path() / "a.bmp", FileType::Bmp, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "a.bmp", FileType::Bmp, 4, 4, PixelFormat::pf24bit);
   ChooseFolder(folder);
   Select(0);
   form->ListBox1Click();

@@ -43,7 +43,7 @@ protected:
     for (int i = 0; i < count; ++i) {
       const FileType type = i % 3 == 0 ? FileType::Bmp : FileType::Png;
       WriteImageFile(sources.Path() / ("p" + std::to_string(i) + "." + ExtensionForType(type)), type, side + i,
-                     side * 2 / 3 + i, pf24bit);
+                     side * 2 / 3 + i, PixelFormat::pf24bit);
     }
   }
 

@@ -42,7 +42,7 @@ std::map<std::string, std::string> TreeContents(const fs::path& folder) {
 
 void WritePicture(const fs::path& path, FileType type, int width, int height) {
   fs::create_directories(path.parent_path());
-  WriteImageFile(path, type, width, height, pf24bit);
+  WriteImageFile(path, type, width, height, PixelFormat::pf24bit);
 }
 
 TEST(InputList, EntriesOfLinesAndOfNulSeparatedLists) {

@@ -71,7 +71,7 @@ Result RunProgram(const std::string& arguments) {
 
 TEST(BatchProgram, ExitCodesAndTexts) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
   const std::string out = Quoted(folder.Text() + "/out");
   const std::string a = Quoted(folder.Text() + "/a.png");
 
@@ -101,7 +101,7 @@ TEST(BatchProgram, HungarianNamesOnBothSidesOfTheCommandLine) {
   const std::string sources = folder.Text() + "/forrás képek ÁÉÍÓÖŐÚÜŰ";
   const std::string out = folder.Text() + "/kimenet áéíóöőúüű";
   fs::create_directories(PathFromUtf8(sources));
-  WriteImageFile(PathFromUtf8(sources + "/árvíztűrő tükörfúrógép 7.bmp"), FileType::Bmp, 6, 4, pf24bit);
+  WriteImageFile(PathFromUtf8(sources + "/árvíztűrő tükörfúrógép 7.bmp"), FileType::Bmp, 6, 4, PixelFormat::pf24bit);
   const std::string missing = sources + "/nincs ilyen ő.png";
 
   const Result result = RunProgram("--width 3 --name őszi --out " + Quoted(out) + " " + Quoted(sources) + " " +

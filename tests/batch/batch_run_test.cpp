@@ -46,9 +46,9 @@ std::vector<std::string> SortedEntries(const std::string& folder) {
 class BatchRun : public ::testing::Test {
 protected:
   void SetUp() override {
-    WriteImageFile(sources.Path() / "IMG_0001.png", FileType::Png, 30, 20, pf24bit);
-    WriteImageFile(sources.Path() / ("IMG_0002." + Upper(secondExtension)), secondType, 16, 16, pf24bit);
-    WriteImageFile(sources.Path() / "b.bmp", FileType::Bmp, 9, 7, pf32bit);
+    WriteImageFile(sources.Path() / "IMG_0001.png", FileType::Png, 30, 20, PixelFormat::pf24bit);
+    WriteImageFile(sources.Path() / ("IMG_0002." + Upper(secondExtension)), secondType, 16, 16, PixelFormat::pf24bit);
+    WriteImageFile(sources.Path() / "b.bmp", FileType::Bmp, 9, 7, PixelFormat::pf32bit);
     sources.Write("notes.txt", "not an image");
     sources.Write("sub/c.png", "in a subfolder");
   }
@@ -77,7 +77,7 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
   if (FormatNamed("JPEG") == nullptr) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder sources;
   for (const char* name : {"IMG_0003.jpeg", "IMG_0004.JPE", "scan.jfif", "IMG_0005.Jpg"})
-    WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, pf24bit);
+    WriteImageFile(sources.Path() / name, FileType::Jpeg, 4, 4, PixelFormat::pf24bit);
   const std::string separator(1, NativeSeparator());
   EXPECT_EQ(SortedEntries(sources.Text()), (std::vector<std::string>{separator + "IMG_0003.jpe", separator + "IMG_0004.JPE",
                                                                    separator + "IMG_0005.Jpg", separator + "scan.jfi"}));
@@ -179,7 +179,7 @@ TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
   // Twelve sources of different sizes whose names carry no digits.
   for (int i = 0; i < 12; ++i)
     WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), FileType::Png, 20 + i,
-                   10 + i, pf32bit);
+                   10 + i, PixelFormat::pf32bit);
   BatchOptions options;
   options.width = "13";
   options.height = "0";

@@ -115,7 +115,7 @@ class JournaledRun : public ::testing::Test {
 protected:
   void SetUp() override {
     for (const char* name : {"a.png", "b.png", "c.bmp"})
-      WriteImageFile(sources.Path() / name, name[2] == 'p' ? FileType::Png : FileType::Bmp, 10, 6, pf24bit);
+      WriteImageFile(sources.Path() / name, name[2] == 'p' ? FileType::Png : FileType::Bmp, 10, 6, PixelFormat::pf24bit);
     options.inputs = {sources.Text(), Utf8FromPath(sources.Path() / "missing.png")};
     options.outputFolder = Utf8FromPath(output.Path());
     options.journal = Utf8FromPath(output.Path() / "journal");

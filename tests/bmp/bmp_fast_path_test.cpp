@@ -63,7 +63,7 @@ StoredRaster ReadInto(const RawImageDescription& layout, const std::vector<uint8
   image.SetDescription(layout);
   MemoryStream stream = StreamOf(file);
   BmpReader reader;
-  reader.SetMaskMode(mmAuto);
+  reader.SetMaskMode(ReaderMaskMode::mmAuto);
   reader.ReadImage(&stream, image);
   return StoredBytes(image);
 }

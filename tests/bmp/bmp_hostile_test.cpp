@@ -63,12 +63,12 @@ std::vector<SeedFile> SeedFiles() {
 void ReadOrRefuse(const std::vector<uint8_t>& bytes) {
   RasterImage image;
   try {
-    ReadBmp(bytes, image, mmAuto);
+    ReadBmp(bytes, image, ReaderMaskMode::mmAuto);
   } catch (const ImageException&) {
   }
   MemoryStream stream = StreamOf(bytes);
   BmpReader reader;
-  reader.SetMaskMode(mmColor);
+  reader.SetMaskMode(ReaderMaskMode::mmColor);
   RasterImage given;
   given.SetDescription(Desc24BGRMasked);
   try {
@@ -92,7 +92,7 @@ class BmpHostile : public ::testing::TestWithParam<SeedFile> {};
 TEST_P(BmpHostile, EveryPrefixDecodesOrIsRefused) {
   const std::vector<uint8_t>& bytes = GetParam().bytes;
   RasterImage whole;
-  ASSERT_NO_THROW(ReadBmp(bytes, whole, mmAuto));
+  ASSERT_NO_THROW(ReadBmp(bytes, whole, ReaderMaskMode::mmAuto));
   for (size_t size = 0; size < bytes.size(); ++size)
     ReadOrRefuse(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
 }

@@ -23,10 +23,10 @@ StoredRaster StoredBytes(const RasterImage& image) { return {RasterBytes(image),
 
 RawImageDescription Rgba64Description() {
   RawImageDescription d;
-  d.Format = fmtRGBA;
+  d.Format = RawImageFormat::fmtRGBA;
   d.Depth = 64;
   d.BitsPerPixel = 64;
-  d.LineEnd = endDWord;
+  d.LineEnd = RawImageLineEnd::endDWord;
   d.RedBits = d.GreenBits = d.BlueBits = d.AlphaBits = 16;
   d.RedShift = 0;
   d.GreenShift = 16;

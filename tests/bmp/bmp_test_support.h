@@ -15,7 +15,7 @@
 namespace talvik::testing {
 
 // Reads the way the platform does: layout from the file, the given mask mode.
-void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode = mmAuto);
+void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, ReaderMaskMode mode = ReaderMaskMode::mmAuto);
 // The same with a reader the caller has set up; the file chooses the layout.
 void ReadBmp(const std::vector<uint8_t>& bytes, RasterImage& image, BmpReader& reader);
 

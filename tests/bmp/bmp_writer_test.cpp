@@ -178,10 +178,10 @@ TEST(BmpWriterPalette, OneBitStoreSavesWithItsOwnDepth) {
 
 TEST(BmpWriterPalette, EightBitGrayStoreSavesWithItsOwnDepth) {
   RawImageDescription gray;
-  gray.Format = fmtGray;
+  gray.Format = RawImageFormat::fmtGray;
   gray.Depth = 8;
   gray.BitsPerPixel = 8;
-  gray.LineEnd = endDWord;
+  gray.LineEnd = RawImageLineEnd::endDWord;
   gray.RedBits = 8;
   RasterImage image;
   Filled(image, gray, 16, 16, [](int x, int y) {
@@ -409,8 +409,8 @@ TEST(BmpWriterProgress, PercentRisesToAtMostOneHundred) {
     };
     MemoryStream stream;
     writer.WriteImage(&stream, &image);
-    EXPECT_EQ(phases.front(), phaseStarting);
-    EXPECT_EQ(phases.back(), phaseEnding);
+    EXPECT_EQ(phases.front(), ProgressPhase::phaseStarting);
+    EXPECT_EQ(phases.back(), ProgressPhase::phaseEnding);
     EXPECT_EQ(percents.back(), 100);
     for (size_t i = 1; i < percents.size(); ++i) {
       EXPECT_LE(percents[i], 100) << "height " << height;
@@ -426,8 +426,8 @@ TEST(BmpWriterProgress, StoppingMidwayLeavesThePartialFileWithoutError) {
   int running = 0;
   bool ended = false;
   writer.OnProgress = [&](const void*, ProgressPhase phase, uint8_t, bool, const Rect&, const std::string&, bool& go) {
-    if (phase == phaseRunning && ++running == 10) go = false;
-    if (phase == phaseEnding) ended = true;
+    if (phase == ProgressPhase::phaseRunning && ++running == 10) go = false;
+    if (phase == ProgressPhase::phaseEnding) ended = true;
   };
   MemoryStream stream;
   writer.WriteImage(&stream, &image);

@@ -205,7 +205,7 @@ TEST_P(ReaderFormat, DecodesExactColors) {
 TEST_P(ReaderFormat, StoresTheSameBytesAsPerPixelWrites) {
   const FormatCase& c = GetParam();
   RasterImage image;
-  ReadBmp(c.file.Bytes(), image, mmAuto);
+  ReadBmp(c.file.Bytes(), image, ReaderMaskMode::mmAuto);
   const RawImageDescription& d = image.DataDescription();
   EXPECT_EQ(d.Depth, c.depth);
   EXPECT_EQ(d.AlphaBits, c.alphaBits);
@@ -213,7 +213,7 @@ TEST_P(ReaderFormat, StoresTheSameBytesAsPerPixelWrites) {
 
   const StoredRaster slow = WithFastPathsOff([&] {
     RasterImage perPixel;
-    ReadBmp(c.file.Bytes(), perPixel, mmAuto);
+    ReadBmp(c.file.Bytes(), perPixel, ReaderMaskMode::mmAuto);
     return StoredBytes(perPixel);
   });
   const StoredRaster fast = StoredBytes(image);
@@ -239,7 +239,7 @@ TEST_P(ReaderFormat, StoresTheSameBytesAsPerPixelWrites) {
 TEST_P(ReaderFormat, LayoutKeepsEveryDecodedColour) {
   const FormatCase& c = GetParam();
   RasterImage image;
-  ReadBmp(c.file.Bytes(), image, mmNone);
+  ReadBmp(c.file.Bytes(), image, ReaderMaskMode::mmNone);
   const bool alpha = image.DataDescription().AlphaBits > 0;
   for (int y = 0; y < image.Height(); ++y)
     for (int x = 0; x < image.Width(); ++x) {

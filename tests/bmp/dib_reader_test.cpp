@@ -76,14 +76,14 @@ void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.name; }
 std::vector<MaskCase> MaskCases() {
   const Rgba16 red = Rgb8(255, 0, 0);
   return {
-      {"AutoMasksEveryPixelOfTheBottomLeftColor", WhiteCornerFile, mmAuto, {}, {}, true, {}, {},
+      {"AutoMasksEveryPixelOfTheBottomLeftColor", WhiteCornerFile, ReaderMaskMode::mmAuto, {}, {}, true, {}, {},
        {false, true, false, true, false, true}},
-      {"NoneWritesNoMaskBit", WhiteCornerFile, mmNone, {}, {}, false, {}, {}, std::vector<bool>(6, false)},
-      {"ColorModeUsesTheGivenColor", WhiteCornerFile, mmColor, red, {}, {}, {}, {},
+      {"NoneWritesNoMaskBit", WhiteCornerFile, ReaderMaskMode::mmNone, {}, {}, false, {}, {}, std::vector<bool>(6, false)},
+      {"ColorModeUsesTheGivenColor", WhiteCornerFile, ReaderMaskMode::mmColor, red, {}, {}, {}, {},
        {true, false, false, false, true, false}},
-      {"AutoComparesIndexesOfPaletteFiles", DuplicateRedFile, mmAuto, {}, {}, {}, 0, red, {true, false, false}},
-      {"ColorModeComparesColorsOfPaletteFiles", DuplicateRedFile, mmColor, red, {}, {}, {}, {}, {true, true, false}},
-      {"AutoOnDirectColorFilesHasNoIndex", WhiteCornerFile, mmAuto, {}, Desc24BGRMasked, {}, -1, ColorWhite, {}},
+      {"AutoComparesIndexesOfPaletteFiles", DuplicateRedFile, ReaderMaskMode::mmAuto, {}, {}, {}, 0, red, {true, false, false}},
+      {"ColorModeComparesColorsOfPaletteFiles", DuplicateRedFile, ReaderMaskMode::mmColor, red, {}, {}, {}, {}, {true, true, false}},
+      {"AutoOnDirectColorFilesHasNoIndex", WhiteCornerFile, ReaderMaskMode::mmAuto, {}, Desc24BGRMasked, {}, -1, ColorWhite, {}},
   };
 }
 
@@ -123,7 +123,7 @@ TEST(DibReaderAlpha, AllZeroAlphaReadsOpaqueAndKeepsTheMask) {
   BmpFixture f = Rgb24File(2, 1, Lines({{1, 2, 3, 0, 4, 5, 6, 0}}));
   f.bitCount = 32;
   BmpReader reader;
-  reader.SetMaskMode(mmAuto);
+  reader.SetMaskMode(ReaderMaskMode::mmAuto);
   RasterImage image;
   ReadBmp(f.Bytes(), image, reader);
   EXPECT_TRUE(reader.AlphaAllZero());
@@ -187,7 +187,7 @@ TEST(DibReaderPalette, OneBitFilesKeepBothColours) {
     RasterImage image;
     ReadBmp(PaletteFile(1, 0, 2, 1, c.palette, Lines({{0b01000000}})).Bytes(), image);
     const RawImageDescription& d = image.DataDescription();
-    EXPECT_EQ(d.Format, c.grayLayout ? fmtGray : fmtRGBA);
+    EXPECT_EQ(d.Format, c.grayLayout ? RawImageFormat::fmtGray : RawImageFormat::fmtRGBA);
     EXPECT_EQ(d.Depth, c.grayLayout ? 1 : 24);
     for (int x = 0; x < 2; ++x) {
       const uint32_t rgb = c.palette[static_cast<size_t>(x == 0 ? 0 : 1)];
@@ -354,7 +354,7 @@ TEST(DibReaderWideLines, EveryPieceOfALineKeepsItsPixels) {
     const std::vector<uint8_t> bytes = c.file.Bytes();
     const DecodedImage exact = DecodeExactly(bytes);
     RasterImage image;
-    ReadBmp(bytes, image, mmAuto);
+    ReadBmp(bytes, image, ReaderMaskMode::mmAuto);
     const bool alpha = image.DataDescription().AlphaBits > 0;
     const Rgba16 key = c.colour(0, 0);
     int failures = 0;
@@ -444,7 +444,7 @@ TEST_P(DibReaderError, RaisesItsMessageBeforeTouchingTheImage) {
   const ErrorCase& c = GetParam();
   MemoryStream stream = StreamOf(c.bytes);
   BmpReader reader;
-  reader.SetMaskMode(mmAuto);
+  reader.SetMaskMode(ReaderMaskMode::mmAuto);
   reader.SetDescriptionFromFile(true);
   RasterImage image;
   try {
@@ -453,7 +453,7 @@ TEST_P(DibReaderError, RaisesItsMessageBeforeTouchingTheImage) {
   } catch (const ImageException& e) {
     EXPECT_EQ(e.Message(), c.message);
   }
-  EXPECT_EQ(image.DataDescription().Format, fmtNone);
+  EXPECT_EQ(image.DataDescription().Format, RawImageFormat::fmtNone);
   EXPECT_EQ(image.Raw().Data, nullptr);
 }
 
@@ -500,16 +500,16 @@ TEST(DibReaderProgress, ReportsEveryLine) {
   RasterImage image;
   reader.ReadImage(&stream, image);
   ASSERT_EQ(events.size(), 6u);
-  EXPECT_EQ(events[0].phase, phaseStarting);
+  EXPECT_EQ(events[0].phase, ProgressPhase::phaseStarting);
   const int percents[] = {25, 50, 75, 100};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(events[1 + i].phase, phaseRunning);
+    EXPECT_EQ(events[1 + i].phase, ProgressPhase::phaseRunning);
     EXPECT_EQ(events[1 + i].percent, percents[i]);
     EXPECT_EQ(events[1 + i].rect.right, 1);
     EXPECT_EQ(events[1 + i].rect.bottom, i);
     EXPECT_EQ(events[1 + i].message, "reading BMP pixels");
   }
-  EXPECT_EQ(events[5].phase, phaseEnding);
+  EXPECT_EQ(events[5].phase, ProgressPhase::phaseEnding);
   EXPECT_EQ(events[5].percent, 100);
 }
 
@@ -522,8 +522,8 @@ TEST(DibReaderProgress, ClearingContinueStopsAfterTheLineWithoutError) {
   bool ended = false;
   reader.OnProgress = [&](const void*, ProgressPhase phase, uint8_t, bool, const Rect&, const std::string&,
                           bool& continueFlag) {
-    if (phase == phaseRunning && ++running == 1) continueFlag = false;
-    if (phase == phaseEnding) ended = true;
+    if (phase == ProgressPhase::phaseRunning && ++running == 1) continueFlag = false;
+    if (phase == ProgressPhase::phaseEnding) ended = true;
   };
   RasterImage image;
   reader.ReadImage(&stream, image);

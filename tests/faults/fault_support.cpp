@@ -28,9 +28,9 @@ FolderContent ContentOf(const fs::path& folder) {
 }
 
 SourceFolder::SourceFolder() {
-  WriteImageFile(Path() / "holiday.bmp", FileType::Bmp, kSourceWidth, kSourceHeight, pf24bit);
-  WriteImageFile(Path() / "holiday.png", FileType::Png, kSourceWidth, kSourceHeight, pf32bit);
-  if (FormatNamed("JPEG") != nullptr) WriteImageFile(Path() / "holiday.jpg", FileType::Jpeg, kSourceWidth, kSourceHeight, pf24bit);
+  WriteImageFile(Path() / "holiday.bmp", FileType::Bmp, kSourceWidth, kSourceHeight, PixelFormat::pf24bit);
+  WriteImageFile(Path() / "holiday.png", FileType::Png, kSourceWidth, kSourceHeight, PixelFormat::pf32bit);
+  if (FormatNamed("JPEG") != nullptr) WriteImageFile(Path() / "holiday.jpg", FileType::Jpeg, kSourceWidth, kSourceHeight, PixelFormat::pf24bit);
 }
 
 ResizeRequest SourceFolder::Request(const std::string& name, FileType outputType) const {

@@ -42,8 +42,8 @@ class WindowFault : public WindowTest {};
 
 TEST_F(WindowFault, OutputFolderRemovedDuringARun) {
   TempFolder sources;
-  WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 30, 20, pf24bit);
-  WriteImageFile(sources.Path() / "trip.png", FileType::Png, 30, 20, pf32bit);
+  WriteImageFile(sources.Path() / "holiday.png", FileType::Png, 30, 20, PixelFormat::pf24bit);
+  WriteImageFile(sources.Path() / "trip.png", FileType::Png, 30, 20, PixelFormat::pf32bit);
   const FolderContent sourcesBefore = ContentOf(sources.Path());
   const fs::path folder = output.Path() / "results";
   fs::create_directory(folder);

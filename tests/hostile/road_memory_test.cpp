@@ -38,9 +38,9 @@ TEST_P(MemoryEstimate, EstimateCoversWhatTheRoadAllocates) {
   if (!AllocationWatchAvailable()) GTEST_SKIP() << "allocations are watched only in sanitizer builds";
   const EstimateCase& c = GetParam();
   TempFolder folder;
-  WriteImageFile(folder.Path() / "photo.png", FileType::Png, 600, 400, pf24bit);
-  WriteImageFile(folder.Path() / "photo.bmp", FileType::Bmp, 600, 400, pf24bit);
-  WriteImageFile(folder.Path() / "dot.png", FileType::Png, 1, 1, pf32bit);
+  WriteImageFile(folder.Path() / "photo.png", FileType::Png, 600, 400, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "photo.bmp", FileType::Bmp, 600, 400, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "dot.png", FileType::Png, 1, 1, PixelFormat::pf32bit);
   const auto write = [&](const char* name, const Bytes& bytes) { folder.Write(name, {bytes.begin(), bytes.end()}); };
   const std::vector<Bytes> sliverRows(50, Bytes(8, 0x40));
   write("sliver.png", PngFile(Ihdr(1, 50, 16, kRgba), {Chunk("IDAT", Zlib(FilteredRows(sliverRows)))}));

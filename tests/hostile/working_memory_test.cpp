@@ -146,12 +146,12 @@ TEST(WorkingMemory, DrawingAndConvertingAWideImageReadRowsInPieces) {
   graphic->LoadFromStream(stream);
   const uint64_t rasterBytes = graphic->Raster().Raw().DataSize;
   RasterImage target;
-  target.SetDescription(DescriptionForPixelFormat(pf24bit, 100, 1));
+  target.SetDescription(DescriptionForPixelFormat(PixelFormat::pf24bit, 100, 1));
   WithFastPathsOff([&] {
     const AllocationPeak drawn =
         WatchAllocations([&] { StretchDraw(target, graphic->Raster(), PartialAlpha::OverBlack); });
     EXPECT_LE(drawn.totalRise, kPieceWorkingBytes);
-    const AllocationPeak converted = WatchAllocations([&] { graphic->SetPixelFormat(pf24bit); });
+    const AllocationPeak converted = WatchAllocations([&] { graphic->SetPixelFormat(PixelFormat::pf24bit); });
     EXPECT_LE(converted.totalRise, rasterBytes + kPieceWorkingBytes);
   });
 }

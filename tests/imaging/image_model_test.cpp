@@ -155,19 +155,19 @@ TEST(ImageHandler, ProgressGoesToTheHandlerOrElseTheImage) {
     ++imageCalls;
   };
   bool keepGoing = true;
-  reader.ReportProgress(phaseStarting, 0, false, Rect{}, "", keepGoing);  // nothing attached
+  reader.ReportProgress(ProgressPhase::phaseStarting, 0, false, Rect{}, "", keepGoing);  // nothing attached
   EXPECT_EQ(imageCalls, 0);
   MemoryStream stream;
   stream.Assign("x", 1);
   struct Reporting : ProbeReader {
     void InternalRead(Stream&, AbstractImage&) override {
       bool go = true;
-      ReportProgress(phaseEnding, 100, false, Rect{}, "", go);
+      ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, "", go);
     }
   } reporting;
   image.OnProgress = [&](const void*, ProgressPhase phase, uint8_t percent, bool, const Rect&, const std::string&,
                          bool&) {
-    EXPECT_EQ(phase, phaseEnding);
+    EXPECT_EQ(phase, ProgressPhase::phaseEnding);
     EXPECT_EQ(percent, 100);
     ++imageCalls;
   };

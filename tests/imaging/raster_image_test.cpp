@@ -112,12 +112,12 @@ TEST(RasterImage, DirectAndGenericAccessorsAgreeOnHighBytes) {
   RawImageDescription padded = WithSize(Desc24BGR, 3, 2);
   padded.BitsPerPixel = 32;
   RawImageDescription msb = WithSize(Desc24BGR, 3, 2);
-  msb.ByteOrder = byteMSBFirst;
+  msb.ByteOrder = RawImageByteOrder::byteMSBFirst;
   const RawImageDescription layouts[] = {WithSize(Desc24BGR, 3, 2), WithSize(Desc32BGRA, 3, 2), alphaFirst, padded,
                                          msb, DeviceDescription(3, 2)};
   for (const RawImageDescription& direct : layouts) {
     RawImageDescription generic = direct;
-    generic.LineOrder = lineBottomUp;
+    generic.LineOrder = RawImageLineOrder::lineBottomUp;
     RasterImage a, b;
     a.SetDescription(direct);
     b.SetDescription(generic);
@@ -154,7 +154,7 @@ TEST(RasterImage, TwentyFourInThirtyTwoLeavesTheUnusedByteAlone) {
 
 TEST(RasterImage, RowPathEqualsPixelPathInEveryLayout) {
   RawImageDescription bottomUp = WithSize(Desc32BGRA, 5, 3);
-  bottomUp.LineOrder = lineBottomUp;
+  bottomUp.LineOrder = RawImageLineOrder::lineBottomUp;
   const RawImageDescription layouts[] = {WithSize(Desc24BGR, 5, 3), WithSize(Desc32BGRA, 5, 3), bottomUp,
                                          ReaderDescriptionForDepth(5, 3, 16), ReaderDescriptionForDepth(5, 3, 1)};
   for (const RawImageDescription& layout : layouts) {

@@ -49,7 +49,7 @@ TEST(RawImageDescription, EqualityIgnoresFieldsThatCannotMatter) {
   EXPECT_FALSE(a == b);
 
   RawImageDescription gray = a;
-  gray.Format = fmtGray;
+  gray.Format = RawImageFormat::fmtGray;
   RawImageDescription gray2 = gray;
   gray2.GreenShift = 1;  // green and blue positions only count for RGBA
   EXPECT_TRUE(gray == gray2);
@@ -58,15 +58,15 @@ TEST(RawImageDescription, EqualityIgnoresFieldsThatCannotMatter) {
 }
 
 TEST(RawImageDescription, BufferSizesFollowLinePadding) {
-  EXPECT_EQ(BytesPerLine(3, 24, endDWord), 12u);
-  EXPECT_EQ(BytesPerLine(1, 1, endWord), 2u);
-  EXPECT_EQ(BytesPerLine(17, 1, endWord), 4u);
-  EXPECT_EQ(BytesPerLine(3, 4, endPacked), 2u);
-  EXPECT_EQ(BufferSize(3, 1, 4, endPacked), 2u);
-  EXPECT_EQ(BufferSize(3, 3, 4, endPacked), 5u);  // 36 bits
+  EXPECT_EQ(BytesPerLine(3, 24, RawImageLineEnd::endDWord), 12u);
+  EXPECT_EQ(BytesPerLine(1, 1, RawImageLineEnd::endWord), 2u);
+  EXPECT_EQ(BytesPerLine(17, 1, RawImageLineEnd::endWord), 4u);
+  EXPECT_EQ(BytesPerLine(3, 4, RawImageLineEnd::endPacked), 2u);
+  EXPECT_EQ(BufferSize(3, 1, 4, RawImageLineEnd::endPacked), 2u);
+  EXPECT_EQ(BufferSize(3, 3, 4, RawImageLineEnd::endPacked), 5u);  // 36 bits
   EXPECT_EQ(DataSizeOf(WithSize(Desc32BGRA, 5, 2)), 40u);
   EXPECT_EQ(MaskSizeOf(WithSize(Desc32BGRAMasked, 5, 2)), 4u);
-  EXPECT_EQ(BufferSize(0xFFFFFFFFu, 0xFFFFFFFFu, 64, endDQWord) > (uint64_t{1} << 60), true);
+  EXPECT_EQ(BufferSize(0xFFFFFFFFu, 0xFFFFFFFFu, 64, RawImageLineEnd::endDQWord) > (uint64_t{1} << 60), true);
 }
 
 struct DepthCase {
@@ -77,9 +77,9 @@ struct DepthCase {
 
 TEST(RawImageDescription, ReaderDescriptionForDepth) {
   const DepthCase cases[] = {
-      {0, fmtRGBA, 32, 32, 8, 16, 8, 8},  {1, fmtGray, 1, 1, 1, 0, 1, 0},   {4, fmtRGBA, 24, 24, 8, 16, 8, 0},
-      {8, fmtRGBA, 24, 24, 8, 16, 8, 0},  {12, fmtRGBA, 15, 16, 5, 10, 5, 0}, {16, fmtRGBA, 16, 16, 5, 11, 6, 0},
-      {24, fmtRGBA, 24, 24, 8, 16, 8, 0}, {32, fmtRGBA, 32, 32, 8, 16, 8, 8},
+      {0, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 8, 8},  {1, RawImageFormat::fmtGray, 1, 1, 1, 0, 1, 0},   {4, RawImageFormat::fmtRGBA, 24, 24, 8, 16, 8, 0},
+      {8, RawImageFormat::fmtRGBA, 24, 24, 8, 16, 8, 0},  {12, RawImageFormat::fmtRGBA, 15, 16, 5, 10, 5, 0}, {16, RawImageFormat::fmtRGBA, 16, 16, 5, 11, 6, 0},
+      {24, RawImageFormat::fmtRGBA, 24, 24, 8, 16, 8, 0}, {32, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 8, 8},
   };
   for (const DepthCase& c : cases) {
     const RawImageDescription d = ReaderDescriptionForDepth(7, 3, c.depth);
@@ -93,7 +93,7 @@ TEST(RawImageDescription, ReaderDescriptionForDepth) {
     EXPECT_EQ(d.AlphaBits, c.alphaBits);
     EXPECT_EQ(d.MaskBitsPerPixel, 1);
     EXPECT_EQ(d.Width, 7u);
-    EXPECT_EQ(d.LineEnd, c.depth == 1 ? endWord : endDWord);
+    EXPECT_EQ(d.LineEnd, c.depth == 1 ? RawImageLineEnd::endWord : RawImageLineEnd::endDWord);
   }
 }
 
@@ -113,13 +113,13 @@ TEST(ChannelRules, SixteenBitLayoutPacksRedAndGreen) {
 
 RawImageDescription WideLayout(uint8_t bitsPerPixel, uint8_t channelBits, RawImageByteOrder order) {
   RawImageDescription d;
-  d.Format = fmtRGBA;
+  d.Format = RawImageFormat::fmtRGBA;
   d.Width = 1;
   d.Height = 1;
   d.Depth = bitsPerPixel;
   d.BitsPerPixel = bitsPerPixel;
   d.ByteOrder = order;
-  d.LineEnd = endByte;
+  d.LineEnd = RawImageLineEnd::endByte;
   d.BlueBits = d.GreenBits = d.RedBits = channelBits;
   d.BlueShift = 0;
   d.GreenShift = channelBits;
@@ -134,21 +134,21 @@ RawImageDescription WideLayout(uint8_t bitsPerPixel, uint8_t channelBits, RawIma
 TEST(ChannelRules, ChannelsLandAtTheirPositionsInsideWidePixels) {
   const Rgba16 color = MakeColor(0x1122, 0x3344, 0x5566, 0x7788);
   // 48-bit RGB with 16-bit channels, little-endian: B, G, R words.
-  EXPECT_EQ(StoreOnePixel(WideLayout(48, 16, byteLSBFirst), color),
+  EXPECT_EQ(StoreOnePixel(WideLayout(48, 16, RawImageByteOrder::byteLSBFirst), color),
             (std::vector<uint8_t>{0x66, 0x55, 0x44, 0x33, 0x22, 0x11}));
   // 64-bit RGBA, big-endian: A, R, G, B words from the first byte.
-  EXPECT_EQ(StoreOnePixel(WideLayout(64, 16, byteMSBFirst), color),
+  EXPECT_EQ(StoreOnePixel(WideLayout(64, 16, RawImageByteOrder::byteMSBFirst), color),
             (std::vector<uint8_t>{0x77, 0x88, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
   // 32-bit pixel of four 8-bit channels, big-endian.
-  EXPECT_EQ(StoreOnePixel(WideLayout(32, 8, byteMSBFirst), color), (std::vector<uint8_t>{0x77, 0x11, 0x33, 0x55}));
+  EXPECT_EQ(StoreOnePixel(WideLayout(32, 8, RawImageByteOrder::byteMSBFirst), color), (std::vector<uint8_t>{0x77, 0x11, 0x33, 0x55}));
   // 16-bit 5-5-5 big-endian.
-  EXPECT_EQ(StoreOnePixel(WideLayout(16, 5, byteMSBFirst), MakeColor(0xFFFF, 0, 0xFFFF)),
+  EXPECT_EQ(StoreOnePixel(WideLayout(16, 5, RawImageByteOrder::byteMSBFirst), MakeColor(0xFFFF, 0, 0xFFFF)),
             (std::vector<uint8_t>{0x7C, 0x1F}));
 }
 
 TEST(ChannelRules, ReadBackWidensAndWritesKeepOtherBits) {
   for (const RawImageDescription& d :
-       {WideLayout(48, 16, byteLSBFirst), WideLayout(64, 16, byteMSBFirst), WideLayout(24, 8, byteMSBFirst)}) {
+       {WideLayout(48, 16, RawImageByteOrder::byteLSBFirst), WideLayout(64, 16, RawImageByteOrder::byteMSBFirst), WideLayout(24, 8, RawImageByteOrder::byteMSBFirst)}) {
     RasterImage image;
     image.SetDescription(d);
     const Rgba16 color = MakeColor(0xABCD, 0x1234, 0xFEDC, 0x5678);
@@ -165,21 +165,21 @@ TEST(ChannelRules, ReadBackWidensAndWritesKeepOtherBits) {
 
 TEST(ChannelRules, BottomUpPixelZeroIsInTheLastMemoryLine) {
   RawImageDescription d = WithSize(Desc24BGR, 1, 3);
-  d.LineOrder = lineBottomUp;
+  d.LineOrder = RawImageLineOrder::lineBottomUp;
   const std::vector<uint8_t> bytes = StoreOnePixel(d, ColorWhite);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
 }
 
 TEST(ChannelRules, SubBytePixelsFollowTheBitOrder) {
-  RawImageDescription d = QueryDescription(qfMono, 9, 1);  // bitHighFirst
+  RawImageDescription d = QueryDescription(qfMono, 9, 1);  // RawImageBitOrder::bitHighFirst
   EXPECT_EQ(StoreOnePixel(d, ColorWhite, 0), (std::vector<uint8_t>{0x80, 0}));
   EXPECT_EQ(StoreOnePixel(d, ColorWhite, 8), (std::vector<uint8_t>{0, 0x80}));
-  d.BitOrder = bitLowFirst;
+  d.BitOrder = RawImageBitOrder::bitLowFirst;
   EXPECT_EQ(StoreOnePixel(d, ColorWhite, 1), (std::vector<uint8_t>{0x02, 0}));
   RawImageDescription nibble = d;
   nibble.BitsPerPixel = nibble.Depth = 4;
   nibble.RedBits = 4;
-  nibble.BitOrder = bitHighFirst;
+  nibble.BitOrder = RawImageBitOrder::bitHighFirst;
   EXPECT_EQ(StoreOnePixel(nibble, MakeColor(0xA000, 0, 0), 0), (std::vector<uint8_t>{0xA0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(StoreOnePixel(nibble, MakeColor(0xA000, 0, 0), 1), (std::vector<uint8_t>{0x0A, 0, 0, 0, 0, 0}));
 }

@@ -348,11 +348,11 @@ TEST(JpegReader, ReportsStartAndEndAndStopsWhenCancelled) {
       EXPECT_EQ(image.Width(), 3);
     } else {
       ASSERT_EQ(reports.size(), 2u);
-      EXPECT_EQ(reports[1].phase, phaseEnding);
+      EXPECT_EQ(reports[1].phase, ProgressPhase::phaseEnding);
       EXPECT_EQ(reports[1].percent, 100);
       EXPECT_EQ(image.Width(), 16);
     }
-    EXPECT_EQ(reports[0].phase, phaseStarting);
+    EXPECT_EQ(reports[0].phase, ProgressPhase::phaseStarting);
     EXPECT_EQ(reports[0].percent, 0);
   }
 }

@@ -184,17 +184,17 @@ TEST(JpegWriter, ReportsStartAndEndAndWritesNothingWhenCancelled) {
     writer.OnProgress = [&](const void* sender, ProgressPhase phase, uint8_t percent, bool, const Rect&,
                             const std::string&, bool& continueFlag) {
       EXPECT_EQ(sender, &writer);
-      EXPECT_EQ(percent, phase == phaseStarting ? 0 : 100);
+      EXPECT_EQ(percent, phase == ProgressPhase::phaseStarting ? 0 : 100);
       phases.push_back(phase);
       if (cancel) continueFlag = false;
     };
     MemoryStream stream = StreamOf({1, 2, 3});
     writer.WriteImage(&stream, &image);
     if (cancel) {
-      EXPECT_EQ(phases, std::vector<ProgressPhase>{phaseStarting});
+      EXPECT_EQ(phases, std::vector<ProgressPhase>{ProgressPhase::phaseStarting});
       EXPECT_EQ(stream.Size(), 0);
     } else {
-      EXPECT_EQ(phases, (std::vector<ProgressPhase>{phaseStarting, phaseEnding}));
+      EXPECT_EQ(phases, (std::vector<ProgressPhase>{ProgressPhase::phaseStarting, ProgressPhase::phaseEnding}));
       EXPECT_GT(stream.Size(), 100);
     }
   }

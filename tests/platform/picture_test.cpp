@@ -48,7 +48,7 @@ TEST(Picture, ClassByExtensionWithoutRegardToCase) {
 
 TEST(Picture, LoadFailuresKeepTheOldPicture) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, pf24bit);
+  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, PixelFormat::pf24bit);
   folder.Write("bad.png", "\x89PNG broken");
   folder.Write("actually-png.bmp", ReadFileBytes(folder.Path() / "good.png"));
   Picture picture;
@@ -67,7 +67,7 @@ TEST(Picture, LoadFailuresKeepTheOldPicture) {
 
 TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / "ékezetes kép.png", FileType::Png, 4, 2, pf24bit);
+  WriteImageFile(folder.Path() / "ékezetes kép.png", FileType::Png, 4, 2, PixelFormat::pf24bit);
   Picture picture;
   picture.SetTransparent(true);
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "ékezetes kép.png"));
@@ -83,11 +83,11 @@ TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
 TEST(Picture, ReaderWithoutMaskedPixelsLeavesNoMask) {
   if (FormatNamed("JPEG") == nullptr) GTEST_SKIP() << "built without the JPEG codec";
   TempFolder folder;
-  WriteImageFile(folder.Path() / "a.jpg", FileType::Jpeg, 4, 4, pf24bit);
+  WriteImageFile(folder.Path() / "a.jpg", FileType::Jpeg, 4, 4, PixelFormat::pf24bit);
   Picture picture;
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "a.jpg"));
   EXPECT_EQ(picture.GetGraphic()->Description().MaskBitsPerPixel, 0);
-  EXPECT_EQ(picture.GetGraphic()->GetPixelFormat(), pf32bit);  // the screen's layout
+  EXPECT_EQ(picture.GetGraphic()->GetPixelFormat(), PixelFormat::pf32bit);  // the screen's layout
 }
 
 // Without the JPEG codec a JPEG file, and a JPEG result, are refused with the
@@ -96,7 +96,7 @@ TEST(Picture, JpegWithoutItsCodecIsAnUnknownExtension) {
   if (FormatNamed("JPEG") != nullptr) GTEST_SKIP() << "built with the JPEG codec";
   TempFolder folder;
   const fs::path jpeg = folder.Write("fénykép.JPG", ReadFileBytes(fs::path(TALVIK_FUZZ_SEEDS_DIR) / "jpeg" / "colour.jpg"));
-  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, pf24bit);
+  WriteImageFile(folder.Path() / "good.png", FileType::Png, 5, 3, PixelFormat::pf24bit);
   Picture picture;
   picture.LoadFromFile(Utf8FromPath(folder.Path() / "good.png"));
   EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(jpeg)); }), "Unknown picture extension");
@@ -109,8 +109,8 @@ TEST(Graphic, PixelFormatChoosesTheZeroFilledLayout) {
     PixelFormat format;
     uint8_t depth;
     RawImageFormat kind;
-  } cases[] = {{pf1bit, 1, fmtGray}, {pf4bit, 8, fmtGray}, {pf8bit, 8, fmtGray}, {pf15bit, 24, fmtRGBA},
-               {pf16bit, 24, fmtRGBA}, {pf24bit, 24, fmtRGBA}, {pf32bit, 32, fmtRGBA}, {pfDevice, 24, fmtRGBA}};
+  } cases[] = {{PixelFormat::pf1bit, 1, RawImageFormat::fmtGray}, {PixelFormat::pf4bit, 8, RawImageFormat::fmtGray}, {PixelFormat::pf8bit, 8, RawImageFormat::fmtGray}, {PixelFormat::pf15bit, 24, RawImageFormat::fmtRGBA},
+               {PixelFormat::pf16bit, 24, RawImageFormat::fmtRGBA}, {PixelFormat::pf24bit, 24, RawImageFormat::fmtRGBA}, {PixelFormat::pf32bit, 32, RawImageFormat::fmtRGBA}, {PixelFormat::pfDevice, 24, RawImageFormat::fmtRGBA}};
   for (const auto& c : cases) {
     Bitmap bitmap;
     bitmap.SetSize(3, 2);
@@ -127,9 +127,9 @@ TEST(Graphic, PixelFormatChoosesTheZeroFilledLayout) {
 TEST(Graphic, ConvertingThePixelFormatKeepsTheColours) {
   Bitmap bitmap;
   bitmap.SetSize(2, 1);
-  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetPixelFormat(PixelFormat::pf32bit);
   bitmap.Raster().SetColor(1, 0, MakeColor(0x1200, 0x3400, 0x5600));
-  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetPixelFormat(PixelFormat::pf24bit);
   EXPECT_EQ(bitmap.Description().Depth, 24);
   EXPECT_EQ(bitmap.Raster().GetColor(1, 0).green, 0x3434);
 }
@@ -140,7 +140,7 @@ TEST(Graphic, SavingAPictureWithoutPixelsFails) {
   EXPECT_EQ(MessageOf([&] { empty.SaveToStream(stream); }), "No image to write");
   Bitmap zero;
   zero.SetSize(0, 5);
-  zero.SetPixelFormat(pf24bit);
+  zero.SetPixelFormat(PixelFormat::pf24bit);
   EXPECT_EQ(MessageOf([&] { zero.SaveToStream(stream); }), "No image to write");
 }
 

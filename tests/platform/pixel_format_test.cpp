@@ -11,18 +11,18 @@ TEST(PlatformDescriptions, PixelFormatsAndTheirLayouts) {
   const RawImageDescription device = DeviceDescription();
   EXPECT_EQ(device.Depth, 32);
   EXPECT_EQ(device.AlphaBits, 8);
-  EXPECT_EQ(device.MaskBitOrder, bitHighFirst);
-  EXPECT_EQ(PixelFormatFromDescription(device), pf32bit);
+  EXPECT_EQ(device.MaskBitOrder, RawImageBitOrder::bitHighFirst);
+  EXPECT_EQ(PixelFormatFromDescription(device), PixelFormat::pf32bit);
 
-  const RawImageDescription p24 = DescriptionForPixelFormat(pf24bit, 4, 2);
+  const RawImageDescription p24 = DescriptionForPixelFormat(PixelFormat::pf24bit, 4, 2);
   EXPECT_EQ(p24.Depth, 24);
   EXPECT_EQ(p24.AlphaBits, 0);
-  EXPECT_EQ(DescriptionForPixelFormat(pfDevice, 4, 2), p24);
-  EXPECT_EQ(DescriptionForPixelFormat(pf16bit, 4, 2), p24);
-  EXPECT_EQ(DescriptionForPixelFormat(pf8bit, 4, 2).Format, fmtGray);
-  EXPECT_EQ(DescriptionForPixelFormat(pf8bit, 4, 2).Depth, 8);
-  EXPECT_EQ(DescriptionForPixelFormat(pf1bit, 4, 2).LineEnd, endWord);
-  EXPECT_EQ(DescriptionForPixelFormat(pf32bit, 4, 2).AlphaShift, 24);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pfDevice, 4, 2), p24);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pf16bit, 4, 2), p24);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pf8bit, 4, 2).Format, RawImageFormat::fmtGray);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pf8bit, 4, 2).Depth, 8);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pf1bit, 4, 2).LineEnd, RawImageLineEnd::endWord);
+  EXPECT_EQ(DescriptionForPixelFormat(PixelFormat::pf32bit, 4, 2).AlphaShift, 24);
 
   EXPECT_EQ(BitmapDescription(2, 2, 32, false).AlphaBits, 0);
   EXPECT_EQ(BitmapDescription(2, 2, 32, false).Depth, 32);
@@ -30,12 +30,12 @@ TEST(PlatformDescriptions, PixelFormatsAndTheirLayouts) {
   EXPECT_EQ(BitmapDescription(2, 2, 16, true).Depth, 15);
 
   RawImageDescription none;
-  EXPECT_EQ(PixelFormatFromDescription(none), pfDevice);
+  EXPECT_EQ(PixelFormatFromDescription(none), PixelFormat::pfDevice);
   const struct {
     uint8_t depth;
     PixelFormat format;
-  } back[] = {{1, pf1bit}, {4, pf4bit}, {8, pf8bit}, {15, pf15bit}, {16, pf16bit}, {24, pf24bit}, {32, pf32bit},
-              {48, pfCustom}};
+  } back[] = {{1, PixelFormat::pf1bit}, {4, PixelFormat::pf4bit}, {8, PixelFormat::pf8bit}, {15, PixelFormat::pf15bit}, {16, PixelFormat::pf16bit}, {24, PixelFormat::pf24bit}, {32, PixelFormat::pf32bit},
+              {48, PixelFormat::pfCustom}};
   for (const auto& b : back) {
     RawImageDescription d = Desc24BGR;
     d.Depth = b.depth;

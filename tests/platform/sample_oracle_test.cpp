@@ -25,7 +25,7 @@ TEST(SampleOracle, StretchPicksTheSamePixelsAsImageMagickSample) {
   TempFolder folder;
   std::mt19937 random(7);
   const fs::path source = folder.Path() / "source.png";
-  WriteImageFile(source, FileType::Png, 37, 23, pf24bit, [&](int, int) {
+  WriteImageFile(source, FileType::Png, 37, 23, PixelFormat::pf24bit, [&](int, int) {
     return MakeColor(static_cast<uint16_t>(random() % 256 * 257), static_cast<uint16_t>(random() % 256 * 257),
                      static_cast<uint16_t>(random() % 256 * 257));
   });
@@ -43,7 +43,7 @@ TEST(SampleOracle, StretchPicksTheSamePixelsAsImageMagickSample) {
 
     Bitmap ours;
     ours.SetSize(width, height);
-    ours.SetPixelFormat(pf24bit);
+    ours.SetPixelFormat(PixelFormat::pf24bit);
     ours.StretchDraw(original.GetBitmap());
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)

@@ -36,13 +36,13 @@ TEST(StretchDraw, CopiesOneToOneWithoutMaskingAndPicksPixelsWhenResizing) {
   source.SetColor(0, 1, ColorWhite);  // bottom-left white stays white
 
   RasterImage same;
-  same.SetDescription(DescriptionForPixelFormat(pf24bit, 4, 2));
+  same.SetDescription(DescriptionForPixelFormat(PixelFormat::pf24bit, 4, 2));
   StretchDraw(same, source, PartialAlpha::OverBlack);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_TRUE(ColorsEqual(same.GetColor(x, y), source.GetColor(x, y))) << x << "," << y;
 
   RasterImage half;
-  half.SetDescription(DescriptionForPixelFormat(pf24bit, 2, 1));
+  half.SetDescription(DescriptionForPixelFormat(PixelFormat::pf24bit, 2, 1));
   StretchDraw(half, source, PartialAlpha::OverBlack);
   EXPECT_TRUE(ColorsEqual(half.GetColor(0, 0), source.GetColor(1, 1)));
   EXPECT_TRUE(ColorsEqual(half.GetColor(1, 0), source.GetColor(3, 1)));

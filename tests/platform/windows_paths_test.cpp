@@ -36,7 +36,7 @@ void ExpectFoundAndLoadable(const std::string& folder, const std::string& mask, 
 
 TEST(WindowsPaths, DriveLetterFoldersInEverySpelling) {
   TempFolder folder;
-  WriteImageFile(folder.Path() / fs::path(u8"őszi kép.bmp"), FileType::Bmp, 3, 2, pf24bit);
+  WriteImageFile(folder.Path() / fs::path(u8"őszi kép.bmp"), FileType::Bmp, 3, 2, PixelFormat::pf24bit);
   const std::string text = folder.Text();
   ASSERT_EQ(text[1], ':') << "the temporary folder has a drive letter";
   for (const std::string& spelling : {text, text + "\\", Replaced(text, '\\', '/'), Replaced(text, '\\', '/') + "/",
@@ -51,7 +51,7 @@ TEST(WindowsPaths, DriveRoot) {
   const std::string name = "talvik-gyökér-" + std::to_string(std::random_device()()) + ".bmp";
   const fs::path file = PathFromUtf8(drive + "\\" + name);
   try {
-    WriteImageFile(file, FileType::Bmp, 3, 2, pf24bit);
+    WriteImageFile(file, FileType::Bmp, 3, 2, PixelFormat::pf24bit);
   } catch (const std::exception& e) {
     GTEST_SKIP() << "no file can be made in the root of " << drive << ": " << e.what();
   }

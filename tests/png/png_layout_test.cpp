@@ -75,7 +75,7 @@ TEST_P(PngLayouts, FollowTheFile) {
   if (c.alphaBits != 0) {
     EXPECT_EQ(d.AlphaShift, c.alphaShift);
   }
-  if (c.format == fmtRGBA) {
+  if (c.format == RawImageFormat::fmtRGBA) {
     EXPECT_EQ(d.GreenBits, c.redBits);
     EXPECT_EQ(d.GreenShift, c.redShift / 2);
     EXPECT_EQ(d.BlueShift, 0);
@@ -84,17 +84,17 @@ TEST_P(PngLayouts, FollowTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PngLayouts,
-    ::testing::Values(LayoutCase{0, 1, false, fmtGray, 1, 1, 1, 0, 0, 0}, LayoutCase{0, 4, true, fmtGray, 8, 8, 4, 0, 4, 4},
-                      LayoutCase{0, 16, false, fmtGray, 16, 16, 16, 0, 0, 0},
-                      LayoutCase{4, 8, false, fmtGray, 16, 16, 8, 0, 8, 8},
-                      LayoutCase{4, 16, false, fmtGray, 32, 32, 16, 0, 16, 16},
-                      LayoutCase{2, 8, false, fmtRGBA, 24, 32, 8, 16, 0, 0},
-                      LayoutCase{2, 8, true, fmtRGBA, 32, 32, 8, 16, 8, 24},
-                      LayoutCase{6, 8, false, fmtRGBA, 32, 32, 8, 16, 8, 24},
-                      LayoutCase{2, 16, false, fmtRGBA, 48, 48, 16, 32, 0, 0},
-                      LayoutCase{6, 16, false, fmtRGBA, 64, 64, 16, 32, 16, 48},
-                      LayoutCase{3, 4, false, fmtRGBA, 32, 32, 8, 16, 0, 0},
-                      LayoutCase{3, 8, true, fmtRGBA, 32, 32, 8, 16, 8, 24}));
+    ::testing::Values(LayoutCase{0, 1, false, RawImageFormat::fmtGray, 1, 1, 1, 0, 0, 0}, LayoutCase{0, 4, true, RawImageFormat::fmtGray, 8, 8, 4, 0, 4, 4},
+                      LayoutCase{0, 16, false, RawImageFormat::fmtGray, 16, 16, 16, 0, 0, 0},
+                      LayoutCase{4, 8, false, RawImageFormat::fmtGray, 16, 16, 8, 0, 8, 8},
+                      LayoutCase{4, 16, false, RawImageFormat::fmtGray, 32, 32, 16, 0, 16, 16},
+                      LayoutCase{2, 8, false, RawImageFormat::fmtRGBA, 24, 32, 8, 16, 0, 0},
+                      LayoutCase{2, 8, true, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 8, 24},
+                      LayoutCase{6, 8, false, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 8, 24},
+                      LayoutCase{2, 16, false, RawImageFormat::fmtRGBA, 48, 48, 16, 32, 0, 0},
+                      LayoutCase{6, 16, false, RawImageFormat::fmtRGBA, 64, 64, 16, 32, 16, 48},
+                      LayoutCase{3, 4, false, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 0, 0},
+                      LayoutCase{3, 8, true, RawImageFormat::fmtRGBA, 32, 32, 8, 16, 8, 24}));
 
 Bytes Rgba16File() {
   Bytes row;

@@ -36,7 +36,7 @@ std::vector<std::string> PngSuiteFiles() {
     return ::testing::AssertionFailure() << "size " << raster.Width() << "x" << raster.Height() << " expected "
                                          << reference.width << "x" << reference.height;
   const RawImageDescription& d = raster.DataDescription();
-  const bool gray = d.Format == fmtGray;
+  const bool gray = d.Format == RawImageFormat::fmtGray;
   const uint8_t bits[] = {d.RedBits, gray ? d.RedBits : d.GreenBits, gray ? d.RedBits : d.BlueBits, d.AlphaBits};
   const auto kept = [](uint16_t channel, uint8_t channelBits) {
     return channelBits >= 16 ? channel : channel >> (16 - channelBits);

@@ -118,7 +118,7 @@ TEST(PngChunkNames, NumberTheKnownCodesAndCompareCase) {
                             static_cast<uint8_t>(names[i][2]), static_cast<uint8_t>(names[i][3])};
     EXPECT_EQ(static_cast<size_t>(ChunkKindOf(code)), i) << names[i];
   }
-  EXPECT_EQ(ChunkKindOf(PngChunkCode{'i', 'H', 'D', 'R'}), ckUnknown);
+  EXPECT_EQ(ChunkKindOf(PngChunkCode{'i', 'H', 'D', 'R'}), PngChunkKind::ckUnknown);
 }
 
 }  // namespace

@@ -157,10 +157,10 @@ TEST(ResampleRoad, AutoDepthHoldsTheFilteredColours) {
   WriteBytes(folder, "grey.png", greyPng);
   WriteBytes(folder, "grey.jpg", CompressWithLibjpeg(SyntheticSamples(9, 7, 1), greyOptions));
   WriteBytes(folder, "rgb.jpg", CompressWithLibjpeg(SyntheticSamples(9, 7, 3)));
-  WriteImageFile(folder.Path() / "rgba.png", FileType::Png, 9, 7, pf32bit,
+  WriteImageFile(folder.Path() / "rgba.png", FileType::Png, 9, 7, PixelFormat::pf32bit,
                  [](int x, int y) { return MakeColor(0xFFFF, 0, 0, static_cast<uint16_t>((x + y) * 4000)); });
-  WriteImageFile(folder.Path() / "rgb.png", FileType::Png, 9, 7, pf24bit);
-  WriteImageFile(folder.Path() / "mono.bmp", FileType::Bmp, 9, 7, pf1bit);
+  WriteImageFile(folder.Path() / "rgb.png", FileType::Png, 9, 7, PixelFormat::pf24bit);
+  WriteImageFile(folder.Path() / "mono.bmp", FileType::Bmp, 9, 7, PixelFormat::pf1bit);
   const struct {
     const char* name;
     int bitsPerPixel;
@@ -245,7 +245,7 @@ TEST(ResampleRoad, StreamsWhatARasterCouldNotHold) {
 TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
   TempFolder folder;
   for (const auto& [name, width, height] : {std::tuple{"tall.bmp", 10, 1000}, std::tuple{"small.bmp", 10, 10}}) {
-    WriteImageFile(folder.Path() / name, FileType::Bmp, width, height, pf24bit);
+    WriteImageFile(folder.Path() / name, FileType::Bmp, width, height, PixelFormat::pf24bit);
     fs::resize_file(folder.Path() / name, 100);
   }
   ResizeRequest thumbnail = ThumbnailRequest(folder.Path() / "tall.bmp", "800");

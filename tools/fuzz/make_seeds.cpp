@@ -151,15 +151,15 @@ void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
 }
 
 std::vector<Seed> BmpSeeds() {
-  const Bytes rgb24 = PictureBytes(FileType::Bmp, pf24bit, 97, false);
-  return {{"mono.bmp", PictureBytes(FileType::Bmp, pf1bit, 2, false)},
-          {"palette4.bmp", PictureBytes(FileType::Bmp, pf4bit, 16, false)},
-          {"palette8.bmp", PictureBytes(FileType::Bmp, pf8bit, 40, false)},
-          {"rgb15.bmp", PictureBytes(FileType::Bmp, pf15bit, 97, false)},
-          {"rgb16.bmp", PictureBytes(FileType::Bmp, pf16bit, 97, false)},
+  const Bytes rgb24 = PictureBytes(FileType::Bmp, PixelFormat::pf24bit, 97, false);
+  return {{"mono.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf1bit, 2, false)},
+          {"palette4.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf4bit, 16, false)},
+          {"palette8.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf8bit, 40, false)},
+          {"rgb15.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf15bit, 97, false)},
+          {"rgb16.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf16bit, 97, false)},
           {"rgb24.bmp", rgb24},
           {"rgb24_top_down.bmp", TopDown(rgb24)},
-          {"rgba32.bmp", PictureBytes(FileType::Bmp, pf32bit, 97, true)},
+          {"rgba32.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf32bit, 97, true)},
           {"rle4.bmp", RleBmp(4)},
           {"rle8.bmp", RleBmp(8)},
           {"core_header4.bmp", CoreHeaderBmp()},
@@ -173,8 +173,8 @@ std::vector<Seed> PngSeeds() {
           {"rgba16.png", PngBytes(false, false, true, true)},
           {"palette.png", PngBytes(false, true, false, false)},
           {"palette_alpha.png", PngBytes(false, true, false, true)},
-          {"picture_mono.png", PictureBytes(FileType::Png, pf1bit, 2, false)},
-          {"picture_rgba.png", PictureBytes(FileType::Png, pf32bit, 97, true)}};
+          {"picture_mono.png", PictureBytes(FileType::Png, PixelFormat::pf1bit, 2, false)},
+          {"picture_rgba.png", PictureBytes(FileType::Png, PixelFormat::pf32bit, 97, true)}};
 }
 
 std::vector<Seed> JpegSeeds() {

@@ -12,7 +12,7 @@
 #include "platform/file_names.h"
 #include "platform/picture.h"
 #include "platform/stretch_draw.h"
-#include "tests/platform/source_files.h"
+#include "tests/road/source_files.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 

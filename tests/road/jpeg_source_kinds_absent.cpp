@@ -1,5 +1,5 @@
 // Without the JPEG codec there are no JPEG source kinds.
-#include "tests/platform/source_files.h"
+#include "tests/road/source_files.h"
 
 namespace talvik::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/source_files.h"
+#include "tests/road/source_files.h"
 
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/png/png_writer.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "codecs/jpeg/jpeg_writer.h"
-#include "tests/platform/source_files.h"
+#include "tests/road/source_files.h"
 #include "tests/support/jpeg_fixtures.h"
 
 namespace talvik::testing {

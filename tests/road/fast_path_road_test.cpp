@@ -11,7 +11,7 @@
 #include "road/resize_file.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
-#include "tests/platform/source_files.h"
+#include "tests/road/source_files.h"
 #include "tests/support/fast_paths_off.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(AllSources, FastPathRoad, ::testing::ValuesIn(AllSource
 TEST(FastPathRoad, MaskOfRepeatedKeyColourMatches) {
   TempFolder folder;
   const fs::path source = folder.Path() / "key.bmp";
-  WriteImageFile(source, FileType::Bmp, 23, 11, pf24bit,
+  WriteImageFile(source, FileType::Bmp, 23, 11, PixelFormat::pf24bit,
                  [](int x, int y) { return (x + y) % 3 == 1 ? MakeColor(0x1212, 0xABAB, 0) : PatternColor(x, y); });
   const LoadedRaster fast = Load(source);
   EXPECT_TRUE(fast.hasMask);
@@ -119,7 +119,7 @@ TEST(FastPathRoad, MaskOfRepeatedKeyColourMatches) {
 TEST(FastPathRoad, TranslucencyOutsideTheSampledPixelsStillCounts) {
   TempFolder folder;
   const fs::path source = folder.Path() / "edge.png";
-  WriteImageFile(source, FileType::Png, 8, 8, pf32bit, [](int x, int y) {
+  WriteImageFile(source, FileType::Png, 8, 8, PixelFormat::pf32bit, [](int x, int y) {
     Rgba16 c = PatternColor(x, y);
     c.alpha = x == 0 && y == 0 ? 0x8080 : (x == 7 ? 0 : AlphaOpaque);
     return c;
