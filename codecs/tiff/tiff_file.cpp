@@ -84,7 +84,7 @@ struct TiffStreamCalls {
   static void Unmap(thandle_t, void*, toff_t) {}
 };
 
-TiffFile::TiffFile(Stream& stream) : stream_(stream), start_(stream.Position()) {
+TiffFile::TiffFile(Stream& stream) : stream_(stream), start_(stream.Position()), bytes_(stream.Remaining()) {
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) throw std::bad_alloc();
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxWholeRowBytes));

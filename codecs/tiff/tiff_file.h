@@ -25,6 +25,8 @@ public:
   TiffFile& operator=(const TiffFile&) = delete;
 
   TIFF* Handle() const { return tiff_; }
+  // The file's length in bytes, from where it starts in the stream.
+  int64_t Bytes() const { return bytes_; }
 
   // Raises "TIFF error: " with the library's last error, or with `fallback`
   // when the library said nothing.
@@ -39,6 +41,7 @@ public:
 private:
   Stream& stream_;
   int64_t start_ = 0;
+  int64_t bytes_ = 0;
   TIFF* tiff_ = nullptr;
   std::string lastError_;
   std::vector<std::string> warnings_;

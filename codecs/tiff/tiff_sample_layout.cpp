@@ -15,6 +15,9 @@ constexpr uint32_t kPaletteColourSamples = 1;
 // written as 8-bit values and is taken as it is.
 constexpr uint16_t kEightBitEntryLimit = 256;
 constexpr int kEntryShift = 8;
+// The most pixels a byte of a file can give: deflate's greatest ratio
+// (1032 to 1) times the 8 pixels a byte of 1-bit samples holds.
+constexpr uint64_t kMostPixelsPerFileByte = uint64_t{1032} * 8;
 
 template <typename T>
 T Defaulted(TIFF* tiff, ttag_t tag) {
@@ -97,6 +100,15 @@ uint64_t BandBytes(TIFF* tiff, const TiffSampleLayout& layout) {
   return planeRow * layout.bandRows * layout.Planes();
 }
 
+// A file that declares far more pixels than its bytes can give would be
+// read as the library's fill of what is missing, for as long as the image
+// is large: such a file keeps the raster limit, as if decoded whole.
+void CheckDeclaredPixels(const TiffFile& file, const TiffSampleLayout& layout) {
+  const uint64_t pixels = uint64_t{layout.width} * layout.height;
+  if (pixels / kMostPixelsPerFileByte > static_cast<uint64_t>(file.Bytes()))
+    CheckRasterSize(layout.width, layout.height, TiffRowLayout(layout).RowBytes() / layout.width);
+}
+
 void CheckWorkingBytes(TIFF* tiff, const TiffSampleLayout& layout) {
   const uint64_t samples = uint64_t{layout.width} * layout.samplesPerPixel;
   const uint64_t outputRow = uint64_t{layout.width} * kRgbaChannels * sizeof(uint16_t);
@@ -148,6 +160,7 @@ TiffSampleLayout ReadTiffSampleLayout(TiffFile& file) {
     layout.separatePlanes = false;
     if (static_cast<uint64_t>(layout.width) * kRgbaChannels > kMaxWholeRowBytes)
       RaiseImageTooLarge(layout.width, layout.height);
+    CheckDeclaredPixels(file, layout);
     return layout;
   }
   FindAlpha(tiff, layout);
@@ -156,6 +169,7 @@ TiffSampleLayout ReadTiffSampleLayout(TiffFile& file) {
     ReadPalette(file, layout);
   }
   CheckWorkingBytes(tiff, layout);
+  CheckDeclaredPixels(file, layout);
   return layout;
 }
 

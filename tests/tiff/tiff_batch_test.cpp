@@ -1,5 +1,6 @@
 // talvik-batch takes TIFF files by their content, from folders too, in
-// thumbnail mode and with --width and --height.
+// thumbnail mode (turned by their Orientation tag) and with --width and
+// --height.
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
@@ -33,11 +34,16 @@ TEST(TiffBatch, FoldersAndDisguisedFilesBecomeResults) {
   fs::create_directories(folder.Path() / "in");
   WriteTiff(folder.Path() / "in" / "tiled.tif", spec);
   WriteTiff(folder.Path() / "in" / "named-as.png", spec);
+  TiffSpec turned = spec;
+  turned.orientation = ORIENTATION_RIGHTTOP;
+  WriteTiff(folder.Path() / "in" / "turned.tif", turned);
   const std::string program = std::string("'") + TALVIK_BATCH_PROGRAM + "' ";
   const std::string in = "'" + (folder.Path() / "in").string() + "'";
   ASSERT_EQ(RunCommand(program + "--size 30x30 --to png --out '" + (folder.Path() / "thumbs").string() + "' " + in), 0);
   EXPECT_EQ(PngSize(folder.Path() / "thumbs" / "tiled.png"), std::make_pair(30u, 20u));
   EXPECT_EQ(PngSize(folder.Path() / "thumbs" / "named-as.png"), std::make_pair(30u, 20u));
+  // Turned upright by its Orientation tag.
+  EXPECT_EQ(PngSize(folder.Path() / "thumbs" / "turned.png"), std::make_pair(20u, 30u));
   ASSERT_EQ(RunCommand(program + "--width 7 --height 5 --to png --out '" + (folder.Path() / "sized").string() + "' " + in), 0);
   EXPECT_EQ(PngSize(folder.Path() / "sized" / "tiled.png"), std::make_pair(7u, 5u));
 }

@@ -21,14 +21,13 @@ constexpr uint32_t kOpaque = 255;
 
 bool HaveTool(const std::string& tool) { return RunCommand("command -v " + tool) == 0; }
 
-// Our pixel as libtiff's converter gives it: 8-bit, alpha multiplied in
-// (except for grey, whose levels it leaves as they are).
+// Our pixel as libtiff's converter gives it: 8-bit, alpha multiplied in.
 uint32_t AsConverted(const DecodedTiff& ours, uint32_t x, uint32_t y, uint32_t channel) {
   const uint32_t colours = ours.layout.HasAlpha() ? ours.layout.channels - 1 : ours.layout.channels;
   const uint32_t alpha = ours.layout.HasAlpha() ? ours.Sample8(x, y, colours) : kOpaque;
   if (channel == 3) return alpha;
   const uint32_t level = ours.Sample8(x, y, colours == 1 ? 0 : channel);
-  return colours == 1 ? level : (level * alpha + kOpaque / 2) / kOpaque;
+  return (level * alpha + kOpaque / 2) / kOpaque;
 }
 
 // The largest difference of a channel between our rows and the RGBA image
