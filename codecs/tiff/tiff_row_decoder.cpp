@@ -29,6 +29,20 @@ std::vector<uint8_t> CountedBytes(TIFF* tiff, ttag_t tag, SourceInfo& info, cons
   return std::vector<uint8_t>(data, data + count);
 }
 
+// Where an ICC profile names the colour space of its data.
+constexpr size_t kIccColourSpaceOffset = 16;
+constexpr size_t kIccColourSpaceBytes = 4;
+
+// Whether the profile is of the colour space the rows are in: a CMYK
+// profile does not describe rows its inks were made RGB in.
+bool ProfileFitsRows(const std::vector<uint8_t>& icc, const RowLayout& rows) {
+  if (icc.size() < kIccColourSpaceOffset + kIccColourSpaceBytes) return false;
+  const std::string space(icc.begin() + kIccColourSpaceOffset,
+                          icc.begin() + kIccColourSpaceOffset + kIccColourSpaceBytes);
+  const bool grey = rows.channels == kGreyChannels || rows.channels == kGreyAlphaChannels;
+  return space == (grey ? "GRAY" : "RGB ");
+}
+
 }  // namespace
 
 TiffRowDecoder::TiffRowDecoder(Stream& stream) : file_(std::make_unique<TiffFile>(stream)) {
@@ -53,7 +67,9 @@ void TiffRowDecoder::ReadInfo() {
       orientation <= kLastOrientation)
     info.orientation = orientation;
   std::vector<uint8_t> icc = CountedBytes(tiff, TIFFTAG_ICCPROFILE, info, "colour profile");
-  if (!icc.empty()) {
+  if (!icc.empty() && !ProfileFitsRows(icc, layout_)) {
+    info.warnings.push_back("The file's colour profile does not fit its colours as read and was left out");
+  } else if (!icc.empty()) {
     info.colour.kind = ColourDescription::Kind::Icc;
     info.colour.icc = std::move(icc);
   }

@@ -175,7 +175,7 @@ TEST(TiffReader, ScalesEveryDepthToTheFullRangeAndKeepsDeepSamples) {
 TEST(TiffReader, HandsOnOrientationProfileAndXmpOfTheFirstPage) {
   TiffSpec spec = Spec(PHOTOMETRIC_RGB, 3, 8);
   spec.orientation = ORIENTATION_RIGHTTOP;
-  spec.icc = {0, 0, 1, 0, 'a', 'b', 'c', 'd'};
+  spec.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'm', 'n', 't', 'r', 'R', 'G', 'B', ' ', 0, 0, 0, 0};
   spec.xmp = {'<', 'x', '/', '>'};
   spec.extraPages = 2;
   const DecodedTiff ours = DecodeTiff(TiffBytes(spec));
@@ -188,6 +188,15 @@ TEST(TiffReader, HandsOnOrientationProfileAndXmpOfTheFirstPage) {
   EXPECT_EQ(ours.info.metadata[0].bytes, spec.xmp);
   // Rows come as stored: the orientation is applied once, later.
   EXPECT_EQ(ours.Sample(1, 0, 0), TiffFixtureSample(spec, 1, 0, 0));
+}
+
+// A CMYK profile does not describe the RGB its inks were made into.
+TEST(TiffReader, LeavesOutAProfileOfAnotherColourSpace) {
+  TiffSpec spec = Spec(PHOTOMETRIC_SEPARATED, 4, 8);
+  spec.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'p', 'r', 't', 'r', 'C', 'M', 'Y', 'K', 0, 0, 0, 0};
+  const DecodedTiff ours = DecodeTiff(TiffBytes(spec));
+  EXPECT_EQ(ours.info.colour.kind, ColourDescription::Kind::Untagged);
+  EXPECT_EQ(ours.info.warnings.size(), 1u);
 }
 
 // The library's converter keeps the stored order too, whatever the tag.
