@@ -25,13 +25,21 @@ std::string Formatted(const char* module, const char* format, va_list arguments)
   return module != nullptr && *module != '\0' ? std::string(module) + ": " + text : std::string(text);
 }
 
+// Nothing may be thrown through the library's frames: a message that
+// cannot be kept for want of memory is lost.
 int OnError(TIFF*, void* file, const char* module, const char* format, va_list arguments) {
-  static_cast<TiffFile*>(file)->AddError(Formatted(module, format, arguments));
+  try {
+    static_cast<TiffFile*>(file)->AddError(Formatted(module, format, arguments));
+  } catch (const std::exception&) {
+  }
   return 1;
 }
 
 int OnWarning(TIFF*, void* file, const char* module, const char* format, va_list arguments) {
-  static_cast<TiffFile*>(file)->AddWarning(Formatted(module, format, arguments));
+  try {
+    static_cast<TiffFile*>(file)->AddWarning(Formatted(module, format, arguments));
+  } catch (const std::exception&) {
+  }
   return 1;
 }
 
