@@ -26,13 +26,13 @@ TiffRawRows::TiffRawRows(TiffFile& file, const TiffSampleLayout& layout)
     if (scanline <= 0) file.RaiseError("bad row size");
     planeRowBytes_ = static_cast<size_t>(scanline);
   }
-  const size_t rowsHeld = layout.tiled || layout.separatePlanes ? layout.bandRows : 1;
+  const size_t rowsHeld = layout.tiled || layout.wholeStrips ? layout.bandRows : 1;
   band_.resize(planeRowBytes_ * rowsHeld * layout.Planes());
 }
 
 void TiffRawRows::Next() {
   if (row_ >= layout_.height) throw std::logic_error("TIFF row read past the last row");
-  if (layout_.tiled || layout_.separatePlanes) {
+  if (layout_.tiled || layout_.wholeStrips) {
     if (bandRows_ == 0 || row_ >= bandStart_ + bandRows_) {
       bandStart_ = row_;
       bandRows_ = std::min(layout_.bandRows, layout_.height - row_);

@@ -1,7 +1,7 @@
 // The stored samples of a TIFF image, one row at a time and top to bottom,
-// as packed bytes per plane. Strips of interleaved samples are read row by
-// row; strips of separate planes a strip of each plane at a time; tiles a
-// row of tiles (of each plane) at a time. Nothing larger is ever held, so a
+// as packed bytes per plane. Strips are read a strip (of each plane) at a
+// time, or row by row where a strip of interleaved samples is large; tiles
+// a row of tiles (of each plane) at a time. Nothing larger is ever held, so a
 // large image costs the working memory of one band, not of its pixels.
 #pragma once
 

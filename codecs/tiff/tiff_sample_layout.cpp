@@ -15,6 +15,9 @@ constexpr uint32_t kPaletteColourSamples = 1;
 // written as 8-bit values and is taken as it is.
 constexpr uint16_t kEightBitEntryLimit = 256;
 constexpr int kEntryShift = 8;
+// Interleaved strips up to this size are decoded whole, which lets the
+// library use its fastest inflate; larger ones are read row by row.
+constexpr uint64_t kMostWholeStripBytes = uint64_t{16} << 20;
 // The most pixels a byte of a file can give: deflate's greatest ratio
 // (1032 to 1) times the 8 pixels a byte of 1-bit samples holds.
 constexpr uint64_t kMostPixelsPerFileByte = uint64_t{1032} * 8;
@@ -91,7 +94,7 @@ bool ReadDirectly(TiffColourModel model, uint16_t sampleFormat, uint32_t bits, u
 // The bytes held while rows are read: a band of strips or tiles of every
 // plane, or a single row; each plane's band row is whole rows of tiles.
 uint64_t BandBytes(TIFF* tiff, const TiffSampleLayout& layout) {
-  if (!layout.tiled && !layout.separatePlanes) return static_cast<uint64_t>(TIFFScanlineSize64(tiff));
+  if (!layout.tiled && !layout.wholeStrips) return static_cast<uint64_t>(TIFFScanlineSize64(tiff));
   uint64_t planeRow = static_cast<uint64_t>(TIFFScanlineSize64(tiff));
   if (layout.tiled) {
     const uint64_t across = (uint64_t{layout.width} + layout.tileWidth - 1) / layout.tileWidth;
@@ -129,6 +132,8 @@ void ReadBanding(TiffFile& file, TiffSampleLayout& layout) {
     layout.bandRows = tileLength;
   } else {
     layout.bandRows = std::clamp<uint32_t>(Defaulted<uint32_t>(tiff, TIFFTAG_ROWSPERSTRIP), 1, layout.height);
+    const auto stripBytes = static_cast<uint64_t>(TIFFScanlineSize64(tiff)) * layout.bandRows;
+    layout.wholeStrips = layout.separatePlanes || stripBytes <= kMostWholeStripBytes;
   }
 }
 

@@ -32,6 +32,9 @@ struct TiffSampleLayout {
   uint32_t colourSamples = 1;     // 1 grey and palette, 3 RGB, 4 CMYK
   bool separatePlanes = false;    // one plane per sample
   bool tiled = false;
+  // Strips read whole (always for separate planes; interleaved strips when
+  // small enough), else row by row.
+  bool wholeStrips = false;
   uint32_t tileWidth = 0;         // tiled only
   uint32_t bandRows = 1;          // rows per strip, or the tiles' length
   bool hasAlpha = false;

@@ -146,6 +146,23 @@ TEST(TiffReader, EveryLosslessRewriteByTiffcpGivesTheSameRows) {
   }
 }
 
+// A strip too large to decode whole is read row by row, to the same rows.
+TEST(TiffReader, ALargeStripReadRowByRowGivesTheRowsOfSmallStrips) {
+  if (!HaveTool("tiffcp")) GTEST_SKIP() << "tiffcp (libtiff-tools) is not installed";
+  TempFolder folder;
+  const fs::path large = folder.Path() / "large.tif";
+  const fs::path small = folder.Path() / "small.tif";
+  // 17.6 MB of samples in one strip.
+  WriteTiff(large, With(Spec(PHOTOMETRIC_RGB, 3, 16), [](TiffSpec& s) {
+    s.width = 2100;
+    s.height = 1400;
+    s.rowsPerStrip = s.height;
+    s.compression = COMPRESSION_LZW;
+  }));
+  ASSERT_EQ(RunCommand("tiffcp -r 16 '" + large.string() + "' '" + small.string() + "'"), 0);
+  EXPECT_TRUE(DecodeTiff(FileBytes(large)).rows == DecodeTiff(FileBytes(small)).rows);
+}
+
 // Samples of any depth scaled to 8 bits, or to 16 bits for more than 8,
 // over the full range; 16-bit samples are the file's own. (Grey and alpha
 // are checked here: libtiff's converter drops the alpha of grey.)
