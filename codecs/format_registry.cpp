@@ -9,6 +9,9 @@
 #if TALVIK_WITH_JPEG
 #include "codecs/jpeg/jpeg_description.h"
 #endif
+#if TALVIK_WITH_TIFF
+#include "codecs/tiff/tiff_description.h"
+#endif
 
 namespace talvik {
 
@@ -37,6 +40,9 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
       &JpegDescription(),
 #endif
       &PngDescription(),
+#if TALVIK_WITH_TIFF
+      &TiffDescription(),
+#endif
   };
   return formats;
 }

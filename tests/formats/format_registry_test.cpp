@@ -22,6 +22,7 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
   EncodeSettings settings;
   settings.quality = 95;
   for (const FormatDescription* format : RegisteredFormats()) {
+    if (!format->CanWrite()) continue;  // read-only formats are tested against their libraries' tools
     SCOPED_TRACE(std::string(format->name));
     const std::vector<uint8_t> file = EncodeRows(*format, settings, layout, rows);
     EXPECT_EQ(FormatForHead(file), format);
@@ -55,10 +56,13 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
   EXPECT_EQ(FormatNamed("Png"), FormatNamed("PNG"));
   for (const char* unknown : {"gif", "", "pngx", "jp", ".png"}) EXPECT_EQ(FormatForExtension(unknown), nullptr) << unknown;
   EXPECT_EQ(FormatNamed("gif"), nullptr);
-  std::string names;
-  for (const FormatDescription* format : RegisteredFormats()) names += (names.empty() ? "" : ", ") + std::string(format->name);
+  std::string names, writable;
+  for (const FormatDescription* format : RegisteredFormats()) {
+    names += (names.empty() ? "" : ", ") + std::string(format->name);
+    if (format->CanWrite()) writable += (writable.empty() ? "" : ", ") + std::string(format->name);
+  }
   EXPECT_EQ(ReadableFormatNames(), names);
-  EXPECT_EQ(WritableFormatNames(), names);
+  EXPECT_EQ(WritableFormatNames(), writable);
 }
 
 TEST(FormatRegistry, BytesOfNoKnownFormatHaveNone) {

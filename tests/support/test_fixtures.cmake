@@ -15,3 +15,8 @@ if(TALVIK_WITH_JPEG)
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/jpeg_fixtures.cpp)
   target_link_libraries(talvik_test_fixtures PUBLIC JPEG::JPEG)
 endif()
+if(TALVIK_WITH_TIFF)
+  # Written through libtiff, which the TIFF codec's library brings.
+  target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tiff_fixtures.cpp)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_tiff)
+endif()

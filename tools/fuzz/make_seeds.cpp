@@ -21,6 +21,9 @@
 #include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tools/fuzz/road_input.h"
+#if TALVIK_WITH_TIFF
+#include "tests/support/tiff_fixtures.h"
+#endif
 
 namespace {
 
@@ -186,6 +189,33 @@ std::vector<Seed> JpegSeeds() {
           {"restart.jpg", LibjpegBytes(JCS_RGB, 3, 1)}};
 }
 
+#if TALVIK_WITH_TIFF
+// One file per way the reader takes samples: bits unpacked, planes, tiles,
+// each compression family, the library's converter, palette and CMYK.
+std::vector<Seed> TiffSeeds() {
+  using testing::TiffSpec;
+  const auto spec = [](auto change) {
+    TiffSpec s;
+    s.width = kSeedWidth;
+    s.height = kSeedHeight;
+    s.rowsPerStrip = 2;
+    change(s);
+    return testing::TiffBytes(s);
+  };
+  return {{"rgb_alpha.tif", spec([](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA; })},
+          {"grey1_white0.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_MINISWHITE, s.colourSamples = 1, s.bits = 1; })},
+          {"grey12_planes.tif", spec([](TiffSpec& s) {
+             s.photometric = PHOTOMETRIC_MINISBLACK, s.colourSamples = 1, s.bits = 12;
+             s.alpha = EXTRASAMPLE_ASSOCALPHA, s.separatePlanes = true;
+           })},
+          {"rgb16_tiles_deflate.tif", spec([](TiffSpec& s) { s.bits = 16, s.tileSide = 16, s.compression = COMPRESSION_ADOBE_DEFLATE; })},
+          {"palette4_lzw.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_PALETTE, s.colourSamples = 1, s.bits = 4, s.compression = COMPRESSION_LZW; })},
+          {"cmyk_packbits.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_SEPARATED, s.colourSamples = 4, s.compression = COMPRESSION_PACKBITS; })},
+          {"ycbcr_jpeg.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_YCBCR, s.compression = COMPRESSION_JPEG, s.rowsPerStrip = 16; })},
+          {"ycbcr_raw.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_YCBCR, s.orientation = ORIENTATION_BOTRIGHT; })}};
+}
+#endif
+
 const Seed& Named(const std::vector<Seed>& seeds, const std::string& name) {
   const auto found = std::find_if(seeds.begin(), seeds.end(), [&](const Seed& seed) { return seed.name == name; });
   if (found == seeds.end()) throw std::logic_error("no seed " + name);
@@ -242,5 +272,8 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "png", png);
   WriteSeeds(folder / "jpeg", jpeg);
   WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
+#if TALVIK_WITH_TIFF
+  WriteSeeds(folder / "tiff", TiffSeeds());
+#endif
   return 0;
 }
