@@ -9,6 +9,12 @@
 #if TALVIK_WITH_JPEG
 #include "codecs/jpeg/jpeg_description.h"
 #endif
+#if TALVIK_WITH_WEBP
+#include "codecs/webp/webp_description.h"
+#endif
+#if TALVIK_WITH_GIF
+#include "codecs/gif/gif_description.h"
+#endif
 
 namespace talvik {
 
@@ -37,6 +43,12 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
       &JpegDescription(),
 #endif
       &PngDescription(),
+#if TALVIK_WITH_WEBP
+      &WebpDescription(),
+#endif
+#if TALVIK_WITH_GIF
+      &GifDescription(),
+#endif
   };
   return formats;
 }
