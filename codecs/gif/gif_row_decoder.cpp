@@ -32,31 +32,36 @@ GifRowDecoder::GifRowDecoder(Stream& stream) : file_(std::make_unique<GifFile>(s
   const bool covers =
       frame_.left == 0 && frame_.top == 0 && frame_.width >= width && frame_.height >= height;
   layout_ = RowLayout{width, height, covers && !frame_.transparent ? kRgbChannels : kRgbaChannels, 1};
-  if (frame_.interlaced) CheckRasterSize(frame_.width, frame_.height, 1);
+  // The screen is held to the raster limit as if it were decoded whole, and
+  // an interlaced frame's indices to the working memory of a load.
+  CheckRasterSize(width, height, layout_.channels);
+  if (frame_.interlaced && uint64_t{frame_.width} * frame_.height > kMaxLoadWorkingBytes)
+    RaiseImageTooLarge(frame_.width, frame_.height);
   for (const std::string& comment : frame_.comments)
     Info().metadata.push_back(MetadataBlock{MetadataBlock::Kind::Comment, {}, {comment.begin(), comment.end()}});
 }
 
 GifRowDecoder::~GifRowDecoder() = default;
 
+// The frame's memory is left as it comes and filled line by line, so that
+// a file that ends early costs only the lines it holds.
 void GifRowDecoder::ReadInterlacedFrame() {
-  indices_.resize(size_t{frame_.width} * frame_.height);
+  frameIndices_ = std::make_unique_for_overwrite<uint8_t[]>(size_t{frame_.width} * frame_.height);
   for (size_t pass = 0; pass < std::size(kPassStart); ++pass)
     for (uint32_t line = kPassStart[pass]; line < frame_.height; line += kPassStep[pass])
-      file_->Check(DGifGetLine(&file_->Get(), indices_.data() + size_t{line} * frame_.width,
+      file_->Check(DGifGetLine(&file_->Get(), frameIndices_.get() + size_t{line} * frame_.width,
                                static_cast<int>(frame_.width)));
-  interlacedRead_ = true;
 }
 
 // Lines are asked for in order, so a frame stored in order is read on.
 const uint8_t* GifRowDecoder::FrameLine(uint32_t line) {
   if (frame_.interlaced) {
-    if (!interlacedRead_) ReadInterlacedFrame();
-    return indices_.data() + size_t{line} * frame_.width;
+    if (!frameIndices_) ReadInterlacedFrame();
+    return frameIndices_.get() + size_t{line} * frame_.width;
   }
-  indices_.resize(frame_.width);
-  file_->Check(DGifGetLine(&file_->Get(), indices_.data(), static_cast<int>(frame_.width)));
-  return indices_.data();
+  lineIndices_.resize(frame_.width);
+  file_->Check(DGifGetLine(&file_->Get(), lineIndices_.data(), static_cast<int>(frame_.width)));
+  return lineIndices_.data();
 }
 
 void GifRowDecoder::PlaceLine(const uint8_t* indices, uint8_t* row) const {

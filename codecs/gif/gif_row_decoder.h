@@ -3,8 +3,9 @@
 // transparent index, colours from its own or the global table. A frame
 // stored in order is decoded a line at a time as the rows are read; an
 // interlaced frame's indices are gathered whole first (one byte a pixel,
-// held to the raster limit) so that its rows come out in order. A screen
-// of no size takes the frame's.
+// held to the working memory of a load) so that its rows come out in
+// order. The screen is held to the raster limit. A screen of no size takes
+// the frame's.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,8 @@ class GifRowDecoder : public ImageSource {
 public:
   // Reads the file up to the first frame's pixels from the stream's
   // position; the stream must outlive the decoder. Raises what GifFile and
-  // ReadGifFirstFrame raise, and "Image too large (W x H)" for an
-  // interlaced frame past the raster limit.
+  // ReadGifFirstFrame raise, and "Image too large (W x H)" for a screen
+  // past the raster limit or an interlaced frame past the working memory.
   explicit GifRowDecoder(Stream& stream);
   ~GifRowDecoder() override;
 
@@ -41,8 +42,8 @@ private:
   std::unique_ptr<GifFile> file_;
   GifFirstFrame frame_;
   RowLayout layout_;
-  std::vector<uint8_t> indices_;  // one line, or the interlaced frame whole
-  bool interlacedRead_ = false;
+  std::vector<uint8_t> lineIndices_;
+  std::unique_ptr<uint8_t[]> frameIndices_;  // an interlaced frame, whole
   uint32_t rowsRead_ = 0;
 };
 

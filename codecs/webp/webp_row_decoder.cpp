@@ -28,7 +28,12 @@ WebpRowDecoder::WebpRowDecoder(Stream& stream, const WebpContainer& container)
   if (!WebPInitDecoderConfig(&config_)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
 }
 
-WebpRowDecoder::~WebpRowDecoder() = default;
+// The library hands a finished picture over into the configuration's
+// output buffer, which outlives the decoder: both are released.
+WebpRowDecoder::~WebpRowDecoder() {
+  decoder_.reset();
+  WebPFreeDecBuffer(&config_.output);
+}
 
 void WebpRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
   if (decoder_) throw std::logic_error("WebP scale chosen after the first row");

@@ -83,7 +83,7 @@ TEST(GifHostile, RefusalsSayWhy) {
   GifBytes noTable = GifFixture{}.Bytes();
   noTable[kScreenFlags] &= static_cast<uint8_t>(~kGlobalTableFlag);
   noTable.erase(noTable.begin() + kGlobalTable, noTable.begin() + kGlobalTable + kGlobalTableBytes);
-  GifFixture huge;  // an interlaced frame of 65535 x 65535 is gathered whole: past the raster limit
+  GifFixture huge;  // an interlaced frame of 65535 x 65535 is gathered whole: past the working memory
   huge.interlaced = true;
   GifBytes hugeFile = huge.Bytes();
   // The image descriptor follows the header, the screen descriptor, the
@@ -99,6 +99,9 @@ TEST(GifHostile, RefusalsSayWhy) {
   EXPECT_EQ(RefusalOf(noTable), "GIF error: the image has no colour table");
   EXPECT_EQ(RefusalOf(hugeFile), "Image too large (65535 x 65535)");
   EXPECT_EQ(RefusalOf(noImage), "GIF error: the file has no image");
+  GifBytes hugeScreen = GifFixture{}.Bytes();
+  for (size_t i = 6; i < 10; ++i) hugeScreen[i] = 0xFF;  // the screen's width and height
+  EXPECT_EQ(RefusalOf(hugeScreen), "Image too large (65535 x 65535)");
   EXPECT_EQ(RefusalOf({'G', 'I', 'F', '8', '9', 'a', 1}).rfind("GIF error: ", 0), 0u);
 }
 
