@@ -7,6 +7,9 @@ find_package(PkgConfig REQUIRED)
 # talvik_static_pkg_config_target(TARGET MODULE...) defines the imported
 # interface target TARGET for the pkg-config modules given.
 function(talvik_static_pkg_config_target target)
+  # The module's variables live in the folder that first found it; each
+  # caller finds it again in its own scope.
+  find_package(PkgConfig REQUIRED)
   string(MAKE_C_IDENTIFIER "talvik_${target}" prefix)
   pkg_check_modules(${prefix} REQUIRED ${ARGN})
   add_library(${target} INTERFACE IMPORTED)

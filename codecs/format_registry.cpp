@@ -12,6 +12,12 @@
 #if TALVIK_WITH_TIFF
 #include "codecs/tiff/tiff_description.h"
 #endif
+#if TALVIK_WITH_WEBP
+#include "codecs/webp/webp_description.h"
+#endif
+#if TALVIK_WITH_GIF
+#include "codecs/gif/gif_description.h"
+#endif
 
 namespace talvik {
 
@@ -42,6 +48,12 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
       &PngDescription(),
 #if TALVIK_WITH_TIFF
       &TiffDescription(),
+#endif
+#if TALVIK_WITH_WEBP
+      &WebpDescription(),
+#endif
+#if TALVIK_WITH_GIF
+      &GifDescription(),
 #endif
   };
   return formats;

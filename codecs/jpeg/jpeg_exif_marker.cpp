@@ -5,7 +5,7 @@
 
 #include <jerror.h>
 
-#include "codecs/jpeg/exif_orientation.h"
+#include "imaging/exif_orientation.h"
 #include "imaging/bits_per_byte.h"
 
 namespace talvik {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "codecs/jpeg/cmyk_color.h"
-#include "codecs/jpeg/exif_orientation.h"
+#include "imaging/exif_orientation.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_decompress_session.h"
 #include "codecs/jpeg/jpeg_error_manager.h"

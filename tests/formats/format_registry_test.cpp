@@ -15,6 +15,13 @@ namespace talvik::testing {
 namespace {
 
 constexpr int kJpegTolerance = 16;  // levels a JPEG file at quality 95 may move the picture's steep ramps
+constexpr int kWebpTolerance = 24;  // the same for a lossy WebP file, whose colour is stored at half resolution
+
+int LossyTolerance(std::string_view format) {
+  if (format == "JPEG") return kJpegTolerance;
+  if (format == "WebP") return kWebpTolerance;
+  return 0;
+}
 
 TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
   const RowLayout layout{19, 11, 3, 1};
@@ -37,7 +44,7 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
     ASSERT_EQ(source->Layout().sampleBytes, 1u);
     const std::vector<uint8_t> read = ReadAllRows(*source);
     ASSERT_EQ(read.size(), rows.size());
-    const int tolerance = format->name == "JPEG" ? kJpegTolerance : 0;
+    const int tolerance = LossyTolerance(format->name);
     for (size_t i = 0; i < rows.size(); ++i) ASSERT_LE(std::abs(read[i] - rows[i]), tolerance) << "sample " << i;
   }
 }
@@ -46,7 +53,8 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
   const struct {
     const char* extension;
     const char* name;
-  } cases[] = {{"bmp", "BMP"}, {"PNG", "PNG"}, {"Jpg", "JPEG"}, {"jpeg", "JPEG"}, {"JFIF", "JPEG"}, {"jpe", "JPEG"}};
+  } cases[] = {{"bmp", "BMP"}, {"PNG", "PNG"}, {"Jpg", "JPEG"}, {"jpeg", "JPEG"}, {"JFIF", "JPEG"}, {"jpe", "JPEG"},
+               {"WEBP", "WebP"}, {"gif", "GIF"}};
   for (const auto& c : cases) {
     EXPECT_EQ(FormatForExtension(c.extension), FormatNamed(c.name)) << c.extension;
     if (FormatNamed(c.name) != nullptr) {
@@ -54,14 +62,15 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
     }
   }
   EXPECT_EQ(FormatNamed("Png"), FormatNamed("PNG"));
-  for (const char* unknown : {"gif", "", "pngx", "jp", ".png"}) EXPECT_EQ(FormatForExtension(unknown), nullptr) << unknown;
-  EXPECT_EQ(FormatNamed("gif"), nullptr);
-  std::string names, writable;
+  for (const char* unknown : {"xcf", "", "pngx", "jp", ".png"}) EXPECT_EQ(FormatForExtension(unknown), nullptr) << unknown;
+  EXPECT_EQ(FormatNamed("xcf"), nullptr);
+  std::string readable;
+  std::string writable;
   for (const FormatDescription* format : RegisteredFormats()) {
-    names += (names.empty() ? "" : ", ") + std::string(format->name);
+    if (format->CanRead()) readable += (readable.empty() ? "" : ", ") + std::string(format->name);
     if (format->CanWrite()) writable += (writable.empty() ? "" : ", ") + std::string(format->name);
   }
-  EXPECT_EQ(ReadableFormatNames(), names);
+  EXPECT_EQ(ReadableFormatNames(), readable);
   EXPECT_EQ(WritableFormatNames(), writable);
 }
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "codecs/jpeg/exif_orientation.h"
+#include "imaging/exif_orientation.h"
 #include "tests/support/jpeg_fixtures.h"
 
 namespace talvik::testing {

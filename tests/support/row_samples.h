@@ -19,6 +19,17 @@ inline std::vector<uint8_t> ReadAllRows(RowSource& source) {
   return rows;
 }
 
+// Rows of 3 or 4 channels as RGBA samples (opaque where they had no alpha).
+inline std::vector<uint8_t> AsRgba(const std::vector<uint8_t>& rows, uint32_t channels) {
+  if (channels == kRgbaChannels) return rows;
+  std::vector<uint8_t> rgba;
+  for (size_t i = 0; i < rows.size(); i += channels) {
+    rgba.insert(rgba.end(), rows.begin() + i, rows.begin() + i + kRgbChannels);
+    rgba.push_back(255);
+  }
+  return rgba;
+}
+
 // The image's pixels in the channels of layout (grey is red), each channel
 // narrowed to its high byte, or kept whole in native order at 2 bytes.
 inline std::vector<uint8_t> SamplesOf(AbstractImage& image, const RowLayout& layout) {

@@ -65,7 +65,7 @@ std::string BatchUsage() {
          "  INPUT           a file of any of these formats, known by its content whatever\n"
          "                  its name, or a folder whose files of these formats are taken;\n"
          "                  a folder says on the error output how many entries it skipped\n"
-         "                  and why\n"
+         "                  and why. An animated WebP or GIF file gives its first frame\n"
          "  --from LIST     more inputs, read from the file LIST (- : standard input), one\n"
          "                  a line, after those of the command line; read as the run goes,\n"
          "                  so a list of any length costs the same memory\n"

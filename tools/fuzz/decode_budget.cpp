@@ -25,18 +25,24 @@ uint64_t PeekedPixels(ImageReader& reader, const uint8_t* data, size_t size) {
   }
 }
 
-// A JPEG source reads no more than the file's header when it is opened.
-uint64_t JpegDeclaredPixels(const uint8_t* data, size_t size) {
-  const FormatDescription* jpeg = FormatNamed("JPEG");
-  if (jpeg == nullptr) return 0;  // a build without the JPEG codec refuses JPEG files unread
+uint64_t OpenedSourcePixels(const FormatDescription& format, const uint8_t* data, size_t size) {
   MemoryStream stream;
   stream.Assign(data, size);
   try {
-    const std::unique_ptr<ImageSource> source = jpeg->openSource(stream);
+    const std::unique_ptr<ImageSource> source = format.openSource(stream);
     return uint64_t{source->StoredWidth()} * source->StoredHeight();
   } catch (const Exception&) {
     return 0;
   }
+}
+
+bool OverBudget(uint64_t pixels) { return pixels > kFuzzMaxDecodedPixels && pixels <= kMaxPixelsAnyReaderAdmits; }
+
+// A JPEG source reads no more than the file's header when it is opened.
+uint64_t JpegDeclaredPixels(const uint8_t* data, size_t size) {
+  const FormatDescription* jpeg = FormatNamed("JPEG");
+  if (jpeg == nullptr) return 0;  // a build without the JPEG codec refuses JPEG files unread
+  return OpenedSourcePixels(*jpeg, data, size);
 }
 
 }  // namespace
@@ -57,8 +63,11 @@ uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size) {
 }
 
 bool OverDecodeBudget(FileType type, const uint8_t* data, size_t size) {
-  const uint64_t pixels = DeclaredPixels(type, data, size);
-  return pixels > kFuzzMaxDecodedPixels && pixels <= kMaxPixelsAnyReaderAdmits;
+  return OverBudget(DeclaredPixels(type, data, size));
+}
+
+bool OverDecodeBudget(const FormatDescription& format, const uint8_t* data, size_t size) {
+  return OverBudget(OpenedSourcePixels(format, data, size));
 }
 
 }  // namespace talvik

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codecs/format_description.h"
 #include "road/file_type.h"
 
 namespace talvik {
@@ -27,5 +28,9 @@ uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size);
 // True when the bytes declare an image that every limit admits but that is
 // larger than the fuzzing budget.
 bool OverDecodeBudget(FileType type, const uint8_t* data, size_t size);
+
+// The same for a format whose source reads no more than its header when it
+// is opened (the size the opened source tells).
+bool OverDecodeBudget(const FormatDescription& format, const uint8_t* data, size_t size);
 
 }  // namespace talvik

@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed files: small valid images of every layout the
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
-//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road
+//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road,
+//                       and FOLDER/webp and FOLDER/gif where those readers are built
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,12 @@
 #include "tools/fuzz/road_input.h"
 #if TALVIK_WITH_TIFF
 #include "tests/support/tiff_fixtures.h"
+#endif
+#if TALVIK_WITH_WEBP
+#include "tests/support/webp_file_builder.h"
+#endif
+#if TALVIK_WITH_GIF
+#include "tests/support/gif_file_builder.h"
 #endif
 
 namespace {
@@ -216,6 +223,40 @@ std::vector<Seed> TiffSeeds() {
 }
 #endif
 
+#if TALVIK_WITH_WEBP
+// Lossy and lossless, with and without alpha, and an animation of two frames.
+std::vector<Seed> WebpSeeds() {
+  using testing::WebpKind;
+  const std::vector<uint8_t> alpha = testing::RgbaPicture(kSeedWidth, kSeedHeight, true);
+  const std::vector<uint8_t> opaque = testing::RgbaPicture(kSeedWidth, kSeedHeight, false);
+  return {{"lossy.webp", testing::StillWebp(opaque, kSeedWidth, kSeedHeight, WebpKind::Lossy, false)},
+          {"lossy_alpha.webp", testing::StillWebp(alpha, kSeedWidth, kSeedHeight, WebpKind::Lossy, true)},
+          {"lossless.webp", testing::StillWebp(opaque, kSeedWidth, kSeedHeight, WebpKind::Lossless, false)},
+          {"lossless_alpha.webp", testing::StillWebp(alpha, kSeedWidth, kSeedHeight, WebpKind::Lossless, true)},
+          {"animation.webp", testing::AnimatedWebp({alpha, opaque}, kSeedWidth, kSeedHeight)}};
+}
+#endif
+
+#if TALVIK_WITH_GIF
+// A plain frame, an interlaced one with a transparent index and a comment,
+// and a frame of its own colours placed inside its screen.
+std::vector<Seed> GifSeeds() {
+  testing::GifFixture plain;
+  testing::GifFixture interlaced;
+  interlaced.interlaced = true;
+  interlaced.transparentIndex = 3;
+  interlaced.comment = "seed";
+  testing::GifFixture placed;
+  placed.localTable = true;
+  placed.left = 2;
+  placed.top = 1;
+  placed.width = 7;
+  placed.height = 5;
+  placed.secondFrame = true;
+  return {{"plain.gif", plain.Bytes()}, {"interlaced.gif", interlaced.Bytes()}, {"placed.gif", placed.Bytes()}};
+}
+#endif
+
 const Seed& Named(const std::vector<Seed>& seeds, const std::string& name) {
   const auto found = std::find_if(seeds.begin(), seeds.end(), [&](const Seed& seed) { return seed.name == name; });
   if (found == seeds.end()) throw std::logic_error("no seed " + name);
@@ -274,6 +315,12 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
 #if TALVIK_WITH_TIFF
   WriteSeeds(folder / "tiff", TiffSeeds());
+#endif
+#if TALVIK_WITH_WEBP
+  WriteSeeds(folder / "webp", WebpSeeds());
+#endif
+#if TALVIK_WITH_GIF
+  WriteSeeds(folder / "gif", GifSeeds());
 #endif
   return 0;
 }

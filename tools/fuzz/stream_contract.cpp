@@ -19,8 +19,8 @@ void ReadEveryRow(RowSource& source) {
 
 uint64_t SideAtScale(uint32_t side, unsigned scale) { return (uint64_t{side} + scale - 1) / scale; }
 
-void ReadRowByRow(FileType type, MemoryStream& stream, unsigned scale) {
-  const std::unique_ptr<ImageSource> source = FormatOfType(type).openSource(stream);
+void ReadRowByRow(const FormatDescription& format, MemoryStream& stream, unsigned scale) {
+  const std::unique_ptr<ImageSource> source = format.openSource(stream);
   source->ShrinkWhileDecoding(SideAtScale(source->StoredWidth(), scale), SideAtScale(source->StoredHeight(), scale));
   ReadEveryRow(*source);
 }
@@ -28,10 +28,18 @@ void ReadRowByRow(FileType type, MemoryStream& stream, unsigned scale) {
 }  // namespace
 
 LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned scale) {
+  try {
+    return StreamRows(FormatOfType(type), data, size, scale);
+  } catch (const std::exception& failure) {
+    return {IsReaderRefusal(failure) ? LoadResult::Refused : LoadResult::Fault, failure.what()};
+  }
+}
+
+LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale) {
   MemoryStream stream;
   stream.Assign(data, size);
   try {
-    ReadRowByRow(type, stream, scale);
+    ReadRowByRow(format, stream, scale);
   } catch (const std::exception& failure) {
     return {IsReaderRefusal(failure) ? LoadResult::Refused : LoadResult::Fault, failure.what()};
   } catch (...) {
@@ -40,11 +48,22 @@ LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned
   return {};
 }
 
-void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale) {
-  const LoadOutcome outcome = StreamRows(type, data, size, scale);
+namespace {
+
+void AbortOnFault(const LoadOutcome& outcome) {
   if (outcome.result != LoadResult::Fault) return;
   std::fprintf(stderr, "streaming failed with an exception readers must not raise: %s\n", outcome.message.c_str());
   std::abort();
+}
+
+}  // namespace
+
+void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale) {
+  AbortOnFault(StreamRows(type, data, size, scale));
+}
+
+void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale) {
+  AbortOnFault(StreamRows(format, data, size, scale));
 }
 
 }  // namespace talvik

@@ -21,4 +21,8 @@ LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned
 // For fuzz targets: aborts with the message when streaming ended in a fault.
 void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale);
 
+// The same for a format of the registry that the window has no type for.
+LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
+void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
+
 }  // namespace talvik

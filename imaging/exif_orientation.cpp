@@ -1,4 +1,4 @@
-#include "codecs/jpeg/exif_orientation.h"
+#include "imaging/exif_orientation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,46 @@
+#include "codecs/gif/gif_description.h"
+
+#include <cstring>
+
+#include "codecs/gif/gif_row_decoder.h"
+
+namespace talvik {
+
+namespace {
+
+// "GIF87a" or "GIF89a".
+constexpr size_t kHeadBytes = 6;
+constexpr size_t kVersionOffset = 3;
+// The screen's and the frames' sides are 16-bit fields.
+constexpr uint64_t kMaxSide = 0xFFFF;
+
+bool MatchesGifHead(std::span<const uint8_t> head) {
+  if (head.size() < kHeadBytes || std::memcmp(head.data(), "GIF", kVersionOffset) != 0) return false;
+  const char* version = reinterpret_cast<const char*>(head.data() + kVersionOffset);
+  return std::memcmp(version, "87a", 3) == 0 || std::memcmp(version, "89a", 3) == 0;
+}
+
+std::unique_ptr<ImageSource> OpenGifSource(Stream& stream) { return std::make_unique<GifRowDecoder>(stream); }
+
+FormatDescription MakeGifDescription() {
+  FormatDescription d;
+  d.name = "GIF";
+  d.extensions = {"gif"};
+  d.headBytes = kHeadBytes;
+  d.matchesHead = MatchesGifHead;
+  d.openSource = OpenGifSource;
+  d.keepsAlpha = true;
+  d.maxWidth = kMaxSide;
+  d.maxHeight = kMaxSide;
+  d.carries = MetadataKinds{.comment = true};
+  return d;
+}
+
+}  // namespace
+
+const FormatDescription& GifDescription() {
+  static const FormatDescription description = MakeGifDescription();
+  return description;
+}
+
+}  // namespace talvik

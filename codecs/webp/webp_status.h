@@ -1,0 +1,16 @@
+// WebP library results as our messages.
+#pragma once
+
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+namespace talvik {
+
+// Raises ImageException "WebP error: <the decoder's reason>" ("bitstream
+// error", "not enough data" for a file cut short, ...).
+[[noreturn]] void RaiseWebpError(VP8StatusCode status);
+
+// Raises ImageException "WebP encoder error: <the encoder's reason>".
+[[noreturn]] void RaiseWebpEncoderError(WebPEncodingError error);
+
+}  // namespace talvik
