@@ -9,6 +9,9 @@
 #if TALVIK_WITH_JPEG
 #include "codecs/jpeg/jpeg_description.h"
 #endif
+#if TALVIK_WITH_HEIF
+#include "codecs/heif/heif_description.h"
+#endif
 
 namespace talvik {
 
@@ -37,6 +40,10 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
       &JpegDescription(),
 #endif
       &PngDescription(),
+#if TALVIK_WITH_HEIF
+      &HeifDescription(),
+      &AvifDescription(),
+#endif
   };
   return formats;
 }

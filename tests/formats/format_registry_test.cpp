@@ -14,7 +14,10 @@
 namespace talvik::testing {
 namespace {
 
-constexpr int kJpegTolerance = 16;  // levels a JPEG file at quality 95 may move the picture's steep ramps
+constexpr int kLossyTolerance = 16;  // levels a lossy (JPEG, AVIF) file at quality 95 may move the steep ramps
+// An AVIF file is known by its file-type box's header and major brand; its
+// head only has room for more brands.
+constexpr size_t kBrandedHeadBytes = 16;
 
 TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
   const RowLayout layout{19, 11, 3, 1};
@@ -22,10 +25,12 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
   EncodeSettings settings;
   settings.quality = 95;
   for (const FormatDescription* format : RegisteredFormats()) {
+    if (!format->CanWrite()) continue;
     SCOPED_TRACE(std::string(format->name));
     const std::vector<uint8_t> file = EncodeRows(*format, settings, layout, rows);
     EXPECT_EQ(FormatForHead(file), format);
-    EXPECT_EQ(FormatForHead(std::span(file).first(format->headBytes - 1)), nullptr) << "a head cut short";
+    const size_t needed = format->name == "AVIF" ? kBrandedHeadBytes : format->headBytes;
+    EXPECT_EQ(FormatForHead(std::span(file).first(needed - 1)), nullptr) << "a head cut short";
 
     MemoryStream stream;
     stream.Assign(file.data(), file.size());
@@ -36,7 +41,7 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
     ASSERT_EQ(source->Layout().sampleBytes, 1u);
     const std::vector<uint8_t> read = ReadAllRows(*source);
     ASSERT_EQ(read.size(), rows.size());
-    const int tolerance = format->name == "JPEG" ? kJpegTolerance : 0;
+    const int tolerance = format->name == "JPEG" || format->name == "AVIF" ? kLossyTolerance : 0;
     for (size_t i = 0; i < rows.size(); ++i) ASSERT_LE(std::abs(read[i] - rows[i]), tolerance) << "sample " << i;
   }
 }
@@ -55,10 +60,13 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
   EXPECT_EQ(FormatNamed("Png"), FormatNamed("PNG"));
   for (const char* unknown : {"gif", "", "pngx", "jp", ".png"}) EXPECT_EQ(FormatForExtension(unknown), nullptr) << unknown;
   EXPECT_EQ(FormatNamed("gif"), nullptr);
-  std::string names;
-  for (const FormatDescription* format : RegisteredFormats()) names += (names.empty() ? "" : ", ") + std::string(format->name);
+  std::string names, writable;
+  for (const FormatDescription* format : RegisteredFormats()) {
+    names += (names.empty() ? "" : ", ") + std::string(format->name);
+    if (format->CanWrite()) writable += (writable.empty() ? "" : ", ") + std::string(format->name);
+  }
   EXPECT_EQ(ReadableFormatNames(), names);
-  EXPECT_EQ(WritableFormatNames(), names);
+  EXPECT_EQ(WritableFormatNames(), writable);
 }
 
 TEST(FormatRegistry, BytesOfNoKnownFormatHaveNone) {
