@@ -1,6 +1,7 @@
 #include "codecs/heif/heif_image_source.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "codecs/heif/heif_rows.h"
@@ -107,11 +108,14 @@ void HeifImageSource::Decode() {
     throw ImageException("HEIF error: the decoded image does not match its description");
 }
 
+// The warnings' texts are not kept alive by the library once it has handed
+// them over: only their codes are read.
 void HeifImageSource::TakeWarnings() {
   std::vector<heif_error> warnings(kMaxWarnings);
   const int count = heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
   for (int i = 0; i < count; ++i)
-    Info().warnings.push_back(std::string("HEIF: ") + (warnings[i].message != nullptr ? warnings[i].message : ""));
+    Info().warnings.push_back("The HEIF decoder worked around damaged image data (error " +
+                              std::to_string(warnings[i].code) + "." + std::to_string(warnings[i].subcode) + ")");
 }
 
 void HeifImageSource::ReadRow(uint8_t* row) {

@@ -39,8 +39,11 @@ std::vector<uint8_t> IccOf(const heif_image_handle& handle, std::vector<std::str
 
 bool NclxOf(const heif_image_handle& handle, NclxColour& nclx) {
   heif_color_profile_nclx* read = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(&handle, &read).code != heif_error_Ok) return false;
+  // The library may hand over a profile with a failure too: it is freed
+  // either way.
+  const heif_error result = heif_image_handle_get_nclx_color_profile(&handle, &read);
   const HeifNclxPtr owned(read);
+  if (result.code != heif_error_Ok || read == nullptr) return false;
   nclx.primaries = static_cast<uint16_t>(read->color_primaries);
   nclx.transfer = static_cast<uint16_t>(read->transfer_characteristics);
   nclx.matrix = static_cast<uint16_t>(read->matrix_coefficients);

@@ -2,6 +2,7 @@
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road
+//                       and, where the build has them, FOLDER/heif
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tools/fuzz/road_input.h"
+#if TALVIK_WITH_HEIF
+#include "tests/support/heif_file_builder.h"
+#endif
 
 namespace {
 
@@ -227,6 +231,24 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
   return seeds;
 }
 
+#if TALVIK_WITH_HEIF
+// HEVC and AV1 files with alpha, 10-bit samples, a turn, a stored thumbnail
+// and metadata between them.
+std::vector<Seed> HeifSeeds() {
+  using testing::HeifFixture;
+  using testing::MakeHeifFile;
+  return {{"rgb.heic", MakeHeifFile({.width = kSeedWidth, .height = kSeedHeight})},
+          {"alpha_turned.heic", MakeHeifFile({.width = kSeedWidth, .height = kSeedHeight, .alpha = true,
+                                              .orientation = heif_orientation_rotate_90_cw})},
+          {"deep_thumbnail.heic", MakeHeifFile({.width = 40, .height = 24, .bits = 10, .thumbnailSide = 12})},
+          {"alpha.avif", MakeHeifFile({.compression = heif_compression_AV1, .width = kSeedWidth,
+                                       .height = kSeedHeight, .alpha = true})},
+          {"metadata.avif", MakeHeifFile({.compression = heif_compression_AV1, .width = kSeedWidth,
+                                          .height = kSeedHeight, .icc = Bytes(64, 1),
+                                          .exif = {'M', 'M', 0, 42, 0, 0, 0, 8}, .xmp = "<x/>"})}};
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +264,8 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "png", png);
   WriteSeeds(folder / "jpeg", jpeg);
   WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
+#if TALVIK_WITH_HEIF
+  WriteSeeds(folder / "heif", HeifSeeds());
+#endif
   return 0;
 }
