@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "codecs/heif/big_endian.h"
+
 namespace talvik {
 
 namespace {
@@ -27,19 +29,15 @@ bool IsOneOf(std::string_view brand, const std::array<std::string_view, N>& bran
   return std::find(brands.begin(), brands.end(), brand) != brands.end();
 }
 
-uint32_t BigEndian32(std::span<const uint8_t> head) {
-  return uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
-}
-
 bool HasFileTypeBox(std::span<const uint8_t> head) {
-  return head.size() >= kCompatibleBrandsOffset && BigEndian32(head) >= kCompatibleBrandsOffset &&
+  return head.size() >= kCompatibleBrandsOffset && BigEndian32(head.data()) >= kCompatibleBrandsOffset &&
          BrandAt(head, kBoxTypeOffset) == kFileTypeBox;
 }
 
 // Only the compatible brands inside both the box and the bytes given.
 template <size_t N>
 bool HasCompatibleBrand(std::span<const uint8_t> head, const std::array<std::string_view, N>& brands) {
-  const size_t end = std::min<size_t>(head.size(), BigEndian32(head));
+  const size_t end = std::min<size_t>(head.size(), BigEndian32(head.data()));
   for (size_t offset = kCompatibleBrandsOffset; offset + kBrandBytes <= end; offset += kBrandBytes)
     if (IsOneOf(BrandAt(head, offset), brands)) return true;
   return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "codecs/heif/big_endian.h"
 #include "codecs/heif/heif_library.h"
 
 namespace talvik {
@@ -18,10 +19,6 @@ constexpr size_t kExifOffsetBytes = 4;
 
 // The library's texts, where it may give none.
 std::string_view TextOf(const char* text) { return text != nullptr ? text : ""; }
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
 
 std::vector<uint8_t> IccOf(const heif_image_handle& handle, std::vector<std::string>& warnings) {
   const size_t size = heif_image_handle_get_raw_color_profile_size(&handle);
