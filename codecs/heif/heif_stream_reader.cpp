@@ -26,6 +26,8 @@ int64_t HeifStreamReader::Position(void* reader) {
 // A short read fails the call: the library then reports the file as
 // truncated instead of decoding whatever the buffer held.
 int HeifStreamReader::Read(void* data, size_t size, void* reader) {
+  // The library asks for empty reads, with no buffer, for empty boxes.
+  if (size == 0) return kCallbackSucceeded;
   auto* self = static_cast<HeifStreamReader*>(reader);
   if (static_cast<uint64_t>(Position(reader)) + size > static_cast<uint64_t>(self->fileBytes_)) return kCallbackFailed;
   return self->stream_.Read(data, size) == size ? kCallbackSucceeded : kCallbackFailed;
