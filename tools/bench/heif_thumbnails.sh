@@ -9,8 +9,8 @@ make_heif_sets() {
   for i in $(seq -w 1 "$count"); do
     [ -f "$corpus/avif/photo$i.avif" ] && continue
     echo "Making HEIC and AVIF corpus image $i of $count" >&2
-    heif-enc --quiet -q 90 -o "$corpus/heic/photo$i.heic" "$corpus/jpg/photo$i.jpg" >&2
-    heif-enc --quiet -A -q 90 -o "$corpus/avif/photo$i.avif" "$corpus/jpg/photo$i.jpg" >&2
+    heif-enc -q 90 -o "$corpus/heic/photo$i.heic" "$corpus/jpg/photo$i.jpg" >/dev/null
+    heif-enc -A -q 90 -o "$corpus/avif/photo$i.avif" "$corpus/jpg/photo$i.jpg" >/dev/null
   done
 }
 make_heif_sets
