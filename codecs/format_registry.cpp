@@ -18,6 +18,9 @@
 #if TALVIK_WITH_GIF
 #include "codecs/gif/gif_description.h"
 #endif
+#if TALVIK_WITH_HEIF
+#include "codecs/heif/heif_description.h"
+#endif
 
 namespace talvik {
 
@@ -54,6 +57,10 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
 #endif
 #if TALVIK_WITH_GIF
       &GifDescription(),
+#endif
+#if TALVIK_WITH_HEIF
+      &HeifDescription(),
+      &AvifDescription(),
 #endif
   };
   return formats;

@@ -14,12 +14,17 @@
 namespace talvik::testing {
 namespace {
 
-constexpr int kJpegTolerance = 16;  // levels a JPEG file at quality 95 may move the picture's steep ramps
+constexpr int kJpegTolerance = 16;  // levels a JPEG (or AVIF) file at quality 95 may move the steep ramps
 constexpr int kWebpTolerance = 24;  // the same for a lossy WebP file, whose colour is stored at half resolution
+
+// An AVIF file is known by its file-type box's header and major brand; its
+// head only has room for more brands.
+constexpr size_t kBrandedHeadBytes = 16;
 
 int LossyTolerance(std::string_view format) {
   if (format == "JPEG") return kJpegTolerance;
   if (format == "WebP") return kWebpTolerance;
+  if (format == "AVIF") return kJpegTolerance;
   return 0;
 }
 
@@ -33,7 +38,8 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
     SCOPED_TRACE(std::string(format->name));
     const std::vector<uint8_t> file = EncodeRows(*format, settings, layout, rows);
     EXPECT_EQ(FormatForHead(file), format);
-    EXPECT_EQ(FormatForHead(std::span(file).first(format->headBytes - 1)), nullptr) << "a head cut short";
+    const size_t needed = format->name == "AVIF" ? kBrandedHeadBytes : format->headBytes;
+    EXPECT_EQ(FormatForHead(std::span(file).first(needed - 1)), nullptr) << "a head cut short";
 
     MemoryStream stream;
     stream.Assign(file.data(), file.size());

@@ -1,5 +1,6 @@
 # The fixture library: files built byte by byte (BMP, PNG, and JPEG through
-# libjpeg where the JPEG codec is built), shared by the test suites and the
+# libjpeg where the JPEG codec is built; HEIF and AVIF through libheif where
+# their codec is built), shared by the test suites and the
 # fuzz seed generator; included from both, defined once.
 include_guard(GLOBAL)
 find_package(ZLIB REQUIRED)
@@ -31,4 +32,8 @@ if(TALVIK_WITH_GIF)
   find_package(GIF REQUIRED)
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gif_file_builder.cpp)
   target_link_libraries(talvik_test_fixtures PRIVATE GIF::GIF)
+endif()
+if(TALVIK_WITH_HEIF)
+  target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/heif_file_builder.cpp)
+  target_link_libraries(talvik_test_fixtures PUBLIC PkgConfig::LIBHEIF)
 endif()

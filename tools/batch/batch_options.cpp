@@ -89,9 +89,10 @@ std::string BatchUsage() {
          "                  before filtering, applied again after), so that fine light\n"
          "                  and dark detail keeps its brightness; somewhat slower\n"
          "  --depth D       24, 32 or auto (default auto)\n"
-         "  --to TYPE       " + OutputTypeList() + " (default: the source's own type)\n"
+         "  --to TYPE       " + OutputTypeList() + " (default: the source's own type, PNG\n"
+         "                  for a type this build only reads)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n" +
+         "  --quality N     JPEG and AVIF quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n" +
          ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
          "                  share half the physical memory (at least 1 GiB), and a file\n"

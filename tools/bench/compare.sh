@@ -24,7 +24,7 @@ work=$root/build/bench-run
 count=12
 
 scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev libwebp-dev libgif-dev \
-  libtiff-dev libtiff-tools hyperfine imagemagick graphicsmagick libvips-tools time >&2
+  libtiff-dev libtiff-tools libheif-dev libheif-examples hyperfine imagemagick graphicsmagick libvips-tools time >&2
 
 echo "Building talvik-batch and the quality tool (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \
@@ -119,3 +119,4 @@ EOF
 . tools/bench/thumbnails.sh
 . tools/bench/tiff_thumbnails.sh
 . tools/bench/webp_thumbnails.sh
+. tools/bench/heif_thumbnails.sh

@@ -2,7 +2,7 @@
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road,
-//                       and FOLDER/webp and FOLDER/gif where those readers are built
+//                       and FOLDER/tiff, webp, gif and heif where those readers are built
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +30,9 @@
 #endif
 #if TALVIK_WITH_GIF
 #include "tests/support/gif_file_builder.h"
+#endif
+#if TALVIK_WITH_HEIF
+#include "tests/support/heif_file_builder.h"
 #endif
 
 namespace {
@@ -298,6 +301,24 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
   return seeds;
 }
 
+#if TALVIK_WITH_HEIF
+// HEVC and AV1 files with alpha, 10-bit samples, a turn, a stored thumbnail
+// and metadata between them.
+std::vector<Seed> HeifSeeds() {
+  using testing::HeifFixture;
+  using testing::MakeHeifFile;
+  return {{"rgb.heic", MakeHeifFile({.width = kSeedWidth, .height = kSeedHeight})},
+          {"alpha_turned.heic", MakeHeifFile({.width = kSeedWidth, .height = kSeedHeight, .alpha = true,
+                                              .orientation = heif_orientation_rotate_90_cw})},
+          {"deep_thumbnail.heic", MakeHeifFile({.width = 40, .height = 24, .bits = 10, .thumbnailSide = 12})},
+          {"alpha.avif", MakeHeifFile({.compression = heif_compression_AV1, .width = kSeedWidth,
+                                       .height = kSeedHeight, .alpha = true})},
+          {"metadata.avif", MakeHeifFile({.compression = heif_compression_AV1, .width = kSeedWidth,
+                                          .height = kSeedHeight, .icc = Bytes(64, 1),
+                                          .exif = {'M', 'M', 0, 42, 0, 0, 0, 8}, .xmp = "<x/>"})}};
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +342,9 @@ int main(int argc, char** argv) {
 #endif
 #if TALVIK_WITH_GIF
   WriteSeeds(folder / "gif", GifSeeds());
+#endif
+#if TALVIK_WITH_HEIF
+  WriteSeeds(folder / "heif", HeifSeeds());
 #endif
   return 0;
 }

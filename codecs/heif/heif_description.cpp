@@ -1,0 +1,60 @@
+#include "codecs/heif/heif_description.h"
+
+#include "codecs/heif/avif_row_encoder.h"
+#include "codecs/heif/heif_brands.h"
+#include "codecs/heif/heif_image_source.h"
+
+namespace talvik {
+
+namespace {
+
+// The longest side of an AV1 frame (16-bit frame sizes).
+constexpr uint64_t kMaxSide = uint64_t{1} << 16;
+
+std::unique_ptr<ImageSource> OpenHeifSource(Stream& stream) { return std::make_unique<HeifImageSource>(stream); }
+
+std::unique_ptr<RowEncoder> CreateAvifEncoder(const EncodeSettings& settings) {
+  return std::make_unique<AvifRowEncoder>(settings);
+}
+
+FormatDescription HeifFamilyDescription() {
+  FormatDescription d;
+  d.headBytes = kHeifHeadBytes;
+  d.openSource = OpenHeifSource;
+  d.keepsAlpha = true;
+  d.maxWidth = kMaxSide;
+  d.maxHeight = kMaxSide;
+  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true};
+  return d;
+}
+
+FormatDescription MakeHeifDescription() {
+  FormatDescription d = HeifFamilyDescription();
+  d.name = "HEIF";
+  d.extensions = {"heic", "heif", "hif"};
+  d.matchesHead = MatchesHeifHead;
+  return d;
+}
+
+FormatDescription MakeAvifDescription() {
+  FormatDescription d = HeifFamilyDescription();
+  d.name = "AVIF";
+  d.extensions = {"avif"};
+  d.matchesHead = MatchesAvifHead;
+  d.createEncoder = CreateAvifEncoder;
+  return d;
+}
+
+}  // namespace
+
+const FormatDescription& HeifDescription() {
+  static const FormatDescription description = MakeHeifDescription();
+  return description;
+}
+
+const FormatDescription& AvifDescription() {
+  static const FormatDescription description = MakeAvifDescription();
+  return description;
+}
+
+}  // namespace talvik

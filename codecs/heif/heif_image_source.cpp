@@ -1,0 +1,128 @@
+#include "codecs/heif/heif_image_source.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "codecs/heif/heif_rows.h"
+#include "codecs/heif/heif_source_info.h"
+#include "imaging/exception.h"
+#include "imaging/size_limits.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr int kBitsPerByte = 8;
+constexpr int kMaxSampleBits = 16;
+constexpr int kMaxWarnings = 16;
+constexpr uint8_t kDecodingOptionsVersion = 3;
+
+uint32_t SideOf(int side) {
+  if (side <= 0) throw ImageException("HEIF error: the image has no size");
+  return static_cast<uint32_t>(side);
+}
+
+heif_chroma ChromaFor(const RowLayout& layout) {
+  if (layout.sampleBytes == 1)
+    return layout.HasAlpha() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+  return layout.HasAlpha() ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE;
+}
+
+struct DecodingOptionsRelease {
+  void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+
+}  // namespace
+
+HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(NewHeifContext()) {
+  heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
+  CheckHeif(heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
+  heif_image_handle* primary = nullptr;
+  CheckHeif(heif_context_get_primary_image_handle(context_.get(), &primary));
+  primary_.reset(primary);
+  storedWidth_ = SideOf(heif_image_handle_get_width(primary));
+  storedHeight_ = SideOf(heif_image_handle_get_height(primary));
+  Info().colour = HeifColourOf(*primary, Info().warnings);
+  Info().metadata = HeifMetadataOf(*primary, Info().warnings);
+  chosen_ = primary;
+  Choose(nullptr);
+}
+
+// Sets the layout for the chosen image (the primary one when `thumbnail` is
+// null), as the library will decode it.
+void HeifImageSource::Choose(HeifHandlePtr thumbnail) {
+  if (thumbnail) {
+    chosen_ = thumbnail.get();
+    if (heif_image_handle_get_color_profile_type(chosen_) != heif_color_profile_type_not_present)
+      Info().colour = HeifColourOf(*chosen_, Info().warnings);
+    thumbnail_ = std::move(thumbnail);
+  }
+  layout_.width = SideOf(heif_image_handle_get_width(chosen_));
+  layout_.height = SideOf(heif_image_handle_get_height(chosen_));
+  layout_.channels = heif_image_handle_has_alpha_channel(chosen_) ? kRgbaChannels : kRgbChannels;
+  layout_.sampleBytes = heif_image_handle_get_luma_bits_per_pixel(chosen_) > kBitsPerByte ? 2 : 1;
+  premultiplied_ = layout_.HasAlpha() && heif_image_handle_is_premultiplied_alpha(chosen_) != 0;
+}
+
+void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
+  if (image_) throw std::logic_error("HeifImageSource: shrinking after decoding");
+  std::vector<heif_item_id> ids(kMaxHeifThumbnails);
+  const int count = heif_image_handle_get_list_of_thumbnail_IDs(primary_.get(), ids.data(), kMaxHeifThumbnails);
+  HeifHandlePtr best;
+  for (int i = 0; i < count; ++i) {
+    heif_image_handle* found = nullptr;
+    if (heif_image_handle_get_thumbnail(primary_.get(), ids[i], &found).code != heif_error_Ok) continue;
+    HeifHandlePtr thumbnail(found);
+    const int width = heif_image_handle_get_width(found);
+    const int height = heif_image_handle_get_height(found);
+    if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) < minWidth ||
+        static_cast<uint64_t>(height) < minHeight)
+      continue;
+    if (!best || int64_t{width} * height < int64_t{heif_image_handle_get_width(best.get())} *
+                                               heif_image_handle_get_height(best.get()))
+      best = std::move(thumbnail);
+  }
+  if (best && int64_t{heif_image_handle_get_width(best.get())} * heif_image_handle_get_height(best.get()) <
+                  int64_t{storedWidth_} * storedHeight_)
+    Choose(std::move(best));
+}
+
+void HeifImageSource::Decode() {
+  CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
+  const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(heif_decoding_options_alloc());
+  if (!options) throw ImageException("HEIF error: out of memory");
+  if (options->version >= kDecodingOptionsVersion) options->strict_decoding = 0;
+  heif_image* decoded = nullptr;
+  CheckHeif(heif_decode_image(chosen_, &decoded, heif_colorspace_RGB, ChromaFor(layout_), options.get()));
+  image_.reset(decoded);
+  TakeWarnings();
+  // Every later read trusts the plane to hold the layout's rows.
+  bits_ = heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved);
+  const bool bitsFit = layout_.sampleBytes == 1 ? bits_ == kBitsPerByte : bits_ > kBitsPerByte && bits_ <= kMaxSampleBits;
+  plane_ = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride_);
+  if (plane_ == nullptr || !bitsFit ||
+      heif_image_get_width(decoded, heif_channel_interleaved) != static_cast<int>(layout_.width) ||
+      heif_image_get_height(decoded, heif_channel_interleaved) != static_cast<int>(layout_.height) ||
+      stride_ < 0 || static_cast<size_t>(stride_) < layout_.RowBytes())
+    throw ImageException("HEIF error: the decoded image does not match its description");
+}
+
+// The warnings' texts are not kept alive by the library once it has handed
+// them over: only their codes are read.
+void HeifImageSource::TakeWarnings() {
+  std::vector<heif_error> warnings(kMaxWarnings);
+  const int count = heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
+  for (int i = 0; i < count; ++i)
+    Info().warnings.push_back("The HEIF decoder worked around damaged image data (error " +
+                              std::to_string(warnings[i].code) + "." + std::to_string(warnings[i].subcode) + ")");
+}
+
+void HeifImageSource::ReadRow(uint8_t* row) {
+  if (!image_) Decode();
+  if (rowsRead_ >= layout_.height) throw std::logic_error("HeifImageSource: reading past the last row");
+  CopyHeifRow(plane_ + static_cast<size_t>(stride_) * rowsRead_++, bits_, layout_, row);
+  if (premultiplied_) UnpremultiplyRow(layout_, row);
+}
+
+}  // namespace talvik

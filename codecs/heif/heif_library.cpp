@@ -1,0 +1,33 @@
+#include "codecs/heif/heif_library.h"
+
+#include <string>
+
+#include "imaging/exception.h"
+
+namespace talvik {
+
+namespace {
+
+constexpr const char* kHeifErrorPrefix = "HEIF error: ";
+
+}  // namespace
+
+HeifContextPtr NewHeifContext() {
+  HeifContextPtr context(heif_context_alloc());
+  if (!context) throw ImageException(std::string(kHeifErrorPrefix) + "out of memory");
+  return context;
+}
+
+void CheckHeif(const heif_error& result) {
+  if (result.code == heif_error_Ok) return;
+  const std::string reason = result.message != nullptr && result.message[0] != '\0' ? result.message : "failed";
+  throw ImageException(kHeifErrorPrefix + reason);
+}
+
+heif_error HeifSuccess() { return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"}; }
+
+heif_error HeifFailure(heif_error_code code, const char* message) {
+  return heif_error{code, heif_suberror_Unspecified, message};
+}
+
+}  // namespace talvik

@@ -1,0 +1,44 @@
+// Owning handles for the library's objects, and its failures as ours.
+#pragma once
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <string_view>
+
+namespace talvik {
+
+struct HeifContextRelease {
+  void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HeifHandleRelease {
+  void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct HeifImageRelease {
+  void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct HeifEncoderRelease {
+  void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+};
+struct HeifNclxRelease {
+  void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+
+using HeifContextPtr = std::unique_ptr<heif_context, HeifContextRelease>;
+using HeifHandlePtr = std::unique_ptr<heif_image_handle, HeifHandleRelease>;
+using HeifImagePtr = std::unique_ptr<heif_image, HeifImageRelease>;
+using HeifEncoderPtr = std::unique_ptr<heif_encoder, HeifEncoderRelease>;
+using HeifNclxPtr = std::unique_ptr<heif_color_profile_nclx, HeifNclxRelease>;
+
+// A new context; raises when the library cannot make one.
+HeifContextPtr NewHeifContext();
+
+// Raises ImageException "HEIF error: <the library's reason>" unless the
+// call succeeded.
+void CheckHeif(const heif_error& result);
+
+// The error a callback hands back to the library.
+heif_error HeifSuccess();
+heif_error HeifFailure(heif_error_code code, const char* message);
+
+}  // namespace talvik
