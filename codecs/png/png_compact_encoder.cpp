@@ -1,8 +1,16 @@
 #include "codecs/png/png_compact_encoder.h"
 
+#include <algorithm>
+
 #include "codecs/png/png_exception.h"
 
 namespace talvik {
+
+namespace {
+
+constexpr uint32_t kGatherBlockRows = 64;
+
+}  // namespace
 
 PngCompactEncoder::PngCompactEncoder(int pngLevel) : pngLevel_(pngLevel) {}
 
@@ -15,10 +23,18 @@ void PngCompactEncoder::Start(const EncoderInput& input, Stream& out) {
   census_.emplace(layout_, ignoreAlpha_);
   out.SetPosition(0);
   out.SetSize(0);
-  // Room for every row at once: growing step by step would hold two
-  // copies while it moves.
   gathered_.clear();
-  gathered_.reserve(static_cast<size_t>(uint64_t{layout_.height} * layout_.RowBytes()));
+  gatheredRows_ = 0;
+}
+
+void PngCompactEncoder::Gather(const uint8_t* row) {
+  const size_t rowBytes = layout_.RowBytes();
+  if (gatheredRows_ % kGatherBlockRows == 0) {
+    gathered_.emplace_back();
+    gathered_.back().reserve(std::min(kGatherBlockRows, layout_.height - gatheredRows_) * rowBytes);
+  }
+  gathered_.back().insert(gathered_.back().end(), row, row + rowBytes);
+  ++gatheredRows_;
 }
 
 void PngCompactEncoder::WriteRow(const uint8_t* row) {
@@ -27,16 +43,19 @@ void PngCompactEncoder::WriteRow(const uint8_t* row) {
     return;
   }
   census_->Count(row);
-  gathered_.insert(gathered_.end(), row, row + layout_.RowBytes());
+  Gather(row);
   const bool alpha = layout_.channels == kRgbaChannels && !ignoreAlpha_;
   if (census_->TooManyColours() && !alpha) StartFile();
 }
 
 void PngCompactEncoder::StartFile() {
   file_.emplace(*out_, layout_, ignoreAlpha_, png::ChooseCompactPlan(*census_, pngLevel_));
-  for (size_t start = 0; start < gathered_.size(); start += layout_.RowBytes()) file_->WriteRow(gathered_.data() + start);
+  const size_t rowBytes = layout_.RowBytes();
+  for (const std::vector<uint8_t>& block : gathered_)
+    for (size_t start = 0; start < block.size(); start += rowBytes) file_->WriteRow(block.data() + start);
   gathered_.clear();
   gathered_.shrink_to_fit();
+  gatheredRows_ = 0;
 }
 
 void PngCompactEncoder::Finish() {

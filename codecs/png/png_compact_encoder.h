@@ -26,6 +26,7 @@ public:
   void Finish() override;
 
 private:
+  void Gather(const uint8_t* row);
   // Writes the file's start by the census's plan and the gathered rows.
   void StartFile();
 
@@ -34,7 +35,12 @@ private:
   RowLayout layout_;
   bool ignoreAlpha_ = false;
   std::optional<png::PngColourCensus> census_;
-  std::vector<uint8_t> gathered_;
+  // Gathered rows in blocks of a fixed count of rows, so that gathering
+  // more never moves what is held (a growing buffer would hold two copies
+  // while it moves) and a photograph, which needs no more than its first
+  // rows, takes no room for the whole.
+  std::vector<std::vector<uint8_t>> gathered_;
+  uint32_t gatheredRows_ = 0;
   std::optional<png::PngPlannedRows> file_;
 };
 

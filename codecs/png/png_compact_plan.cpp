@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t kByteDepth = 8;
 constexpr uint8_t kOpaque = 255;
 constexpr std::array<uint8_t, 4> kDepths = {1, 2, 4, 8};
-constexpr int kPackedLevel = 9;
+constexpr int kSearchedLevel = 9;
 
 uint32_t ChannelsOf(uint8_t colorType) {
   switch (colorType) {
@@ -81,13 +81,14 @@ PngCompactPlan ChooseCompactPlan(const PngColourCensus& census, int pngLevel) {
   PngCompactPlan plan;
   PlanColorType(census, plan);
   const bool packed = plan.colorType == kColorTypePalette || plan.bitDepth < kByteDepth;
-  plan.adaptiveFilters = !packed;
-  if (packed) {
-    plan.zlibLevel = kPackedLevel;
+  if (packed || census.MostlyFlat()) {
+    plan.adaptiveFilters = false;
+    plan.zlibLevel = kSearchedLevel;
     plan.strategy = DeflateStrategy::dsDefault;
   } else {
+    plan.adaptiveFilters = true;
     plan.zlibLevel = ZlibLevelOf(DeflateLevel::dlDefault);
-    plan.strategy = census.MostlyFlat() ? DeflateStrategy::dsDefault : DeflateStrategy::dsRunLength;
+    plan.strategy = DeflateStrategy::dsRunLength;
   }
   if (pngLevel != kFormatsOwnChoice) plan.zlibLevel = pngLevel;
   return plan;

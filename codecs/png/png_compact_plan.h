@@ -10,11 +10,12 @@
 //     chunk is no longer than they are;
 //   - more: 8-bit grey and alpha, RGB or RGBA, whichever keeps every pixel.
 //
-// Palettes and depths below 8 bits are not filtered and are deflated at the
-// highest level: their rows are short and repeat. 8-bit rows are filtered
-// adaptively; a photograph is deflated as runs (quick, and little larger),
-// flat art and text, whose pixels mostly repeat, by zlib's default search,
-// which finds the repeated shapes of letters and controls.
+// Palettes, depths below 8 bits, and flat art and text (whose pixels mostly
+// repeat the one on their left) are not filtered and are deflated at the
+// highest level with zlib's full search, which finds the repeated runs and
+// shapes of letters and controls: row filters turn a flat picture's few
+// repeating byte patterns into many. A photograph's 8-bit rows are
+// filtered adaptively and deflated as runs (quick, and little larger).
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,8 @@ FormatDescription MakePngDescription() {
   d.matchesHead = MatchesPngHead;
   d.openSource = OpenPngSource;
   d.createEncoder = CreatePngEncoder;
+  // The rows gathered until the palette is known, four bytes a pixel at most.
+  d.fewestBytesPixelBytes = kRgbaChannels;
   d.keepsAlpha = true;
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;
