@@ -56,6 +56,10 @@ struct FormatDescription {
 
   // A new encoder for one file. Null when the format cannot be written.
   std::unique_ptr<RowEncoder> (*createEncoder)(const EncodeSettings& settings) = nullptr;
+  // What the encoder holds per pixel of a result, beside the file's bytes,
+  // when it writes the fewest bytes (EncodeSettings::fewestBytes): rows
+  // gathered before the header, a codec's copy of the image.
+  uint64_t fewestBytesPixelBytes = 0;
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;

@@ -19,13 +19,19 @@ constexpr int kMaxPngLevel = 9;
 
 // How JPEG's colour samples are shared between neighbouring pixels.
 enum class ChromaSubsampling {
-  Auto,     // 4:2:0 below quality 90, 4:4:4 from 90 up
+  Auto,     // with fewestBytes 4:2:0 below quality 90, 4:4:4 from 90 up; 4:2:0 without
   Sub420,   // halved both ways
   Sub422,   // halved across
   Sub444,   // every pixel its own
 };
 
 struct EncodeSettings {
+  // Spend work for fewer bytes: thumbnails. JPEG takes optimised Huffman
+  // tables, the subsampling above, and one channel for grey rows (and for
+  // colour rows whose every pixel is grey); PNG takes a palette or grey at
+  // the smallest depth that keeps every pixel, and filters and deflate
+  // chosen by the content. Off, encoders write what the window writes.
+  bool fewestBytes = false;
   // Lossy formats (JPEG): 1 to 100.
   int quality = kDefaultQuality;
   // JPEG: a progressive file instead of one sequential scan.

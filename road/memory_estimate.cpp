@@ -59,8 +59,9 @@ uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, 
 }
 
 // The result as the road holds, draws and encodes it.
-uint64_t ResultBytes(const ResizeRequest& request, const TargetSize& size) {
-  const uint64_t held = UsesResampling(request) ? kHeldPixelBytes : 2 * kBitmapPixelBytes;
+uint64_t ResultBytes(const ResizeRequest& request, const FormatDescription& format, const TargetSize& size) {
+  uint64_t held = UsesResampling(request) ? kHeldPixelBytes : 2 * kBitmapPixelBytes;
+  if (EncodeSettingsOf(request).fewestBytes) held += format.fewestBytesPixelBytes;
   return SaturatingTimes(SaturatingTimes(size.width, size.height), held + kEncodedPixelBytes);
 }
 
@@ -72,7 +73,7 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
     ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
     const uint64_t work = SaturatingPlus(SourceBytes(request, source, fileBytes), ResamplingBytes(request, source, size));
-    return SaturatingPlus(work, ResultBytes(request, size));
+    return SaturatingPlus(work, ResultBytes(request, ResultFormat(request, source.Format()), size));
   } catch (...) {
     return fileBytes;
   }

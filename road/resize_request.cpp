@@ -24,6 +24,7 @@ EncodeSettings EncodeSettingsOf(const ResizeRequest& request) {
   settings.quality = request.quality;
   if (!request.geometry) return settings;
   const ThumbnailChoices& choices = request.thumbnail;
+  settings.fewestBytes = true;
   settings.progressive = choices.progressive;
   settings.subsampling = choices.subsampling;
   settings.lossless = choices.lossless;

@@ -5,6 +5,32 @@
 
 namespace talvik {
 
+namespace {
+
+struct SamplingFactors {
+  int horizontal;
+  int vertical;
+};
+
+// The luma component's factors; both chroma components keep 1 x 1.
+SamplingFactors LumaFactors(ChromaSubsampling subsampling) {
+  switch (subsampling) {
+    case ChromaSubsampling::Sub422: return {2, 1};
+    case ChromaSubsampling::Sub444: return {1, 1};
+    case ChromaSubsampling::Auto:
+    case ChromaSubsampling::Sub420: break;
+  }
+  return {2, 2};
+}
+
+void SetSubsampling(jpeg_compress_struct& info, ChromaSubsampling subsampling) {
+  const SamplingFactors luma = LumaFactors(subsampling);
+  info.comp_info[0].h_samp_factor = luma.horizontal;
+  info.comp_info[0].v_samp_factor = luma.vertical;
+}
+
+}  // namespace
+
 int ClampJpegQuality(int quality) { return std::clamp(quality, 0, static_cast<int>(std::numeric_limits<uint8_t>::max())); }
 
 JpegCompression::JpegCompression(Stream& stream, const JpegCompressionSettings& settings) : session_(stream) {
@@ -14,11 +40,12 @@ JpegCompression::JpegCompression(Stream& stream, const JpegCompressionSettings& 
   info.input_components = static_cast<int>(settings.Components());
   info.in_color_space = settings.grayscale ? JCS_GRAYSCALE : JCS_RGB;
   const int quality = ClampJpegQuality(settings.quality);
-  const bool progressive = settings.progressive;
   session_.Guard([&] {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
+    if (!settings.grayscale) SetSubsampling(info, settings.subsampling);
+    if (settings.progressive) jpeg_simple_progression(&info);
+    info.optimize_coding = settings.optimizeCoding ? TRUE : FALSE;
   });
 }
 

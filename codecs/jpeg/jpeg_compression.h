@@ -1,12 +1,14 @@
 // One JPEG compression as the whole-image writer and the row encoder both
 // run it: the library's defaults, the quality (baseline tables) and, when
-// asked, its simple progression; then rows of 8-bit samples, top to bottom,
-// into a stream.
+// asked, its simple progression, Huffman tables fitted to the image and
+// another sharing of colour samples; then rows of 8-bit samples, top to
+// bottom, into a stream.
 #pragma once
 
 #include <cstdint>
 
 #include "codecs/jpeg/jpeg_compress_session.h"
+#include "imaging/encode_settings.h"
 #include "imaging/stream.h"
 
 namespace talvik {
@@ -23,6 +25,12 @@ struct JpegCompressionSettings {
   uint32_t Components() const { return grayscale ? kJpegGrayComponents : kJpegColorComponents; }
   int quality = 0;         // 0 to 255, as the library takes it
   bool progressive = false;
+  // Huffman tables counted from the image instead of the standard ones:
+  // the same pixels in fewer bytes, for a copy of the image's coefficients
+  // held by the library until the file is finished (two bytes a sample).
+  bool optimizeCoding = false;
+  // Colour files only; Sub420 and Auto keep the library's default 4:2:0.
+  ChromaSubsampling subsampling = ChromaSubsampling::Sub420;
 };
 
 // A quality setting held in the library's range: values outside 0..255 are

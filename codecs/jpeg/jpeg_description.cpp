@@ -13,6 +13,12 @@ namespace talvik {
 
 namespace {
 
+// Fitted Huffman tables have the library keep the image's coefficients, two
+// bytes for each of three samples at most; a picture grey in every pixel is
+// held back at one byte a pixel until its end.
+constexpr uint64_t kCoefficientPixelBytes = 6;
+constexpr uint64_t kGreyHoldPixelBytes = 1;
+
 bool MatchesJpegHead(std::span<const uint8_t> head) {
   return head.size() >= kJpegStartOfImageSize && head[0] == kJpegMarkerPrefix && head[1] == kJpegStartOfImageCode;
 }
@@ -51,6 +57,7 @@ FormatDescription MakeJpegDescription() {
   d.shrinkDenominators.assign(std::begin(JpegRowDecoder::kScaleDenominators),
                               std::end(JpegRowDecoder::kScaleDenominators));
   d.createEncoder = CreateJpegEncoder;
+  d.fewestBytesPixelBytes = kCoefficientPixelBytes + kGreyHoldPixelBytes;
   d.keepsAlpha = false;
   // The library refuses larger frames.
   d.maxWidth = JPEG_MAX_DIMENSION;

@@ -16,6 +16,11 @@ uint8_t GreyOf(const uint8_t* rgb) {
   return static_cast<uint8_t>(ColorToGray(colour) >> 8);
 }
 
+ChromaSubsampling SubsamplingOf(const EncodeSettings& settings) {
+  if (settings.subsampling != ChromaSubsampling::Auto || !settings.fewestBytes) return settings.subsampling;
+  return settings.quality >= kFullChromaQuality ? ChromaSubsampling::Sub444 : ChromaSubsampling::Sub420;
+}
+
 }  // namespace
 
 JpegRowEncoder::JpegRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
@@ -23,29 +28,49 @@ JpegRowEncoder::JpegRowEncoder(const EncodeSettings& settings) : settings_(setti
 void JpegRowEncoder::Start(const EncoderInput& input, Stream& out) {
   layout_ = input.layout;
   if (!IsEncoderLayout(layout_)) RaiseJpegError();
+  out_ = &out;
   out.SetPosition(0);
   out.SetSize(0);
+  compression_.reset();
+  greyHold_.reset();
+  const bool greyRows = layout_.channels == kGreyChannels;
+  if (settings_.grayscale || (settings_.fewestBytes && greyRows))
+    StartCompression(true);
+  else if (settings_.fewestBytes)
+    greyHold_.emplace(layout_);
+  else
+    StartCompression(false);
+}
+
+void JpegRowEncoder::StartCompression(bool grey) {
+  greyFile_ = grey;
   JpegCompressionSettings settings;
   settings.width = layout_.width;
   settings.height = layout_.height;
-  settings.grayscale = settings_.grayscale;
+  settings.grayscale = grey;
   settings.quality = settings_.quality;
   settings.progressive = settings_.progressive;
+  settings.optimizeCoding = settings_.fewestBytes;
+  settings.subsampling = SubsamplingOf(settings_);
   // A JPEG file is smaller than its samples but for noise at the highest
   // qualities: room for them spares a stream in memory copying itself.
-  out.Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));
-  compression_ = std::make_unique<JpegCompression>(out, settings);
+  out_->Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));
+  compression_ = std::make_unique<JpegCompression>(*out_, settings);
   compression_->Start();
   samples_.resize(size_t{layout_.width} * settings.Components());
 }
 
-const uint8_t* JpegRowEncoder::Samples(const uint8_t* row) {
-  const uint32_t channels = layout_.channels;
+void JpegRowEncoder::PassHeldRows() {
+  for (uint32_t y = 0; y < greyHold_->Rows(); ++y) Compress(Samples(greyHold_->Row(y), kGreyChannels));
+  greyHold_.reset();
+}
+
+const uint8_t* JpegRowEncoder::Samples(const uint8_t* row, uint32_t channels) {
   const bool grey = channels == kGreyChannels;
-  if (settings_.grayscale ? grey : channels == kRgbChannels) return row;
+  if (greyFile_ ? grey : channels == kRgbChannels) return row;
   uint8_t* out = samples_.data();
   for (uint32_t x = 0; x < layout_.width; ++x, row += channels) {
-    if (settings_.grayscale) {
+    if (greyFile_) {
       *out++ = GreyOf(row);
       continue;
     }
@@ -56,11 +81,24 @@ const uint8_t* JpegRowEncoder::Samples(const uint8_t* row) {
   return samples_.data();
 }
 
+void JpegRowEncoder::Compress(const uint8_t* samples) {
+  if (!compression_->WriteRow(samples)) RaiseJpegError();
+}
+
 void JpegRowEncoder::WriteRow(const uint8_t* row) {
-  if (!compression_->WriteRow(Samples(row))) RaiseJpegError();
+  if (greyHold_) {
+    if (greyHold_->Hold(row)) return;
+    StartCompression(false);
+    PassHeldRows();
+  }
+  Compress(Samples(row, layout_.channels));
 }
 
 void JpegRowEncoder::Finish() {
+  if (greyHold_) {
+    StartCompression(true);
+    PassHeldRows();
+  }
   compression_->Finish();
   compression_.reset();
 }

@@ -12,7 +12,13 @@ namespace {
 constexpr int kWindowBits = 15;  // zlib format with the largest window
 constexpr int kMemoryLevel = 8;
 
-int ZlibLevel(DeflateLevel level) {
+int ZlibStrategy(DeflateStrategy strategy) {
+  return strategy == DeflateStrategy::dsRunLength ? Z_RLE : Z_DEFAULT_STRATEGY;
+}
+
+}  // namespace
+
+int ZlibLevelOf(DeflateLevel level) {
   switch (level) {
     case DeflateLevel::dlNone:
       return Z_NO_COMPRESSION;
@@ -26,20 +32,17 @@ int ZlibLevel(DeflateLevel level) {
   return Z_DEFAULT_COMPRESSION;
 }
 
-int ZlibStrategy(DeflateStrategy strategy) {
-  return strategy == DeflateStrategy::dsRunLength ? Z_RLE : Z_DEFAULT_STRATEGY;
-}
-
-}  // namespace
-
 struct CompressionStream::State {
   z_stream z{};
 };
 
 CompressionStream::CompressionStream(Stream& destination, DeflateLevel level, DeflateStrategy strategy)
+    : CompressionStream(destination, ZlibLevelOf(level), strategy) {}
+
+CompressionStream::CompressionStream(Stream& destination, int zlibLevel, DeflateStrategy strategy)
     : destination_(destination), state_(std::make_unique<State>()) {
   const int result =
-      deflateInit2(&state_->z, ZlibLevel(level), Z_DEFLATED, kWindowBits, kMemoryLevel, ZlibStrategy(strategy));
+      deflateInit2(&state_->z, zlibLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, ZlibStrategy(strategy));
   if (result != Z_OK) throw ECompressionError(png::ZlibMessage(result));
   state_->z.next_out = output_.data();
   state_->z.avail_out = static_cast<uInt>(output_.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codecs/png/png_compact_encoder.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_row_decoder.h"
@@ -44,7 +45,10 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
 }
 
-std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings&) { return std::make_unique<PngRowEncoder>(); }
+std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings& settings) {
+  if (settings.fewestBytes) return std::make_unique<PngCompactEncoder>(settings.pngLevel);
+  return std::make_unique<PngRowEncoder>();
+}
 
 FormatDescription MakePngDescription() {
   FormatDescription d;
@@ -54,6 +58,8 @@ FormatDescription MakePngDescription() {
   d.matchesHead = MatchesPngHead;
   d.openSource = OpenPngSource;
   d.createEncoder = CreatePngEncoder;
+  // The rows gathered until the palette is known, four bytes a pixel at most.
+  d.fewestBytesPixelBytes = kRgbaChannels;
   d.keepsAlpha = true;
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;

@@ -35,14 +35,14 @@ uint8_t ChooseFilterForRow(bool adaptive, const PngHeader& header, const uint8_t
 }
 
 PngImageDataWriter::PngImageDataWriter(Stream& stream, uint32_t rows, size_t rowLength, uint8_t pixelBytes,
-                                       DeflateLevel level, DeflateStrategy strategy)
+                                       int zlibLevel, DeflateStrategy strategy)
     : rowLength_(rowLength),
       pixelBytes_(pixelBytes),
       current_(rowLength, 0),
       previous_(rowLength, 0),
       filtered_(rowLength + 1, 0),
       chunk_(WithRoomFor(stream, MostImageDataBytes(rows, rowLength)), PngChunkKind::ckIDAT),
-      deflater_(chunk_, level, strategy) {}
+      deflater_(chunk_, zlibLevel, strategy) {}
 
 void PngImageDataWriter::CompressRow(uint8_t filter) {
   filtered_[0] = filter;

@@ -26,8 +26,9 @@ public:
   // Starts the IDAT chunk at the stream's position, for `rows` rows of
   // rowLength bytes with pixels of pixelBytes bytes. The stream is asked to
   // make room for as many bytes as the rows may deflate to, so that a
-  // stream in memory need not copy itself while it grows.
-  PngImageDataWriter(Stream& stream, uint32_t rows, size_t rowLength, uint8_t pixelBytes, DeflateLevel level,
+  // stream in memory need not copy itself while it grows. zlibLevel: see
+  // CompressionStream.
+  PngImageDataWriter(Stream& stream, uint32_t rows, size_t rowLength, uint8_t pixelBytes, int zlibLevel,
                      DeflateStrategy strategy);
 
   // Where the next unfiltered row is to be filled in, and the row before it

@@ -50,7 +50,7 @@ void PngRowEncoder::StartRgb(const RowLayout& layout) {
   EmitSignature(*out_);
   EmitHeaderChunk(*out_, header_);
   data_.emplace(*out_, layout.height, size_t{layout.width} * kRgbChannels, static_cast<uint8_t>(kRgbChannels),
-                DeflateLevel::dlDefault, kStrategy);
+                ZlibLevelOf(DeflateLevel::dlDefault), kStrategy);
 }
 
 void PngRowEncoder::WriteRow(const uint8_t* row) {

@@ -158,8 +158,8 @@ void PngWriter::FillIndexRow(AbstractImage& image, int y, uint8_t* row) {
 
 void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
   const size_t rowLength = size_t{pixelBytes_} * static_cast<size_t>(image.Width());
-  PngImageDataWriter data(stream, static_cast<uint32_t>(image.Height()), rowLength, pixelBytes_, DeflateLevel,
-                          DeflateStrategy);
+  PngImageDataWriter data(stream, static_cast<uint32_t>(image.Height()), rowLength, pixelBytes_,
+                          ZlibLevelOf(DeflateLevel), DeflateStrategy);
   for (int y = 0; y < image.Height(); ++y) {
     FillRow(image, y, data.Row());
     data.CompressRow(ChooseRowFilter(data.Row(), data.PreviousRow(), rowLength));

@@ -34,6 +34,9 @@ inline constexpr size_t kZlibBlockSize = 16384;
 // zlib compression levels by name.
 enum class DeflateLevel { dlNone, dlFastest, dlDefault, dlMax };
 
+// The zlib level (0 to 9, or zlib's own default) of a named level.
+int ZlibLevelOf(DeflateLevel level);
+
 // How deflate looks for repeats: anywhere in its window (the default), or
 // only as runs of the byte before, which is several times quicker and, after
 // PNG row filters, loses little on photographs.
@@ -68,6 +71,8 @@ public:
   // Writes the zlib stream into the destination, which must outlive this object.
   CompressionStream(Stream& destination, DeflateLevel level,
                     DeflateStrategy strategy = DeflateStrategy::dsDefault);
+  // The same at a zlib level: 0 (stored) to 9 (smallest), or -1 for zlib's default.
+  CompressionStream(Stream& destination, int zlibLevel, DeflateStrategy strategy);
   ~CompressionStream();
   CompressionStream(const CompressionStream&) = delete;
   CompressionStream& operator=(const CompressionStream&) = delete;

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EstimateCase{"photo.png", "200x200", "0", "0", FileType::Png},
                       EstimateCase{"dot.png", "1500x1500!", "0", "0", FileType::Bmp},
                       EstimateCase{"photo.bmp", "300", "0", "0", FileType::Png},
+                      EstimateCase{"photo.png", "500", "0", "0", FileType::Jpeg},
                       EstimateCase{"sliver.png", "100x100^", "0", "0", FileType::Png},
                       EstimateCase{"interlaced.png", "100", "0", "0", FileType::Bmp},
                       EstimateCase{"photo.png", "", "1800", "1200", FileType::Bmp},

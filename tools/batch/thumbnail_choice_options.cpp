@@ -62,8 +62,11 @@ void CheckThumbnailChoices(const ThumbnailChoices& choices, bool thumbnailMode) 
 }
 
 std::string ThumbnailChoicesUsage() {
-  return "  With --size, how results are encoded and what they carry:\n"
-         "  --progressive   JPEG: a progressive file\n"
+  return "  With --size, how results are encoded and what they carry (JPEG files always\n"
+         "  get Huffman tables fitted to the picture, and one channel when every pixel is\n"
+         "  grey; PNG files a palette, or grey, at the smallest depth that keeps every\n"
+         "  pixel when the picture has at most 256 colours, alpha included):\n"
+         "  --progressive   JPEG: a progressive file (default: one sequential scan)\n"
          "  --subsample S   JPEG chroma subsampling, 420, 422 or 444 (default 420 below\n"
          "                  quality 90, 444 from 90 up)\n"
          "  --lossless      WebP and AVIF: lossless instead of --quality\n"
@@ -72,7 +75,9 @@ std::string ThumbnailChoicesUsage() {
          "                  encoder's method 0 to 6 (N x 6/9, default 4); lossless WebP:\n"
          "                  its level N (default 6); AVIF: the AV1 encoder's speed 9 - N\n"
          "                  (default speed 8)\n"
-         "  --png-level N   PNG deflate level, 0 to 9 (default: chosen by content)\n"
+         "  --png-level N   PNG deflate level, 0 (stored) to 9 (smallest) (default: by\n"
+         "                  content: 9 for palettes, grey below 8 bits, flat art and\n"
+         "                  text, 6 for photographs)\n"
          "  --keep-profile  write the source's own colour profile instead of converting\n"
          "                  the result to sRGB\n"
          "  --strip         write no metadata and no colour profile\n"

@@ -1,31 +1,46 @@
 # The thumbnail part of compare.sh (sourced by it, after the window road's
 # part, with its corpus, build and helpers): talvik-batch --size against
 # vipsthumbnail (one process for all files, one thread) and ImageMagick's
-# quality resize (mogrify -resize), side by side in one run, and what
-# --linear costs over --size; the zone-plate PSNR of each against an exact
-# double-precision Lanczos-3 resize; and the peak memory of 12,000 x 12,000
-# sources made into 800 x 800 thumbnails.
+# quality resize (mogrify -resize), side by side in one run, in time and in
+# the bytes of their stripped files, on the photo sets and on a screenshot
+# set (text, interface and flat colour, made by make_screenshots) shrunk to
+# half size; what --linear costs over --size; the zone-plate PSNR of each
+# against an exact double-precision Lanczos-3 resize; and the peak memory of
+# 12,000 x 12,000 sources made into 800 x 800 thumbnails.
 
 zone=$build/tools/bench/zone_plate
 large=$corpus/large
+shots=$corpus/shots
 
-# Times the five thumbnail commands for one format; hyperfine's CSV goes to $work.
+cmake --build "$build" -j 2 --target make_screenshots >/dev/null
+[ -f "$shots/chat.png" ] || { mkdir -p "$shots" && "$build/tools/bench/make_screenshots" "$shots"; }
+
+# Times the thumbnail commands for one set; hyperfine's CSV goes to $work,
+# and each tool's files of the last run stay in $work/thumb-SET. size:
+# talvik's and ImageMagick's geometry; vipsSize: vipsthumbnail's box. The
+# window road is timed where the geometry is a width and height.
 time_thumbnails() {
-  local format=$1 size=$2
-  local sources=$corpus/$format out=$work/thumb-$format
+  local set=$1 format=$2 size=$3 vipsSize=$4
+  local sources=$corpus/$set out=$work/thumb-$set
   local fresh="rm -rf $out && mkdir -p $out/t $out/l $out/w $out/v $out/m"
-  echo "Timing thumbnails of $format ($count files to fit $size), $runs runs each" >&2
-  hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/thumb-$format.csv" \
-    -n talvik-size "$batch --jobs 1 --size $size --out $out/t $sources/*" \
-    -n talvik-linear "$batch --jobs 1 --size $size --linear --out $out/l $sources/*" \
-    -n talvik-window "$batch --jobs 1 --width ${size%x*} --height ${size#*x} --out $out/w $sources/*" \
-    -n vipsthumbnail "VIPS_CONCURRENCY=1 vipsthumbnail -s $size -o $out/v/%s.$format $sources/*" \
-    -n imagemagick-resize "mogrify -limit thread 1 -path $out/m -resize $size -quality 75 $sources/*" \
-    >&2
+  echo "Timing thumbnails of $set ($(ls "$sources" | wc -l) files to fit $size), $runs runs each" >&2
+  local commands=(
+    -n talvik-size "$batch --jobs 1 --size $size --strip --out $out/t $sources/*"
+    -n talvik-linear "$batch --jobs 1 --size $size --strip --linear --out $out/l $sources/*"
+    -n vipsthumbnail "VIPS_CONCURRENCY=1 vipsthumbnail -s $vipsSize -o '$out/v/%s.$format[strip]' $sources/*"
+    -n imagemagick-resize "mogrify -limit thread 1 -path $out/m -strip -resize $size -quality 75 $sources/*")
+  [ "$size" = "$vipsSize" ] &&
+    commands+=(-n talvik-window "$batch --jobs 1 --width ${size%x*} --height ${size#*x} --out $out/w $sources/*")
+  hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/thumb-$set.csv" \
+    "${commands[@]}" >&2
 }
 
-time_thumbnails jpg 800x600
-time_thumbnails png 640x480
+time_thumbnails jpg jpg 800x600 800x600
+time_thumbnails png png 640x480 640x480
+time_thumbnails shots png 50% 800x500
+
+# The bytes of the files a tool wrote for a set in the last timed run.
+set_bytes() { find "$work/thumb-$1/$2" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum + 0 }'; }
 
 # The zone plate fitted to 800 x 600 by each tool, written as PNG; prints the
 # PSNR of each, in the order talvik --size, window road, vipsthumbnail,
@@ -69,7 +84,7 @@ and \`mogrify -resize WxH\`.
 | set | talvik --size | talvik --size --linear | talvik window road | vipsthumbnail | ImageMagick -resize | talvik / vipsthumbnail | --linear / --size |
 |---|---|---|---|---|---|---|---|
 EOF
-declare -A thumbRatio linearRatio
+declare -A thumbRatio linearRatio bytesRatio
 for format in jpg png; do
   t=$(mean "thumb-$format" talvik-size)
   l=$(mean "thumb-$format" talvik-linear)
@@ -82,6 +97,27 @@ for format in jpg png; do
     "${thumbRatio[$format]}" "${linearRatio[$format]}"
 done
 windowRatio=$(ratio "$(mean thumb-jpg talvik-size)" "$(mean thumb-jpg talvik-window)")
+shotsTime=$(printf '%.3f s' "$(mean thumb-shots talvik-size)")
+shotsVipsTime=$(printf '%.3f s' "$(mean thumb-shots vipsthumbnail)")
+
+cat <<EOF
+
+Bytes of the same runs' files, all stripped of metadata (\`--strip\`,
+vipsthumbnail's \`[strip]\`, \`mogrify -strip\`), at quality 75; the
+screenshot set is six 1600 x 1000 pictures of text, interface and flat
+colour (\`make_screenshots\`) shrunk to half size as PNG ($shotsTime for
+talvik, $shotsVipsTime for vipsthumbnail).
+
+| set | talvik --size | vipsthumbnail | ImageMagick -resize | talvik / vipsthumbnail |
+|---|---|---|---|---|
+EOF
+for set in jpg png shots; do
+  t=$(set_bytes "$set" t)
+  v=$(set_bytes "$set" v)
+  m=$(set_bytes "$set" m)
+  bytesRatio[$set]=$(ratio "$t" "$v")
+  printf '| %s | %s | %s | %s | %s |\n' "$set" "$t" "$v" "$m" "${bytesRatio[$set]}"
+done
 jpgGain=$(awk -v a="$psnrJpgT" -v b="$psnrJpgV" 'BEGIN { printf "%.2f", a - b }')
 
 cat <<EOF
@@ -111,6 +147,9 @@ thumbnail (\`/usr/bin/time -f %M\`):
 | JPEG set no slower than the window road | $windowRatio | $(verdict "$windowRatio" 1 "<=") |
 | JPEG set with --linear at most 1.3 x --size | ${linearRatio[jpg]} | $(verdict "${linearRatio[jpg]}" 1.3 "<=") |
 | PNG set at most 0.75 x vipsthumbnail | ${thumbRatio[png]} | $(verdict "${thumbRatio[png]}" 0.75 "<=") |
+| JPEG set's bytes at most 0.95 x vipsthumbnail's | ${bytesRatio[jpg]} | $(verdict "${bytesRatio[jpg]}" 0.95 "<=") |
+| PNG set's bytes at most 0.6 x vipsthumbnail's | ${bytesRatio[png]} | $(verdict "${bytesRatio[png]}" 0.6 "<=") |
+| screenshot set's bytes at most 0.8 x vipsthumbnail's | ${bytesRatio[shots]} | $(verdict "${bytesRatio[shots]}" 0.8 "<=") |
 | 12,000 x 12,000 JPEG to 800 x 800 within 40 MiB | $memJpgT MiB | $(verdict "$memJpgT" 40 "<=") |
 | 12,000 x 12,000 PNG to 800 x 800 within 64 MiB | $memPngT MiB | $(verdict "$memPngT" 64 "<=") |
 EOF
