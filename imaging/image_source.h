@@ -52,6 +52,14 @@ public:
   virtual bool DecodesWhole() const { return false; }
   virtual bool AbsorbsWhole() const { return false; }
 
+  // Asks a source of cyan, magenta, yellow and black pixels to hand them as
+  // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of
+  // turning them into red, green and blue itself; answers whether its rows
+  // are such ink from now on (Layout() then tells 4 channels, which are not
+  // RGBA). Only the colour step asks, and converts them; only before the
+  // first row. The default has no ink to hand.
+  virtual bool HandInkRows() { return false; }
+
   SourceInfo& Info() { return info_; }
   const SourceInfo& Info() const { return info_; }
 

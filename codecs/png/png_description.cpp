@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codecs/png/png_colour_scan.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_row_decoder.h"
@@ -34,7 +35,7 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 
 // Rows stream unless the file is interlaced: such a file has no complete
 // row before its last pass and is decoded whole.
-std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
+std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
@@ -44,7 +45,19 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
 }
 
-std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings&) { return std::make_unique<PngRowEncoder>(); }
+std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
+  SourceInfo colour;
+  ReadPngColour(stream, colour);
+  std::unique_ptr<ImageSource> source = OpenStoredRows(stream);
+  source->Info().colour = std::move(colour.colour);
+  std::vector<std::string>& warnings = source->Info().warnings;
+  warnings.insert(warnings.begin(), colour.warnings.begin(), colour.warnings.end());
+  return source;
+}
+
+std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings& settings) {
+  return std::make_unique<PngRowEncoder>(settings);
+}
 
 FormatDescription MakePngDescription() {
   FormatDescription d;

@@ -1,0 +1,93 @@
+#include "imaging/colour/source_profile.h"
+
+#include "imaging/colour/colour_limits.h"
+#include "imaging/colour/made_profile.h"
+#include "imaging/colour/nclx_colour.h"
+#include "imaging/colour/colour_warnings.h"
+
+namespace talvik {
+
+namespace {
+
+// The sane range of a stored gamma's decoding exponent; outside it the
+// value is a mistake, not a curve.
+constexpr double kMinDecodingExponent = 0.1;
+constexpr double kMaxDecodingExponent = 10;
+
+
+cmsColorSpaceSignature SpaceOf(RowColours rows) {
+  switch (rows) {
+    case RowColours::Grey:
+      return cmsSigGrayData;
+    case RowColours::Rgb:
+      return cmsSigRgbData;
+    case RowColours::Ink:
+      return cmsSigCmykData;
+  }
+  return cmsSigRgbData;
+}
+
+// Device link and abstract profiles map colours to colours, not a device's
+// numbers to colours: they cannot describe a picture.
+bool DescribesDevice(cmsHPROFILE profile) {
+  const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+  return kind != cmsSigLinkClass && kind != cmsSigAbstractClass && kind != cmsSigNamedColorClass;
+}
+
+SourceProfile Ignored(const char* warning) { return SourceProfile{nullptr, warning}; }
+
+SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint8_t>& icc, RowColours rows) {
+  if (icc.size() > kMaxProfileBytes) return Ignored(kProfileTooLarge);
+  LcmsProfile profile(cmsOpenProfileFromMemTHR(context.Get(), icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+  if (!profile || !DescribesDevice(profile.get())) return Ignored(kProfileDamaged);
+  if (cmsGetColorSpace(profile.get()) != SpaceOf(rows)) return Ignored(kProfileMismatch);
+  return SourceProfile{std::move(profile), {}};
+}
+
+SourceProfile CalibratedProfile(const LcmsContext& context, const ColourDescription& colour, RowColours rows) {
+  if (rows == RowColours::Ink) return Ignored(kProfileMismatch);
+  TransferCurve curve = SrgbTransfer();
+  if (colour.gamma != 0) {
+    const double exponent = 1 / colour.gamma;
+    if (!(exponent >= kMinDecodingExponent && exponent <= kMaxDecodingExponent)) return Ignored(kCalibrationDamaged);
+    curve = PowerTransfer(exponent);
+  }
+  LcmsProfile profile = MakeProfile(context, colour.chromaticities.value_or(SrgbChromaticities()), curve, rows);
+  if (!profile) return Ignored(kCalibrationDamaged);
+  return SourceProfile{std::move(profile), {}};
+}
+
+SourceProfile NclxProfile(const LcmsContext& context, const NclxColour& nclx, RowColours rows) {
+  if (IsSrgbNclx(nclx)) return {};
+  if (rows == RowColours::Ink) return Ignored(kProfileMismatch);
+  const std::optional<Chromaticities> primaries = NclxPrimaries(nclx.primaries);
+  const std::optional<TransferCurve> curve = NclxTransfer(nclx.transfer);
+  if (!primaries || !curve) return Ignored(kColourSpaceUnknown);
+  LcmsProfile profile = MakeProfile(context, *primaries, *curve, rows);
+  if (!profile) return Ignored(kColourSpaceUnknown);
+  return SourceProfile{std::move(profile), {}};
+}
+
+}  // namespace
+
+SourceProfile SourceProfileOf(const LcmsContext& context, const ColourDescription& colour, RowColours rows) {
+  switch (colour.kind) {
+    case ColourDescription::Kind::Untagged:
+    case ColourDescription::Kind::Srgb:
+      return {};
+    case ColourDescription::Kind::Icc:
+      return EmbeddedProfile(context, colour.icc, rows);
+    case ColourDescription::Kind::Calibrated:
+      return CalibratedProfile(context, colour, rows);
+    case ColourDescription::Kind::Nclx:
+      return NclxProfile(context, colour.nclx, rows);
+  }
+  return {};
+}
+
+LcmsProfile SrgbProfileFor(const LcmsContext& context, RowColours rows) {
+  if (rows == RowColours::Grey) return MakeProfile(context, SrgbChromaticities(), SrgbTransfer(), rows);
+  return LcmsProfile(cmsCreate_sRGBProfileTHR(context.Get()));
+}
+
+}  // namespace talvik
