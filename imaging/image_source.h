@@ -31,6 +31,10 @@ struct SourceInfo {
   std::vector<std::string> warnings;
 };
 
+// Puts what a reader found about the colours before the source was made
+// (its description and the warnings about it) into the source's info.
+void TakeColour(SourceInfo&& found, SourceInfo& info);
+
 class ImageSource : public RowSource {
 public:
   // The image's size as stored, before any shrinking while decoding (and

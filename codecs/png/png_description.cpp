@@ -49,9 +49,7 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   SourceInfo colour;
   ReadPngColour(stream, colour);
   std::unique_ptr<ImageSource> source = OpenStoredRows(stream);
-  source->Info().colour = std::move(colour.colour);
-  std::vector<std::string>& warnings = source->Info().warnings;
-  warnings.insert(warnings.begin(), colour.warnings.begin(), colour.warnings.end());
+  TakeColour(std::move(colour), source->Info());
   return source;
 }
 

@@ -12,7 +12,17 @@ RowColours ColoursOf(const RowLayout& rows, bool ink) {
   return rows.channels <= kGreyAlphaChannels ? RowColours::Grey : RowColours::Rgb;
 }
 
+// A transform's precalculated tables: a 16-bit grid of 17 points on each
+// of four ink axes, or the curves and grid of an RGB one, with room.
+constexpr uint64_t kTransformBytes = uint64_t{2} << 20;
+
 }  // namespace
+
+uint64_t ColourStepBytes(const ColourDescription& colour, const RowLayout& rows) {
+  using Kind = ColourDescription::Kind;
+  if (colour.kind == Kind::Untagged || colour.kind == Kind::Srgb) return 0;
+  return 2 * uint64_t{colour.icc.size()} + kTransformBytes + rows.RowBytes();
+}
 
 ColourStep::ColourStep(ImageSource& source, ColourMode mode) : source_(source), layout_(source.Layout()) {
   if (mode == ColourMode::AsStored) return;

@@ -20,6 +20,12 @@ enum class ColourMode {
   KeepProfile,  // an embedded profile kept for the result; others converted
 };
 
+// What the step holds at most for a source of the description and rows:
+// nothing for untagged and sRGB sources; otherwise the profile twice (the
+// file's bytes and the library's reading of them), the transform's tables
+// and one row.
+uint64_t ColourStepBytes(const ColourDescription& colour, const RowLayout& rows);
+
 class ColourStep : public RowSource {
 public:
   // After the source's choice of scale and before its first row. Profile

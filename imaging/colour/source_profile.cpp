@@ -1,9 +1,10 @@
 #include "imaging/colour/source_profile.h"
 
+#include "imaging/bits_per_byte.h"
 #include "imaging/colour/colour_limits.h"
+#include "imaging/colour/colour_warnings.h"
 #include "imaging/colour/made_profile.h"
 #include "imaging/colour/nclx_colour.h"
-#include "imaging/colour/colour_warnings.h"
 
 namespace talvik {
 
@@ -36,8 +37,19 @@ bool DescribesDevice(cmsHPROFILE profile) {
 
 SourceProfile Ignored(const char* warning) { return SourceProfile{nullptr, warning}; }
 
+// The header's first field is the profile's size: a profile that claims
+// more bytes than it has was cut short.
+bool HoldsDeclaredSize(const std::vector<uint8_t>& icc) {
+  constexpr size_t kSizeFieldBytes = 4;
+  if (icc.size() < kSizeFieldBytes) return false;
+  uint64_t declared = 0;
+  for (size_t i = 0; i < kSizeFieldBytes; ++i) declared = declared << kBitsPerByte | icc[i];
+  return declared <= icc.size();
+}
+
 SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint8_t>& icc, RowColours rows) {
   if (icc.size() > kMaxProfileBytes) return Ignored(kProfileTooLarge);
+  if (!HoldsDeclaredSize(icc)) return Ignored(kProfileDamaged);
   LcmsProfile profile(cmsOpenProfileFromMemTHR(context.Get(), icc.data(), static_cast<cmsUInt32Number>(icc.size())));
   if (!profile || !DescribesDevice(profile.get())) return Ignored(kProfileDamaged);
   if (cmsGetColorSpace(profile.get()) != SpaceOf(rows)) return Ignored(kProfileMismatch);

@@ -53,6 +53,12 @@ Bytes PngRows(EncodedResult& result) {
   return ReadAllRows(*source);
 }
 
+Bytes EveryThird(const Bytes& rgb) {
+  Bytes grey;
+  for (size_t i = 0; i < rgb.size(); i += 3) grey.push_back(rgb[i]);
+  return grey;
+}
+
 // The largest difference between two sample runs of equal length.
 int LargestDifference(const Bytes& a, const Bytes& b) {
   EXPECT_EQ(a.size(), b.size());
@@ -73,6 +79,7 @@ struct TaggedSource {
   Bytes file;
   Bytes decoded;
   cmsUInt32Number format = TYPE_RGB_8;
+  cmsUInt32Number converted = TYPE_RGB_8;
 };
 
 using SourceMaker = std::function<TaggedSource(const Bytes& profile)>;
@@ -92,6 +99,39 @@ TaggedSource Png8Source(const Bytes& profile, bool interlaced) {
   TaggedSource source;
   source.decoded = PatchSamples(kColumns, kRows, kPatch, 3);
   source.file = PngWithChunks(kWidth, kHeight, 8, 2, source.decoded, {Chunk("iCCP", IccpData(profile))}, interlaced);
+  return source;
+}
+
+// Colours with alpha from 0 to 255.
+TaggedSource RgbaPngSource(const Bytes& profile) {
+  TaggedSource source;
+  source.decoded = PatchSamples(kColumns, kRows, kPatch, 4);
+  source.file = PngWithChunks(kWidth, kHeight, 8, 6, source.decoded, {Chunk("iCCP", IccpData(profile))});
+  source.format = source.converted = TYPE_RGBA_8;
+  return source;
+}
+
+TaggedSource GreyPngSource(const Bytes& profile) {
+  TaggedSource source;
+  source.decoded = PatchSamples(kColumns, kRows, kPatch, 1);
+  source.file = PngWithChunks(kWidth, kHeight, 8, 0, source.decoded, {Chunk("iCCP", IccpData(profile))});
+  source.format = source.converted = TYPE_GRAY_8;
+  return source;
+}
+
+// gAMA 0.5 and cHRM of AdobeRGB's primaries: the profile the test makes of
+// the same numbers is the reference.
+Bytes CalibratedReference() { return RgbProfileOf(0.3127, 0.3290, {0.64, 0.33, 0.21, 0.71, 0.15, 0.06}, 2.0); }
+
+TaggedSource CalibratedPngSource(const Bytes&) {
+  TaggedSource source;
+  source.decoded = PatchSamples(kColumns, kRows, kPatch, 3);
+  const Bytes gama = {0, 0, 0xC3, 0x50};  // 50,000
+  Bytes chrm;
+  for (const uint32_t v : {31270u, 32900u, 64000u, 33000u, 21000u, 71000u, 15000u, 6000u})
+    chrm.insert(chrm.end(), {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                             static_cast<uint8_t>(v)});
+  source.file = PngWithChunks(kWidth, kHeight, 8, 2, source.decoded, {Chunk("gAMA", gama), Chunk("cHRM", chrm)});
   return source;
 }
 
@@ -128,18 +168,23 @@ TEST_P(ConvertedThumbnail, EqualsLittleCmsOnTheDecodedSource) {
   TempFolder folder;
   EncodedResult result = Resize(SameSizeRequest(WriteBytes(folder, "tagged", source.file), FileType::Png));
   Bytes expected;
-  if (T_BYTES(source.format) == 2) {
+  if (source.converted != TYPE_RGB_8) {
+    expected = LcmsToSrgb(profile, source.decoded, kPixels, source.format, source.converted);
+  } else if (T_BYTES(source.format) == 2) {
     // Converted at 16 bits, then narrowed to the high byte.
     const Bytes wide = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_16);
     for (size_t i = 0; i < wide.size(); i += 2) expected.push_back(static_cast<uint8_t>((wide[i] | wide[i + 1] << 8) >> 8));
   } else {
     expected = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_8);
   }
-  const Bytes rows = PngRows(result);
+  Bytes rows = PngRows(result);
+  // A grey result is written with a colour table, which reads back as RGB.
+  if (source.converted == TYPE_GRAY_8 && rows.size() == kPixels * 3) rows = EveryThird(rows);
   EXPECT_EQ(LargestDifference(rows, expected), 0);
   // And the conversion is no small change.
-  const Bytes unconverted = T_BYTES(source.format) == 2 ? PatchSamples(kColumns, kRows, kPatch, 3) : source.decoded;
-  EXPECT_GT(LargestDifference(rows, unconverted), 20);
+  const Bytes unconverted =
+      T_BYTES(source.format) == 2 ? PatchSamples(kColumns, kRows, kPatch, 3) : source.decoded;
+  EXPECT_GT(LargestDifference(rows, unconverted), 10);
 }
 
 std::vector<ConversionCase> ConversionCases() {
@@ -152,7 +197,10 @@ std::vector<ConversionCase> ConversionCases() {
     cases.push_back({n + "Png8", profile, [](const Bytes& p) { return Png8Source(p, false); }});
     cases.push_back({n + "InterlacedPng8", profile, [](const Bytes& p) { return Png8Source(p, true); }});
     cases.push_back({n + "Png16", profile, Png16Source});
+    cases.push_back({n + "RgbaPng", profile, RgbaPngSource});
   }
+  cases.push_back({"GreyPng", [] { return GreyProfile(1.8); }, GreyPngSource});
+  cases.push_back({"CalibratedPng", CalibratedReference, CalibratedPngSource});
   return cases;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/colour/colour_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -64,6 +65,24 @@ Bytes ProPhotoLikeProfile() {
   return RgbProfile({0.3457, 0.3585, 1}, {{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}}, 1.8);
 }
 
+Bytes RgbProfileOf(double whiteX, double whiteY, const std::vector<double>& p, double exponent) {
+  return RgbProfile({whiteX, whiteY, 1}, {{p[0], p[1], 1}, {p[2], p[3], 1}, {p[4], p[5], 1}}, exponent);
+}
+
+Bytes LargeProfile() {
+  constexpr cmsUInt32Number kEntries = 40000;
+  std::vector<cmsUInt16Number> table(kEntries);
+  for (cmsUInt32Number i = 0; i < kEntries; ++i)
+    table[i] = static_cast<cmsUInt16Number>(65535.0 * std::pow(i / double(kEntries - 1), 2.2) + 0.5);
+  cmsToneCurve* curves[3];
+  for (auto& curve : curves) curve = cmsBuildTabulatedToneCurve16(nullptr, kEntries, table.data());
+  const cmsCIExyY white = D65();
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+  Profile profile(cmsCreateRGBProfile(&white, &primaries, curves));
+  for (auto* curve : curves) cmsFreeToneCurve(curve);
+  return Saved(profile.handle);
+}
+
 Bytes GreyProfile(double exponent) {
   Curve curve(exponent);
   const cmsCIExyY white = D65();
@@ -80,9 +99,9 @@ Bytes CmykProfile() {
   constexpr cmsUInt32Number kGridPoints = 9;
   Profile srgb(cmsCreate_sRGBProfile());
   Profile lab(cmsCreateLab4Profile(nullptr));
-  cmsHTRANSFORM toLab = cmsCreateTransform(srgb.handle, TYPE_RGB_16, lab.handle, TYPE_Lab_16, INTENT_PERCEPTUAL, 0);
+  cmsHTRANSFORM toLab = cmsCreateTransform(srgb.handle, TYPE_RGB_16, lab.handle, TYPE_LabV2_16, INTENT_PERCEPTUAL, 0);
   Profile profile(cmsCreateProfilePlaceholder(nullptr));
-  cmsSetProfileVersion(profile.handle, 4.3);
+  cmsSetProfileVersion(profile.handle, 2.1);
   cmsSetDeviceClass(profile.handle, cmsSigOutputClass);
   cmsSetColorSpace(profile.handle, cmsSigCmykData);
   cmsSetPCS(profile.handle, cmsSigLabData);

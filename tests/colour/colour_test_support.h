@@ -16,6 +16,11 @@ namespace talvik::testing {
 // ProPhoto's (D50) with a 1.8 curve.
 Bytes AdobeLikeProfile();
 Bytes ProPhotoLikeProfile();
+// An RGB profile of the white point, the primaries (red x, y, green x, y,
+// blue x, y) and a pure power curve.
+Bytes RgbProfileOf(double whiteX, double whiteY, const std::vector<double>& primaries, double exponent);
+// An RGB profile of more than 65,519 bytes (long tabulated curves).
+Bytes LargeProfile();
 // A grey profile of a pure power curve.
 Bytes GreyProfile(double exponent);
 // sRGB with its red and green primaries swapped.

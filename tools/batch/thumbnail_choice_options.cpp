@@ -70,8 +70,10 @@ std::string ThumbnailChoicesUsage() {
          "  --effort N      0 (fastest) to 9 (smallest files), for the formats that trade\n"
          "                  speed for bytes (default: each format's own)\n"
          "  --png-level N   PNG deflate level, 0 to 9 (default: chosen by content)\n"
-         "  --keep-profile  write the source's own colour profile instead of converting\n"
-         "                  the result to sRGB\n"
+         "  --keep-profile  JPEG and PNG results of colour sources: write the source's\n"
+         "                  own ICC profile, unchanged, instead of converting to sRGB\n"
+         "                  (grey sources, BMP results and colours given by a gamma,\n"
+         "                  chromaticities or code points are still converted)\n"
          "  --strip         write no metadata and no colour profile\n"
          "  --strict        a warning about a source (a repair by its decoder) fails it\n";
 }

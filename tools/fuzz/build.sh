@@ -6,11 +6,11 @@ set -euo pipefail
 source "$(dirname "$0")/settings.sh"
 cd "$fuzz_root"
 
-scripts/ensure-packages cmake make clang libclang-rt-14-dev zlib1g-dev libjpeg62-turbo-dev
+scripts/ensure-packages cmake make clang libclang-rt-14-dev zlib1g-dev libjpeg62-turbo-dev liblcms2-dev
 
 jobs=${TALVIK_JOBS:-2}
 cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DTALVIK_SANITIZE=ON -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF -DTALVIK_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$fuzz_build" -j "$jobs" --target make_seeds bmp_load_fuzzer png_load_fuzzer jpeg_load_fuzzer road_fuzzer
+cmake --build "$fuzz_build" -j "$jobs" --target make_seeds bmp_load_fuzzer png_load_fuzzer jpeg_load_fuzzer road_fuzzer colour_profile_fuzzer
