@@ -6,8 +6,8 @@
 #include "codecs/png/png_chunk_reader.h"
 #include "codecs/png/png_icc_chunk.h"
 #include "imaging/colour/colour_limits.h"
-#include "imaging/exception.h"
 #include "imaging/colour/colour_warnings.h"
+#include "imaging/exception.h"
 
 namespace talvik {
 

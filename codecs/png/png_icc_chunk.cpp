@@ -9,8 +9,8 @@
 #include "codecs/png/zlib_result.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/colour/colour_limits.h"
-#include "imaging/memory_stream.h"
 #include "imaging/colour/colour_warnings.h"
+#include "imaging/memory_stream.h"
 
 namespace talvik {
 

@@ -1,41 +1,16 @@
 #include "imaging/colour/row_colour_transform.h"
 
-#include "imaging/colour/source_profile.h"
 #include "imaging/colour/colour_warnings.h"
+#include "imaging/colour/source_profile.h"
 
 namespace talvik {
 
 namespace {
 
-
-cmsUInt32Number PixelType(RowColours colours) {
-  switch (colours) {
-    case RowColours::Grey:
-      return PT_GRAY;
-    case RowColours::Rgb:
-      return PT_RGB;
-    case RowColours::Ink:
-      return PT_CMYK;
-  }
-  return PT_RGB;
-}
-
-uint32_t ColourChannels(RowColours colours) {
-  switch (colours) {
-    case RowColours::Grey:
-      return kGreyChannels;
-    case RowColours::Rgb:
-      return kRgbChannels;
-    case RowColours::Ink:
-      return kRgbaChannels;
-  }
-  return kRgbChannels;
-}
-
 cmsUInt32Number FormatOf(const RowLayout& rows, RowColours colours) {
-  const uint32_t colourChannels = ColourChannels(colours);
-  return COLORSPACE_SH(PixelType(colours)) | CHANNELS_SH(colourChannels) |
-         EXTRA_SH(rows.channels - colourChannels) | BYTES_SH(rows.sampleBytes);
+  const RowColoursInLcms named = InLcms(colours);
+  return COLORSPACE_SH(named.pixelType) | CHANNELS_SH(named.colourChannels) |
+         EXTRA_SH(rows.channels - named.colourChannels) | BYTES_SH(rows.sampleBytes);
 }
 
 }  // namespace

@@ -16,18 +16,6 @@ constexpr double kMinDecodingExponent = 0.1;
 constexpr double kMaxDecodingExponent = 10;
 
 
-cmsColorSpaceSignature SpaceOf(RowColours rows) {
-  switch (rows) {
-    case RowColours::Grey:
-      return cmsSigGrayData;
-    case RowColours::Rgb:
-      return cmsSigRgbData;
-    case RowColours::Ink:
-      return cmsSigCmykData;
-  }
-  return cmsSigRgbData;
-}
-
 // Device link and abstract profiles map colours to colours, not a device's
 // numbers to colours: they cannot describe a picture.
 bool DescribesDevice(cmsHPROFILE profile) {
@@ -52,7 +40,7 @@ SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint
   if (!HoldsDeclaredSize(icc)) return Ignored(kProfileDamaged);
   LcmsProfile profile(cmsOpenProfileFromMemTHR(context.Get(), icc.data(), static_cast<cmsUInt32Number>(icc.size())));
   if (!profile || !DescribesDevice(profile.get())) return Ignored(kProfileDamaged);
-  if (cmsGetColorSpace(profile.get()) != SpaceOf(rows)) return Ignored(kProfileMismatch);
+  if (cmsGetColorSpace(profile.get()) != InLcms(rows).space) return Ignored(kProfileMismatch);
   return SourceProfile{std::move(profile), {}};
 }
 

@@ -102,22 +102,18 @@ TaggedSource Png8Source(const Bytes& profile, bool interlaced) {
   return source;
 }
 
-// Colours with alpha from 0 to 255.
-TaggedSource RgbaPngSource(const Bytes& profile) {
+// 8-bit samples of the colour type (2 RGB, 6 RGBA with alpha from 0 to
+// 255, 0 grey), converted in that layout.
+TaggedSource Png8OfType(const Bytes& profile, uint8_t colorType, unsigned channels, cmsUInt32Number format) {
   TaggedSource source;
-  source.decoded = PatchSamples(kColumns, kRows, kPatch, 4);
-  source.file = PngWithChunks(kWidth, kHeight, 8, 6, source.decoded, {Chunk("iCCP", IccpData(profile))});
-  source.format = source.converted = TYPE_RGBA_8;
+  source.decoded = PatchSamples(kColumns, kRows, kPatch, channels);
+  source.file = PngWithChunks(kWidth, kHeight, 8, colorType, source.decoded, {Chunk("iCCP", IccpData(profile))});
+  source.format = source.converted = format;
   return source;
 }
 
-TaggedSource GreyPngSource(const Bytes& profile) {
-  TaggedSource source;
-  source.decoded = PatchSamples(kColumns, kRows, kPatch, 1);
-  source.file = PngWithChunks(kWidth, kHeight, 8, 0, source.decoded, {Chunk("iCCP", IccpData(profile))});
-  source.format = source.converted = TYPE_GRAY_8;
-  return source;
-}
+TaggedSource RgbaPngSource(const Bytes& profile) { return Png8OfType(profile, 6, 4, TYPE_RGBA_8); }
+TaggedSource GreyPngSource(const Bytes& profile) { return Png8OfType(profile, 0, 1, TYPE_GRAY_8); }
 
 // gAMA 0.5 and cHRM of AdobeRGB's primaries: the profile the test makes of
 // the same numbers is the reference.

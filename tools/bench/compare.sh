@@ -23,7 +23,7 @@ corpus=$root/build/bench-corpus
 work=$root/build/bench-run
 count=12
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev \
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev \
   hyperfine imagemagick graphicsmagick libvips-tools time >&2
 
 echo "Building talvik-batch and the quality tool (release) in build/release" >&2

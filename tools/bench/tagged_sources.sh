@@ -12,7 +12,8 @@ if [ $# -lt 2 ]; then
   echo "usage: $0 BUILD SOURCES [RUNS]" >&2
   exit 2
 fi
-build=$1 sources=$2 runs=${3:-10}
+build=$(realpath "$1") sources=$(realpath "$2") runs=${3:-10}
+"$(dirname "$0")/../../scripts/ensure-packages" imagemagick hyperfine liblcms2-dev >&2
 batch=$build/tools/batch/talvik-batch
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
