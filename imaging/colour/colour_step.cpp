@@ -46,7 +46,7 @@ bool ColourStep::KeepsEmbeddedProfile(RowColours colours) {
   if (colour.kind != ColourDescription::Kind::Icc) return false;
   const LcmsContext context;
   const SourceProfile profile = SourceProfileOf(context, colour, colours);
-  if (profile.profile)
+  if (profile.warning.empty())
     kept_ = &colour;
   else
     source_.Info().warnings.push_back(profile.warning);

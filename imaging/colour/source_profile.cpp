@@ -1,5 +1,7 @@
 #include "imaging/colour/source_profile.h"
 
+#include <cmath>
+
 #include "imaging/bits_per_byte.h"
 #include "imaging/colour/colour_limits.h"
 #include "imaging/colour/colour_warnings.h"
@@ -23,6 +25,44 @@ bool DescribesDevice(cmsHPROFILE profile) {
   return kind != cmsSigLinkClass && kind != cmsSigAbstractClass && kind != cmsSigNamedColorClass;
 }
 
+// Profiles that only restate sRGB (most cameras' and phones' sRGB files
+// carry one) give levels within rounding of the stored ones: their rows
+// pass untouched, as an sRGB source's do. The primaries must match to the
+// profile format's precision, give or take a rounding, and the curves to a
+// quarter of a level.
+constexpr double kColorantTolerance = 0.002;
+constexpr double kCurveTolerance = 0.25 / 255;
+constexpr int kCurvePoints = 256;
+
+bool SameColorant(cmsHPROFILE a, cmsHPROFILE b, cmsTagSignature tag) {
+  const auto* x = static_cast<const cmsCIEXYZ*>(cmsReadTag(a, tag));
+  const auto* y = static_cast<const cmsCIEXYZ*>(cmsReadTag(b, tag));
+  return x != nullptr && y != nullptr && std::fabs(x->X - y->X) <= kColorantTolerance &&
+         std::fabs(x->Y - y->Y) <= kColorantTolerance && std::fabs(x->Z - y->Z) <= kColorantTolerance;
+}
+
+bool SameCurve(cmsHPROFILE a, cmsHPROFILE b, cmsTagSignature tag) {
+  const auto* x = static_cast<const cmsToneCurve*>(cmsReadTag(a, tag));
+  const auto* y = static_cast<const cmsToneCurve*>(cmsReadTag(b, tag));
+  if (x == nullptr || y == nullptr) return false;
+  for (int i = 0; i < kCurvePoints; ++i) {
+    const auto level = static_cast<cmsFloat32Number>(i) / (kCurvePoints - 1);
+    if (std::fabs(cmsEvalToneCurveFloat(x, level) - cmsEvalToneCurveFloat(y, level)) > kCurveTolerance) return false;
+  }
+  return true;
+}
+
+bool RestatesSrgb(const LcmsContext& context, cmsHPROFILE profile) {
+  if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile)) return false;
+  const LcmsProfile srgb(cmsCreate_sRGBProfileTHR(context.Get()));
+  if (!srgb) return false;
+  for (const cmsTagSignature tag : {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag})
+    if (!SameColorant(profile, srgb.get(), tag)) return false;
+  for (const cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag})
+    if (!SameCurve(profile, srgb.get(), tag)) return false;
+  return true;
+}
+
 SourceProfile Ignored(const char* warning) { return SourceProfile{nullptr, warning}; }
 
 // The header's first field is the profile's size: a profile that claims
@@ -41,6 +81,7 @@ SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint
   LcmsProfile profile(cmsOpenProfileFromMemTHR(context.Get(), icc.data(), static_cast<cmsUInt32Number>(icc.size())));
   if (!profile || !DescribesDevice(profile.get())) return Ignored(kProfileDamaged);
   if (cmsGetColorSpace(profile.get()) != InLcms(rows).space) return Ignored(kProfileMismatch);
+  if (RestatesSrgb(context, profile.get())) return {};
   return SourceProfile{std::move(profile), {}};
 }
 

@@ -11,8 +11,8 @@
 namespace talvik {
 
 struct SourceProfile {
-  // Null when the rows need no conversion (untagged or sRGB, or a
-  // description that was ignored).
+  // Null when the rows need no conversion (untagged or sRGB, a profile that
+  // only restates sRGB, or a description that was ignored).
   LcmsProfile profile;
   // Why the description was ignored, in the user's words; empty otherwise.
   std::string warning;

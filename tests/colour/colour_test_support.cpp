@@ -69,6 +69,11 @@ Bytes RgbProfileOf(double whiteX, double whiteY, const std::vector<double>& p, d
   return RgbProfile({whiteX, whiteY, 1}, {{p[0], p[1], 1}, {p[2], p[3], 1}, {p[4], p[5], 1}}, exponent);
 }
 
+Bytes SrgbProfile() {
+  Profile profile(cmsCreate_sRGBProfile());
+  return Saved(profile.handle);
+}
+
 Bytes LargeProfile() {
   constexpr cmsUInt32Number kEntries = 40000;
   std::vector<cmsUInt16Number> table(kEntries);

@@ -19,6 +19,8 @@ Bytes ProPhotoLikeProfile();
 // An RGB profile of the white point, the primaries (red x, y, green x, y,
 // blue x, y) and a pure power curve.
 Bytes RgbProfileOf(double whiteX, double whiteY, const std::vector<double>& primaries, double exponent);
+// Little CMS's own sRGB profile.
+Bytes SrgbProfile();
 // An RGB profile of more than 65,519 bytes (long tabulated curves).
 Bytes LargeProfile();
 // A grey profile of a pure power curve.

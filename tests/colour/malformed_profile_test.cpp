@@ -1,5 +1,6 @@
 // Profiles and colour descriptions that cannot be used: each is ignored
-// with its warning and the rows pass as stored, and nothing crashes.
+// with its warning and the rows pass as stored, and nothing crashes. sRGB
+// sources, however they say so, pass as stored without a warning.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +132,7 @@ std::vector<MalformedCase> MalformedCases() {
        [] { return PngWith({Chunk("cHRM", Be32({31270, 32900, 30000, 30000, 40000, 40000, 50000, 50000}))}); },
        kCalibrationDamaged},
       {"PngGammaOutOfRange", [] { return PngWith({Chunk("gAMA", Be32({1000000000}))}); }, kCalibrationDamaged},
+      {"JpegSrgbProfile", [] { return JpegWithProfile(SrgbProfile()); }, nullptr},
       {"PngSrgbChunk", [] { return PngWith({Chunk("sRGB", Bytes{0})}); }, nullptr},
       {"PngUntagged", [] { return PngWith({}); }, nullptr},
   };
