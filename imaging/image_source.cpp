@@ -4,4 +4,9 @@ namespace talvik {
 
 void ImageSource::ShrinkWhileDecoding(uint64_t, uint64_t) {}
 
+void TakeColour(SourceInfo&& found, SourceInfo& info) {
+  info.colour = std::move(found.colour);
+  info.warnings.insert(info.warnings.begin(), found.warnings.begin(), found.warnings.end());
+}
+
 }  // namespace talvik

@@ -31,6 +31,10 @@ struct SourceInfo {
   std::vector<std::string> warnings;
 };
 
+// Puts what a reader found about the colours before the source was made
+// (its description and the warnings about it) into the source's info.
+void TakeColour(SourceInfo&& found, SourceInfo& info);
+
 class ImageSource : public RowSource {
 public:
   // The image's size as stored, before any shrinking while decoding (and
@@ -51,6 +55,14 @@ public:
   // keeps only a few rows.
   virtual bool DecodesWhole() const { return false; }
   virtual bool AbsorbsWhole() const { return false; }
+
+  // Asks a source of cyan, magenta, yellow and black pixels to hand them as
+  // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of
+  // turning them into red, green and blue itself; answers whether its rows
+  // are such ink from now on (Layout() then tells 4 channels, which are not
+  // RGBA). Only the colour step asks, and converts them; only before the
+  // first row. The default has no ink to hand.
+  virtual bool HandInkRows() { return false; }
 
   SourceInfo& Info() { return info_; }
   const SourceInfo& Info() const { return info_; }

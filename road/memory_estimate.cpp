@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "imaging/colour/colour_step.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/resample_memory.h"
 #include "imaging/saturating.h"
@@ -47,6 +48,15 @@ uint64_t SourceBytes(const ResizeRequest& request, ThumbnailSource& source, uint
   return SaturatingPlus(SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
 }
 
+// Thumbnails convert their colours as the rows pass. A source decoded whole
+// gives rows of four 16-bit channels at most.
+uint64_t ColourBytes(const ResizeRequest& request, ThumbnailSource& source) {
+  if (!request.geometry) return 0;
+  RowLayout rows{source.Width(), 1, 4, 2};
+  if (!source.DecodedWhole()) rows = source.Rows().Layout();
+  return ColourStepBytes(source.Rows().Info().colour, rows);
+}
+
 uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, const TargetSize& size) {
   if (!UsesResampling(request)) return 0;
   // A source decoded whole gives rows of four 16-bit channels at most.
@@ -72,7 +82,8 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   try {
     ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
-    const uint64_t work = SaturatingPlus(SourceBytes(request, source, fileBytes), ResamplingBytes(request, source, size));
+    const uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
+                                         ResamplingBytes(request, source, size));
     return SaturatingPlus(work, ResultBytes(request, ResultFormat(request, source.Format()), size));
   } catch (...) {
     return fileBytes;

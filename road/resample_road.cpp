@@ -1,8 +1,10 @@
 #include "road/resample_road.h"
 
+#include "imaging/colour/colour_step.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
+#include "road/colour_choice.h"
 #include "road/output_base_name.h"
 #include "road/output_limits.h"
 #include "road/result_encoding.h"
@@ -43,11 +45,13 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
 
   ImageSource& rows = source.Rows();
   rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
-  RowResampler resampler(rows.Layout(), storedWidth, storedHeight, request.filter,
+  ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels));
+  RowResampler resampler(colour.Layout(), storedWidth, storedHeight, request.filter,
                          ResampleOptions{request.linearLight});
-  ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, EncodeSettingsOf(request),
-                          result.bytes);
-  resampler.Run(rows, encoding);
+  EncodeSettings settings = EncodeSettingsOf(request);
+  settings.profile = colour.KeptProfile();
+  ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, settings, result.bytes);
+  resampler.Run(colour, encoding);
   encoding.Finish();
   result.baseName = OutputBaseName(request.entry, request.newName);
   result.extension = format.extensions.front();

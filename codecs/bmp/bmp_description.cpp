@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "codecs/bmp/bmp_colour_space.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_reader.h"
 #include "codecs/bmp/bmp_row_encoder.h"
@@ -43,7 +44,12 @@ std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
   const int64_t start = stream.Position();
   const Point size = BmpReader().PeekImageSize(stream);
   stream.SetPosition(start);
-  return DecodeWholeFile(ReadBmpPicture, stream, static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+  SourceInfo colour;
+  ReadBmpColour(stream, colour);
+  std::unique_ptr<ImageSource> source =
+      DecodeWholeFile(ReadBmpPicture, stream, static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+  TakeColour(std::move(colour), source->Info());
+  return source;
 }
 
 std::unique_ptr<RowEncoder> CreateBmpEncoder(const EncodeSettings&) { return std::make_unique<BmpRowEncoder>(); }

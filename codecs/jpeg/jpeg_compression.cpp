@@ -54,6 +54,11 @@ void JpegCompression::Start() {
   session_.Guard([&] { jpeg_start_compress(&info, TRUE); });
 }
 
+void JpegCompression::WriteMarker(int code, std::span<const uint8_t> payload) {
+  jpeg_compress_struct& info = session_.Info();
+  session_.Guard([&] { jpeg_write_marker(&info, code, payload.data(), static_cast<unsigned>(payload.size())); });
+}
+
 bool JpegCompression::WriteRow(const uint8_t* samples) {
   jpeg_compress_struct& info = session_.Info();
   JSAMPROW rows[1] = {const_cast<JSAMPLE*>(samples)};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "codecs/jpeg/jpeg_compress_session.h"
 #include "imaging/encode_settings.h"
@@ -45,6 +46,9 @@ public:
 
   // Writes the file's header.
   void Start();
+  // Writes a marker of the code (JPEG_APP0 + n, JPEG_COM) holding the
+  // payload (at most 65,533 bytes): after Start, before the first row.
+  void WriteMarker(int code, std::span<const uint8_t> payload);
   // Compresses the next row (width x 1 or 3 samples); false when the
   // library took none.
   bool WriteRow(const uint8_t* samples);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/jpeg_colour_scan.h"
 #include "imaging/exif_orientation.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_decompress_session.h"
@@ -34,10 +35,16 @@ void ConvertCmykRow(const uint8_t* cmyk, uint8_t* rgb, uint32_t width) {
   }
 }
 
+void InvertSamples(uint8_t* samples, size_t count) {
+  constexpr uint8_t kFullSample = 255;
+  for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint8_t>(kFullSample - samples[i]);
+}
+
 }  // namespace
 
 JpegRowDecoder::JpegRowDecoder(Stream& stream) : fileBytes_(stream.Remaining()) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
+  ReadJpegColour(stream, Info());
   exif_ = std::make_unique<JpegExifCapture>();
   session_ = std::make_unique<JpegDecompressSession>(stream);
   ReadHeader();
@@ -89,7 +96,7 @@ void JpegRowDecoder::ComputeOutputSize() {
   if (info.output_components != SamplesPerPixel(kind_)) RaiseJpegError();
   layout_.width = info.output_width;
   layout_.height = info.output_height;
-  layout_.channels = kind_ == JpegSampleKind::Gray ? kGreyChannels : kRgbChannels;
+  layout_.channels = inkRows_ ? kRgbaChannels : kind_ == JpegSampleKind::Gray ? kGreyChannels : kRgbChannels;
   layout_.sampleBytes = 1;
 }
 
@@ -111,12 +118,21 @@ void JpegRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) 
   SetScaleDenominator(chosen);
 }
 
+bool JpegRowDecoder::HandInkRows() {
+  if (kind_ != JpegSampleKind::Cmyk || started_) return inkRows_;
+  inkRows_ = true;
+  // Files with Adobe's marker store each ink inverted (255 no ink).
+  invertedInk_ = session_->Info().saw_Adobe_marker != FALSE;
+  layout_.channels = kRgbaChannels;
+  return true;
+}
+
 // A progressive file is absorbed whole here, into the library's coefficient
 // buffer; the progress monitor holds the scan limits meanwhile.
 void JpegRowDecoder::Start() {
   jpeg_decompress_struct& info = session_->Info();
   session_->Guard([&] { jpeg_start_decompress(&info); });
-  if (kind_ == JpegSampleKind::Cmyk) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
+  if (kind_ == JpegSampleKind::Cmyk && !inkRows_) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
   started_ = true;
 }
 
@@ -124,7 +140,7 @@ void JpegRowDecoder::ReadRow(uint8_t* row) {
   if (rowsRead_ >= layout_.height) throw std::logic_error("JPEG row read past the last row");
   if (!started_) Start();
   jpeg_decompress_struct& info = session_->Info();
-  JSAMPROW target = kind_ == JpegSampleKind::Cmyk ? cmykRow_.data() : row;
+  JSAMPROW target = kind_ == JpegSampleKind::Cmyk && !inkRows_ ? cmykRow_.data() : row;
   JDIMENSION read = 0;
   session_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
   ++rowsRead_;
@@ -132,7 +148,9 @@ void JpegRowDecoder::ReadRow(uint8_t* row) {
   // the row reads as zero, as missing rows of the whole-image reader do.
   if (read == 0)
     std::memset(row, 0, layout_.RowBytes());
-  else if (kind_ == JpegSampleKind::Cmyk)
+  else if (invertedInk_)
+    InvertSamples(row, layout_.RowBytes());
+  else if (kind_ == JpegSampleKind::Cmyk && !inkRows_)
     ConvertCmykRow(cmykRow_.data(), row, layout_.width);
 }
 

@@ -25,13 +25,13 @@ struct JpegScaledSize {
 
 // Rows are 8-bit grey (one channel) for grey files and red, green, blue for
 // all others; CMYK and YCCK files are converted as the whole-image reader
-// converts them. Failures are those of the whole-image reader: "Wrong image
+// converts them unless their ink is asked for (HandInkRows). Failures are those of the whole-image reader: "Wrong image
 // format" for a stream that does not start with the start-of-image marker,
 // "JPEG error" for anything the library rejects, and "Image too large (W x
 // H)" as CheckJpegRowsSize says for a file of one scan (which holds only
 // rows here, not the image) and as CheckJpegImageSize says for others. A
 // file cut short decodes to its end as the library fills in missing data.
-// The source's info holds the file's EXIF orientation.
+// The source's info holds the file's EXIF orientation and its ICC profile.
 class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
@@ -73,6 +73,9 @@ public:
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
   bool AbsorbsWhole() const override { return HasMultipleScans(); }
+  // CMYK and YCCK files hand their ink, made plain where Adobe's marker
+  // says it is stored inverted.
+  bool HandInkRows() override;
 
 private:
   void ReadHeader();
@@ -87,6 +90,8 @@ private:
   bool multipleScans_ = false;
   RowLayout layout_;
   bool started_ = false;
+  bool inkRows_ = false;
+  bool invertedInk_ = false;
   uint32_t rowsRead_ = 0;
   std::vector<uint8_t> cmykRow_;
 };

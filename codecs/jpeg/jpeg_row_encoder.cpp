@@ -1,6 +1,7 @@
 #include "codecs/jpeg/jpeg_row_encoder.h"
 
 #include "codecs/jpeg/jpeg_error_manager.h"
+#include "codecs/jpeg/jpeg_icc_markers.h"
 #include "imaging/rgba16.h"
 
 namespace talvik {
@@ -57,6 +58,7 @@ void JpegRowEncoder::StartCompression(bool grey) {
   out_->Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));
   compression_ = std::make_unique<JpegCompression>(*out_, settings);
   compression_->Start();
+  if (settings_.profile != nullptr) WriteIccMarkers(*compression_, settings_.profile->icc);
   samples_.resize(size_t{layout_.width} * settings.Components());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codecs/png/png_colour_scan.h"
 #include "codecs/png/png_compact_encoder.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_reader.h"
@@ -35,7 +36,7 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 
 // Rows stream unless the file is interlaced: such a file has no complete
 // row before its last pass and is decoded whole.
-std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
+std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
@@ -45,9 +46,20 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
 }
 
+std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
+  SourceInfo colour;
+  ReadPngColour(stream, colour);
+  std::unique_ptr<ImageSource> source = OpenStoredRows(stream);
+  TakeColour(std::move(colour), source->Info());
+  return source;
+}
+
+// A thumbnail is written for the fewest bytes, unless it keeps its source's
+// profile: an RGB profile binds the file to RGB samples, which the compact
+// encoder's grey files could not carry.
 std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings& settings) {
-  if (settings.fewestBytes) return std::make_unique<PngCompactEncoder>(settings.pngLevel);
-  return std::make_unique<PngRowEncoder>();
+  if (settings.fewestBytes && settings.profile == nullptr) return std::make_unique<PngCompactEncoder>(settings.pngLevel);
+  return std::make_unique<PngRowEncoder>(settings);
 }
 
 FormatDescription MakePngDescription() {

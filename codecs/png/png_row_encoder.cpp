@@ -5,6 +5,7 @@
 
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_exception.h"
+#include "codecs/png/png_icc_chunk.h"
 #include "codecs/png/png_writer.h"
 #include "codecs/raster_codec_calls.h"
 #include "imaging/bitmap_layouts.h"
@@ -24,7 +25,24 @@ RawImageDescription WholeImageDescription(uint32_t channels) {
   return QueryDescription(channels == kGreyChannels ? qfGray | qfMask : qfRGB | qfAlpha | qfMask, 0, 0);
 }
 
+// The window's writer, with the profile after the header.
+class ProfiledPngWriter : public RasterPngWriter {
+public:
+  explicit ProfiledPngWriter(const ColourDescription* profile) : profile_(profile) {}
+
+protected:
+  void EmitHeader(Stream& stream, AbstractImage& image) override {
+    RasterPngWriter::EmitHeader(stream, image);
+    if (profile_ != nullptr) EmitIccChunk(stream, profile_->icc);
+  }
+
+private:
+  const ColourDescription* profile_;
+};
+
 }  // namespace
+
+PngRowEncoder::PngRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
 void PngRowEncoder::Start(const EncoderInput& input, Stream& out) {
   if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
@@ -49,6 +67,7 @@ void PngRowEncoder::StartRgb(const RowLayout& layout) {
   header_.ColorType = kColorTypeRgb;
   EmitSignature(*out_);
   EmitHeaderChunk(*out_, header_);
+  if (settings_.profile != nullptr) EmitIccChunk(*out_, settings_.profile->icc);
   data_.emplace(*out_, layout.height, size_t{layout.width} * kRgbChannels, static_cast<uint8_t>(kRgbChannels),
                 ZlibLevelOf(DeflateLevel::dlDefault), kStrategy);
 }
@@ -72,7 +91,7 @@ void PngRowEncoder::WriteRow(const uint8_t* row) {
 
 void PngRowEncoder::Finish() {
   if (whole_) {
-    RasterPngWriter writer;
+    ProfiledPngWriter writer(settings_.profile);
     writer.AdaptiveFilters = kAdaptiveFilters;
     writer.DeflateStrategy = kStrategy;
     WriteAfterInitialize(writer, *out_, whole_->Raster());

@@ -78,8 +78,10 @@ std::string ThumbnailChoicesUsage() {
          "  --png-level N   PNG deflate level, 0 (stored) to 9 (smallest) (default: by\n"
          "                  content: 9 for palettes, grey below 8 bits, flat art and\n"
          "                  text, 6 for photographs)\n"
-         "  --keep-profile  write the source's own colour profile instead of converting\n"
-         "                  the result to sRGB\n"
+         "  --keep-profile  JPEG and PNG results of colour sources: write the source's\n"
+         "                  own ICC profile, unchanged, instead of converting to sRGB\n"
+         "                  (grey sources, BMP results and colours given by a gamma,\n"
+         "                  chromaticities or code points are still converted)\n"
          "  --strip         write no metadata and no colour profile\n"
          "  --strict        a warning about a source (a repair by its decoder) fails it\n";
 }

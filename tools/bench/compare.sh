@@ -23,8 +23,8 @@ corpus=$root/build/bench-corpus
 work=$root/build/bench-run
 count=12
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev libwebp-dev libgif-dev \
-  libtiff-dev libtiff-tools libheif-dev libheif-examples hyperfine imagemagick graphicsmagick libvips-tools time >&2
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev libwebp-dev \
+  libgif-dev libtiff-dev libtiff-tools libheif-dev libheif-examples hyperfine imagemagick graphicsmagick libvips-tools time >&2
 
 echo "Building talvik-batch and the quality tool (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \

@@ -18,7 +18,7 @@ build=$root/build/release
 files=$root/build/bench-hostile
 out=$files/out
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev time >&2
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev time >&2
 
 echo "Building talvik-batch and the file makers (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \

@@ -25,7 +25,7 @@ large=$root/build/bench-corpus/large
 work=$root/build/bench-run/stream
 side=6000
 
-scripts/ensure-packages cmake make g++ zlib1g-dev libjpeg62-turbo-dev libbenchmark-dev time >&2
+scripts/ensure-packages cmake make g++ zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev time >&2
 
 echo "Building talvik-batch and make_test_image (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \

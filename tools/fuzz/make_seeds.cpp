@@ -2,7 +2,8 @@
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road,
-//                       and FOLDER/tiff, webp, gif and heif where those readers are built
+//                       and FOLDER/tiff, webp, gif and heif where those readers are built;
+//                       FOLDER/colour
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <lcms2.h>
 
 #include "road/file_type.h"
 #include "road/resize_file.h"
@@ -21,6 +24,7 @@
 #include "imaging/memory_image.h"
 #include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
+#include "tests/support/png_file_builder.h"
 #include "tools/fuzz/road_input.h"
 #if TALVIK_WITH_TIFF
 #include "tests/support/tiff_fixtures.h"
@@ -260,6 +264,42 @@ std::vector<Seed> GifSeeds() {
 }
 #endif
 
+// The colour target's inputs: an ICC profile as it is, as a JPEG file's
+// APP2 pieces and as a PNG iCCP chunk's data.
+Bytes SrgbProfileBytes() {
+  cmsHPROFILE profile = cmsCreate_sRGBProfile();
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  Bytes bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+Bytes JpegWithIccPieces(const Bytes& profile, unsigned pieces) {
+  static const char kSignature[] = "ICC_PROFILE";
+  testing::CompressOptions options;
+  const size_t step = (profile.size() + pieces - 1) / pieces;
+  for (unsigned i = 0; i < pieces; ++i) {
+    Bytes payload(kSignature, kSignature + sizeof kSignature);
+    payload.push_back(static_cast<uint8_t>(i + 1));
+    payload.push_back(static_cast<uint8_t>(pieces));
+    const size_t begin = std::min(profile.size(), i * step);
+    payload.insert(payload.end(), profile.begin() + begin, profile.begin() + std::min(profile.size(), begin + step));
+    options.markers.push_back({JPEG_APP0 + 2, payload});
+  }
+  testing::Samples samples{kSeedWidth, kSeedHeight, 3, Bytes(size_t{kSeedWidth} * kSeedHeight * 3, 0x80)};
+  return testing::CompressWithLibjpeg(samples, options);
+}
+
+std::vector<Seed> ColourSeeds() {
+  const Bytes profile = SrgbProfileBytes();
+  Bytes iccp = {'i', 'c', 'c', 0, 0};
+  const Bytes deflated = testing::Zlib(profile);
+  iccp.insert(iccp.end(), deflated.begin(), deflated.end());
+  return {{"srgb.icc", profile}, {"icc_in_pieces.jpg", JpegWithIccPieces(profile, 2)}, {"iccp_data.bin", iccp}};
+}
+
 const Seed& Named(const std::vector<Seed>& seeds, const std::string& name) {
   const auto found = std::find_if(seeds.begin(), seeds.end(), [&](const Seed& seed) { return seed.name == name; });
   if (found == seeds.end()) throw std::logic_error("no seed " + name);
@@ -346,5 +386,6 @@ int main(int argc, char** argv) {
 #if TALVIK_WITH_HEIF
   WriteSeeds(folder / "heif", HeifSeeds());
 #endif
+  WriteSeeds(folder / "colour", ColourSeeds());
   return 0;
 }
