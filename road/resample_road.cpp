@@ -1,9 +1,11 @@
 #include "road/resample_road.h"
 
+#include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
 #include "road/output_base_name.h"
+#include "road/metadata_handover.h"
 #include "road/output_limits.h"
 #include "road/result_encoding.h"
 #include "road/result_size.h"
@@ -45,10 +47,17 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
   RowResampler resampler(rows.Layout(), storedWidth, storedHeight, request.filter,
                          ResampleOptions{request.linearLight});
-  ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, EncodeSettingsOf(request),
-                          result.bytes);
+  HandedMetadata metadata;
+  if (!request.thumbnail.strip)
+    metadata = HandOverMetadata(rows.Info(), format, orientation != kOrientationAsStored);
+  EncodeSettings settings = EncodeSettingsOf(request);
+  settings.metadata = &metadata.blocks;
+  ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, settings, result.bytes);
   resampler.Run(rows, encoding);
   encoding.Finish();
+  result.warnings = rows.Info().warnings;
+  result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());
+  if (request.thumbnail.strict && !result.warnings.empty()) throw Exception(result.warnings.front());
   result.baseName = OutputBaseName(request.entry, request.newName);
   result.extension = format.extensions.front();
 }

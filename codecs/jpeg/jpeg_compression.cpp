@@ -27,6 +27,11 @@ void JpegCompression::Start() {
   session_.Guard([&] { jpeg_start_compress(&info, TRUE); });
 }
 
+void JpegCompression::WriteMarker(int code, const uint8_t* data, unsigned length) {
+  jpeg_compress_struct& info = session_.Info();
+  session_.Guard([&] { jpeg_write_marker(&info, code, data, length); });
+}
+
 bool JpegCompression::WriteRow(const uint8_t* samples) {
   jpeg_compress_struct& info = session_.Info();
   JSAMPROW rows[1] = {const_cast<JSAMPLE*>(samples)};

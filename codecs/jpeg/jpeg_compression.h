@@ -37,6 +37,9 @@ public:
 
   // Writes the file's header.
   void Start();
+  // Writes a marker of the code (APPn, COM) and data of at most 65,533
+  // bytes after the header, before the first row.
+  void WriteMarker(int code, const uint8_t* data, unsigned length);
   // Compresses the next row (width x 1 or 3 samples); false when the
   // library took none.
   bool WriteRow(const uint8_t* samples);

@@ -1,6 +1,7 @@
 #include "codecs/jpeg/jpeg_row_encoder.h"
 
 #include "codecs/jpeg/jpeg_error_manager.h"
+#include "codecs/jpeg/jpeg_metadata_writer.h"
 #include "imaging/rgba16.h"
 
 namespace talvik {
@@ -36,6 +37,7 @@ void JpegRowEncoder::Start(const EncoderInput& input, Stream& out) {
   out.Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));
   compression_ = std::make_unique<JpegCompression>(out, settings);
   compression_->Start();
+  if (settings_.metadata != nullptr) WriteJpegMetadata(*compression_, *settings_.metadata);
   samples_.resize(size_t{layout_.width} * settings.Components());
 }
 

@@ -3,6 +3,7 @@
 // red, green and blue (grey rows are written in colour, as the window
 // writes a grey picture; alpha is left out); with EncodeSettings::grayscale
 // a file of one grey channel is written (colours through ColorToGray).
+// The settings' metadata follows the header (jpeg_metadata_writer.h).
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codecs/png/png_constants.h"
+#include "codecs/png/png_metadata_writer.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/png_row_encoder.h"
@@ -33,18 +34,24 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 }
 
 // Rows stream unless the file is interlaced: such a file has no complete
-// row before its last pass and is decoded whole.
+// row before its last pass and is decoded whole, with what the row decoder
+// read of its chunks before the image data.
 std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
   const RowLayout size = rows->Layout();
+  SourceInfo info = std::move(rows->Info());
   rows.reset();
   stream.SetPosition(start);
-  return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
+  std::unique_ptr<ImageSource> whole = DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
+  whole->Info() = std::move(info);
+  return whole;
 }
 
-std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings&) { return std::make_unique<PngRowEncoder>(); }
+std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings& settings) {
+  return std::make_unique<PngRowEncoder>(settings);
+}
 
 FormatDescription MakePngDescription() {
   FormatDescription d;
@@ -57,7 +64,7 @@ FormatDescription MakePngDescription() {
   d.keepsAlpha = true;
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;
-  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true};
+  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true, .holds = PngHoldsBlock};
   d.readPicture = ReadPngPicture;
   d.writePicture = WritePngPicture;
   return d;

@@ -5,6 +5,7 @@
 
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_exception.h"
+#include "codecs/png/png_metadata_writer.h"
 #include "codecs/png/png_writer.h"
 #include "codecs/raster_codec_calls.h"
 #include "imaging/bitmap_layouts.h"
@@ -25,6 +26,8 @@ RawImageDescription WholeImageDescription(uint32_t channels) {
 }
 
 }  // namespace
+
+PngRowEncoder::PngRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
 void PngRowEncoder::Start(const EncoderInput& input, Stream& out) {
   if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
@@ -49,6 +52,7 @@ void PngRowEncoder::StartRgb(const RowLayout& layout) {
   header_.ColorType = kColorTypeRgb;
   EmitSignature(*out_);
   EmitHeaderChunk(*out_, header_);
+  if (settings_.metadata != nullptr) EmitMetadataChunks(*out_, *settings_.metadata);
   data_.emplace(*out_, layout.height, size_t{layout.width} * kRgbChannels, static_cast<uint8_t>(kRgbChannels),
                 DeflateLevel::dlDefault, kStrategy);
 }
@@ -75,6 +79,7 @@ void PngRowEncoder::Finish() {
     RasterPngWriter writer;
     writer.AdaptiveFilters = kAdaptiveFilters;
     writer.DeflateStrategy = kStrategy;
+    writer.Metadata = settings_.metadata;
     WriteAfterInitialize(writer, *out_, whole_->Raster());
     whole_.reset();
     return;

@@ -14,6 +14,7 @@
 
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_image_data_writer.h"
+#include "imaging/encode_settings.h"
 #include "imaging/raster_row_sink.h"
 #include "imaging/row_encoder.h"
 
@@ -21,6 +22,10 @@ namespace talvik {
 
 class PngRowEncoder : public RowEncoder {
 public:
+  // The settings' metadata is written before the image data
+  // (png_metadata_writer.h).
+  explicit PngRowEncoder(const EncodeSettings& settings = {});
+
   void Start(const EncoderInput& input, Stream& out) override;
   void WriteRow(const uint8_t* row) override;
   void Finish() override;
@@ -28,6 +33,7 @@ public:
 private:
   void StartRgb(const RowLayout& layout);
 
+  EncodeSettings settings_;
   Stream* out_ = nullptr;
   RowLayout layout_;
   std::unique_ptr<CollectedRows> whole_;

@@ -72,8 +72,10 @@ std::string ThumbnailChoicesUsage() {
          "  --png-level N   PNG deflate level, 0 to 9 (default: chosen by content)\n"
          "  --keep-profile  write the source's own colour profile instead of converting\n"
          "                  the result to sRGB\n"
-         "  --strip         write no metadata and no colour profile\n"
-         "  --strict        a warning about a source (a repair by its decoder) fails it\n";
+         "  --strip         write no metadata (EXIF, XMP, comments, text; kept by\n"
+         "                  default) and no colour profile\n"
+         "  --strict        a warning about a source (a repair by its decoder, metadata\n"
+         "                  left out) fails it: nothing is written\n";
 }
 
 }  // namespace talvik

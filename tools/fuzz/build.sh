@@ -13,4 +13,4 @@ cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DTALVIK_SANITIZE=ON -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF -DTALVIK_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$fuzz_build" -j "$jobs" --target make_seeds bmp_load_fuzzer png_load_fuzzer jpeg_load_fuzzer road_fuzzer
+cmake --build "$fuzz_build" -j "$jobs" --target make_seeds bmp_load_fuzzer png_load_fuzzer jpeg_load_fuzzer road_fuzzer metadata_fuzzer

@@ -1,7 +1,7 @@
 // Writes the fuzz targets' seed files: small valid images of every layout the
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
-//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road
+//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road, FOLDER/metadata
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -227,6 +227,22 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
   return seeds;
 }
 
+// EXIF blocks (TIFF bytes) in both byte orders, one linking a stored
+// thumbnail, and an XMP packet with an orientation.
+std::vector<Seed> MetadataSeeds() {
+  const auto tiff = [](Bytes payload) {
+    payload.erase(payload.begin(), payload.begin() + testing::kExifTiffStart);
+    return payload;
+  };
+  Bytes linked = tiff(testing::ExifOrientationPayload(6));
+  linked[linked.size() - 4] = 8;
+  const std::string xmp = "<rdf:Description tiff:Orientation=\"6\"/><tiff:Orientation>6</tiff:Orientation>";
+  return {{"exif_little.tif", tiff(testing::ExifOrientationPayload(3))},
+          {"exif_big.tif", tiff(testing::ExifOrientationPayload(8, true))},
+          {"exif_linked.tif", linked},
+          {"xmp.xml", Bytes(xmp.begin(), xmp.end())}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +258,6 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "png", png);
   WriteSeeds(folder / "jpeg", jpeg);
   WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
+  WriteSeeds(folder / "metadata", MetadataSeeds());
   return 0;
 }
