@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include "codecs/png/zlib_streams.h"
 #include "imaging/exif_block.h"
 #include "imaging/text_encoding.h"
 
@@ -16,14 +17,6 @@ namespace talvik::png {
 
 namespace {
 
-constexpr PngChunkCode kExifCode{'e', 'X', 'I', 'f'};
-constexpr PngChunkCode kTextCode{'t', 'E', 'X', 't'};
-constexpr PngChunkCode kCompressedTextCode{'z', 'T', 'X', 't'};
-constexpr PngChunkCode kInternationalTextCode{'i', 'T', 'X', 't'};
-constexpr std::string_view kXmpKeyword = "XML:com.adobe.xmp";
-constexpr size_t kMaxKeywordBytes = 79;
-constexpr uint8_t kDeflateMethod = 0;
-constexpr size_t kInflateBlock = 16384;
 constexpr const char* kDamagedWarning = "a damaged metadata chunk was left out";
 
 using Bytes = std::vector<uint8_t>;
@@ -38,7 +31,7 @@ std::optional<Bytes> InflateWithin(std::span<const uint8_t> compressed, size_t l
   Bytes out;
   int result = Z_OK;
   while (result == Z_OK) {
-    const size_t room = std::min(kInflateBlock, limit - out.size() + 1);  // one more tells an overflow
+    const size_t room = std::min(kZlibBlockSize, limit - out.size() + 1);  // one more tells an overflow
     const size_t before = out.size();
     out.resize(before + room);
     z.next_out = out.data() + before;
@@ -80,7 +73,7 @@ private:
 
 std::optional<std::span<const uint8_t>> Keyword(Fields& fields) {
   const auto keyword = fields.UpToNul();
-  if (!keyword || keyword->empty() || keyword->size() > kMaxKeywordBytes) return std::nullopt;
+  if (!keyword || keyword->empty() || keyword->size() > kMaxTextKeywordBytes) return std::nullopt;
   return keyword;
 }
 
@@ -103,7 +96,7 @@ std::optional<MetadataBlock> ParseText(std::span<const uint8_t> data) {
 std::optional<MetadataBlock> ParseCompressedText(std::span<const uint8_t> data, size_t limit) {
   Fields fields(data);
   const auto keyword = Keyword(fields);
-  if (!keyword || fields.Byte() != kDeflateMethod) return std::nullopt;
+  if (!keyword || fields.Byte() != kTextDeflateMethod) return std::nullopt;
   std::optional<Bytes> text = InflateWithin(fields.Rest(), limit);
   if (!text) return std::nullopt;
   return TextBlock(*keyword, Latin1ToUtf8(*text));
@@ -118,20 +111,20 @@ std::optional<MetadataBlock> ParseInternationalText(std::span<const uint8_t> dat
   std::optional<Bytes> text;
   if (*compressed == 0)
     text = Bytes(fields.Rest().begin(), fields.Rest().end());
-  else if (*method == kDeflateMethod)
+  else if (*method == kTextDeflateMethod)
     text = InflateWithin(fields.Rest(), limit);
   if (!text) return std::nullopt;
   const std::string_view name(reinterpret_cast<const char*>(keyword->data()), keyword->size());
-  if (name == kXmpKeyword) return MetadataBlock{MetadataBlock::Kind::Xmp, {}, std::move(*text)};
+  if (name == kXmpTextKeyword) return MetadataBlock{MetadataBlock::Kind::Xmp, {}, std::move(*text)};
   return TextBlock(*keyword, AsUtf8(*text));
 }
 
 }  // namespace
 
 bool MetadataChunks::Read(PngChunkReader& chunks, SourceInfo& info) {
-  const PngChunkCode& code = chunks.Current().Code;
-  if (code != kExifCode && code != kTextCode && code != kCompressedTextCode && code != kInternationalTextCode)
-    return false;
+  const PngChunkKind kind = chunks.Current().Kind;
+  const bool exif = chunks.Current().Code == kExifChunkCode;
+  if (!exif && kind != cktEXt && kind != ckzTXt && kind != ckiTXt) return false;
   const size_t room = kMaxSourceMetadataBytes - keptBytes_;
   const uint32_t length = chunks.Current().Length;
   if (length > room) {
@@ -141,13 +134,13 @@ bool MetadataChunks::Read(PngChunkReader& chunks, SourceInfo& info) {
   Bytes data(length);
   chunks.Read(data.data(), data.size());
   std::optional<MetadataBlock> block;
-  if (code == kExifCode) {
+  if (exif) {
     if (!exifSeen_) info.orientation = ExifBlockOrientation(data);
     exifSeen_ = true;
     block = MetadataBlock{MetadataBlock::Kind::Exif, {}, std::move(data)};
-  } else if (code == kTextCode) {
+  } else if (kind == cktEXt) {
     block = ParseText(data);
-  } else if (code == kCompressedTextCode) {
+  } else if (kind == ckzTXt) {
     block = ParseCompressedText(data, room);
   } else {
     block = ParseInternationalText(data, room);

@@ -11,15 +11,11 @@ namespace talvik {
 
 namespace {
 
-constexpr PngChunkCode kExifCode{'e', 'X', 'I', 'f'};
-constexpr std::string_view kXmpKeyword = "XML:com.adobe.xmp";
-constexpr size_t kMaxKeywordBytes = 79;
 // The keyword and the fields around a text take less than this margin of
 // a chunk's length.
 constexpr uint64_t kTextFieldsMargin = 256;
 constexpr uint8_t kSeparator = 0;
 constexpr uint8_t kUncompressed = 0;
-constexpr uint8_t kDeflateMethod = 0;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -37,7 +33,7 @@ void EmitData(Stream& stream, const PngChunkCode& code, PngChunkKind kind, Bytes
 // iTXt data: keyword, uncompressed, no language, no translated keyword.
 Bytes InternationalText(std::span<const uint8_t> keyword, std::span<const uint8_t> text) {
   Bytes data(keyword.begin(), keyword.end());
-  data.insert(data.end(), {kSeparator, kUncompressed, kDeflateMethod, kSeparator, kSeparator});
+  data.insert(data.end(), {kSeparator, kUncompressed, kTextDeflateMethod, kSeparator, kSeparator});
   Append(data, text);
   return data;
 }
@@ -45,7 +41,7 @@ Bytes InternationalText(std::span<const uint8_t> keyword, std::span<const uint8_
 void EmitText(Stream& stream, const MetadataBlock& block) {
   const std::optional<Bytes> keyword =
       Utf8ToLatin1({reinterpret_cast<const uint8_t*>(block.keyword.data()), block.keyword.size()});
-  if (!keyword || keyword->empty() || keyword->size() > kMaxKeywordBytes) return;
+  if (!keyword || keyword->empty() || keyword->size() > kMaxTextKeywordBytes) return;
   const std::optional<Bytes> latin1 = Utf8ToLatin1(block.bytes);
   if (!latin1) {
     EmitData(stream, PngChunkNames[static_cast<size_t>(ckiTXt)], ckiTXt, InternationalText(*keyword, block.bytes));
@@ -65,12 +61,12 @@ bool PngHoldsBlock(const MetadataBlock& block) {
 }
 
 void EmitMetadataChunks(Stream& stream, const std::vector<MetadataBlock>& blocks) {
-  const std::span<const uint8_t> xmpKeyword(reinterpret_cast<const uint8_t*>(kXmpKeyword.data()), kXmpKeyword.size());
+  const std::span<const uint8_t> xmpKeyword(reinterpret_cast<const uint8_t*>(kXmpTextKeyword.data()), kXmpTextKeyword.size());
   for (const MetadataBlock& block : blocks) {
     if (!PngHoldsBlock(block)) continue;
     switch (block.kind) {
       case MetadataBlock::Kind::Exif:
-        EmitData(stream, kExifCode, ckUnknown, block.bytes);
+        EmitData(stream, kExifChunkCode, ckUnknown, block.bytes);
         break;
       case MetadataBlock::Kind::Xmp:
         EmitData(stream, PngChunkNames[static_cast<size_t>(ckiTXt)], ckiTXt, InternationalText(xmpKeyword, block.bytes));

@@ -145,6 +145,9 @@ Bytes PngSourceWithEverything() {
                     Chunk("zTXt", Concat({BytesOf(std::string("Author\0\0", 8)), Zlib(BytesOf("Ann"))}))});
 }
 
+const std::string kExifUpright = "exif:" + Exif(1, false);
+const std::string kXmpUpright = "xmp:" + Xmp('1');
+
 class MetadataRoad : public ::testing::Test {
 protected:
   ResizeRequest Request(const Bytes& source, const char* name, const char* to) {
@@ -191,9 +194,6 @@ TEST_P(MetadataRoundTrip, CarriesTheBlocksMendedForTheUprightPicture) {
   EXPECT_TRUE(result.warnings.empty());
 }
 
-const std::string kExifUpright = "exif:" + Exif(1, false);
-const std::string kXmpUpright = "xmp:" + Xmp('1');
-
 INSTANTIATE_TEST_SUITE_P(
     Formats, MetadataRoundTrip,
     ::testing::Values(
@@ -223,6 +223,17 @@ TEST_F(MetadataRoad, StripWritesNone) {
       EXPECT_TRUE(CarriedBy(Run(request)).blocks.empty()) << to << (jpeg ? " from JPEG" : " from PNG");
     }
   }
+}
+
+// An interlaced PNG file is decoded whole, with the metadata read before it.
+TEST_F(MetadataRoad, AnInterlacedPngIsTurnedAndCarriesItsMetadata) {
+  Bytes file = InterlacedGray(kWidth, kHeight);
+  const Bytes exif = Chunk("eXIf", BytesOf(Exif(6, true)));
+  constexpr size_t kSignatureAndHeader = 8 + 25;
+  file.insert(file.begin() + kSignatureAndHeader, exif.begin(), exif.end());
+  const Carried carried = CarriedBy(Run(Request(file, "interlaced.png", "PNG")));
+  EXPECT_EQ(carried.width, kHeight / 2);
+  EXPECT_EQ(carried.blocks, std::vector<std::string>{kExifUpright});
 }
 
 // A JPEG marker holds at most 65,533 bytes: an XMP packet of 70,000 bytes
