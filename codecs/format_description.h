@@ -30,6 +30,9 @@ struct MetadataKinds {
   bool icc = false;
   bool text = false;     // PNG text chunks
   bool comment = false;  // JPEG COM markers
+  // Whether one block fits what the format holds it in (a JPEG marker
+  // holds at most 65,533 bytes); null: every block fits.
+  bool (*holds)(const MetadataBlock& block) = nullptr;
 };
 
 struct FormatDescription {

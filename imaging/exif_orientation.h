@@ -2,10 +2,14 @@
 // and count is checked against the block, so nothing outside it is read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 namespace talvik {
+
+// What an APP1 payload of EXIF data starts with, before its TIFF header.
+inline constexpr std::array<uint8_t, 6> kJpegExifPrefix{'E', 'x', 'i', 'f', 0, 0};
 
 // True when the APP1 payload starts with "Exif\0\0" (other APP1 blocks hold
 // other data, such as XMP).

@@ -3,11 +3,17 @@
 // pixels: whoever reads inside them checks every offset.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace talvik {
+
+// The most bytes of metadata blocks a reader keeps from one file; blocks
+// past it are left out with a warning.
+inline constexpr size_t kMaxSourceMetadataBytes = size_t{4} << 20;
+inline constexpr const char* kMetadataPastLimitWarning = "metadata beyond 4 MiB was left out";
 
 struct MetadataBlock {
   enum class Kind {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "imaging/memory_stream.h"
 
@@ -11,6 +12,9 @@ struct EncodedResult {
   MemoryStream bytes;
   std::string baseName;
   std::string extension;
+  // What was wrong with the source and what the result left out, in the
+  // user's words (thumbnail mode only).
+  std::vector<std::string> warnings;
 };
 
 }  // namespace talvik

@@ -34,6 +34,10 @@ constexpr uint64_t kHeldPixelBytes = 4;
 // of its image data (as large as a 32-bit raster, twice).
 constexpr uint64_t kEncodedPixelBytes = 8;
 
+// A thumbnail's metadata: the blocks its source kept, their copies handed
+// to the encoder and the encoder's copy of the block it is writing.
+constexpr uint64_t kMetadataCopies = 3;
+
 uint64_t FileBytes(const std::string& path) {
   std::error_code error;
   const uintmax_t bytes = std::filesystem::file_size(PathFromUtf8(path), error);
@@ -75,6 +79,13 @@ uint64_t ResultBytes(const ResizeRequest& request, const FormatDescription& form
   return SaturatingTimes(SaturatingTimes(size.width, size.height), held + kEncodedPixelBytes);
 }
 
+uint64_t MetadataBytes(ThumbnailSource& source) {
+  uint64_t kept = 0;
+  for (const MetadataBlock& block : source.Rows().Info().metadata)
+    kept = SaturatingPlus(kept, block.bytes.size() + block.keyword.size());
+  return SaturatingTimes(kept, kMetadataCopies);
+}
+
 }  // namespace
 
 uint64_t EstimateRoadBytes(const ResizeRequest& request) {
@@ -82,8 +93,9 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   try {
     ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
-    const uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
-                                         ResamplingBytes(request, source, size));
+    uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
+                                   ResamplingBytes(request, source, size));
+    if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));
     return SaturatingPlus(work, ResultBytes(request, ResultFormat(request, source.Format()), size));
   } catch (...) {
     return fileBytes;

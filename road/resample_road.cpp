@@ -1,11 +1,13 @@
 #include "road/resample_road.h"
 
 #include "imaging/colour/colour_step.h"
+#include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
 #include "road/colour_choice.h"
 #include "road/output_base_name.h"
+#include "road/metadata_handover.h"
 #include "road/output_limits.h"
 #include "road/result_encoding.h"
 #include "road/result_size.h"
@@ -48,11 +50,18 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels));
   RowResampler resampler(colour.Layout(), storedWidth, storedHeight, request.filter,
                          ResampleOptions{request.linearLight});
+  HandedMetadata metadata;
+  if (!request.thumbnail.strip)
+    metadata = HandOverMetadata(rows.Info(), format, orientation != kOrientationAsStored);
   EncodeSettings settings = EncodeSettingsOf(request);
   settings.profile = colour.KeptProfile();
+  settings.metadata = &metadata.blocks;
   ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, settings, result.bytes);
   resampler.Run(colour, encoding);
   encoding.Finish();
+  result.warnings = rows.Info().warnings;
+  result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());
+  if (request.thumbnail.strict && !result.warnings.empty()) throw Exception(result.warnings.front());
   result.baseName = OutputBaseName(request.entry, request.newName);
   result.extension = format.extensions.front();
 }

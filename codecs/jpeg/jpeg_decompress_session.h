@@ -27,6 +27,9 @@ public:
     GuardJpegCall(errors_, call);
   }
 
+  // The kinds of the library's warnings about the data so far.
+  JpegWarnings Warnings() const { return errors_.warnings; }
+
 private:
   jpeg_decompress_struct info_{};
   JpegErrorManager errors_{};

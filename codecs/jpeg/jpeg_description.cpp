@@ -4,6 +4,7 @@
 
 #include "codecs/jpeg/jpeg_constants.h"
 #include "codecs/jpeg/jpeg_library.h"
+#include "codecs/jpeg/jpeg_metadata_writer.h"
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/jpeg/jpeg_row_encoder.h"
@@ -62,7 +63,7 @@ FormatDescription MakeJpegDescription() {
   // The library refuses larger frames.
   d.maxWidth = JPEG_MAX_DIMENSION;
   d.maxHeight = JPEG_MAX_DIMENSION;
-  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .comment = true};
+  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .comment = true, .holds = JpegHoldsBlock};
   d.readPicture = ReadJpegPicture;
   d.writePicture = WriteJpegPicture;
   return d;

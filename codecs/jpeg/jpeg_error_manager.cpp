@@ -17,7 +17,12 @@ static_assert(std::is_standard_layout_v<JpegErrorManager> && offsetof(JpegErrorM
   std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
-void JpegEmitMessage(j_common_ptr, int) {}
+// Level -1 is a warning; higher levels are traces.
+void JpegEmitMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  JpegWarnings& warnings = reinterpret_cast<JpegErrorManager*>(info->err)->warnings;
+  warnings |= JpegWarningOf(info->err->msg_code, warnings);
+}
 
 void JpegOutputMessage(j_common_ptr) {}
 
@@ -47,6 +52,7 @@ const jpeg_error_mgr& JpegErrorTemplate() {
 
 void AttachJpegErrorManager(jpeg_error_mgr*& err, JpegErrorManager& manager) {
   manager.pub = JpegErrorTemplate();
+  manager.warnings = 0;
   err = &manager.pub;
 }
 

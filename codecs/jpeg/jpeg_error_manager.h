@@ -11,6 +11,7 @@
 #include <csetjmp>
 
 #include "codecs/jpeg/jpeg_library.h"
+#include "codecs/jpeg/jpeg_warnings.h"
 
 namespace talvik {
 
@@ -19,14 +20,17 @@ namespace talvik {
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  // The kinds of the warnings the library gave about the data so far.
+  JpegWarnings warnings = 0;
 };
 
 // The process-wide template every error manager is copied from: error_exit
 // jumps back, warnings, traces and messages are dropped, reset_error_mgr
-// clears the counters, everything else is zero.
+// clears the counters, everything else is zero. Warnings about damaged
+// data are gathered into the manager's set.
 const jpeg_error_mgr& JpegErrorTemplate();
 
-// Copies the template into manager; the library object's err points at it.
+// Copies the template into manager and clears its warnings; the library object's err points at it.
 void AttachJpegErrorManager(jpeg_error_mgr*& err, JpegErrorManager& manager);
 
 // Raises Exception "JPEG error".

@@ -6,13 +6,13 @@
 
 #include "codecs/jpeg/cmyk_color.h"
 #include "codecs/jpeg/jpeg_colour_scan.h"
-#include "imaging/exif_orientation.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_decompress_session.h"
 #include "codecs/jpeg/jpeg_error_manager.h"
-#include "codecs/jpeg/jpeg_exif_marker.h"
+#include "codecs/jpeg/jpeg_metadata_markers.h"
 #include "codecs/jpeg/jpeg_row_store.h"
 #include "codecs/jpeg/jpeg_start_of_image.h"
+#include "imaging/exif_block.h"
 #include "imaging/image_handler.h"
 #include "imaging/orientation.h"
 
@@ -45,7 +45,7 @@ void InvertSamples(uint8_t* samples, size_t count) {
 JpegRowDecoder::JpegRowDecoder(Stream& stream) : fileBytes_(stream.Remaining()) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
   ReadJpegColour(stream, Info());
-  exif_ = std::make_unique<JpegExifCapture>();
+  metadata_ = std::make_unique<JpegMetadataCapture>();
   session_ = std::make_unique<JpegDecompressSession>(stream);
   ReadHeader();
 }
@@ -70,11 +70,13 @@ uint32_t JpegRowDecoder::FileHeight() const { return session_->Info().image_heig
 // library's accurate DCT, no block smoothing, grey files as plain grey.
 void JpegRowDecoder::ReadHeader() {
   jpeg_decompress_struct& info = session_->Info();
-  JpegExifCapture& exif = *exif_;
+  JpegMetadataCapture& metadata = *metadata_;
   session_->Guard([&] {
-    CaptureJpegExif(info, exif);
+    CaptureJpegMetadata(info, metadata);
     jpeg_read_header(&info, TRUE);
   });
+  TakeMetadata();
+  NoteWarnings();
   kind_ = SampleKindOf(info.jpeg_color_space);
   // A file of several scans (progressive, or sequential with components in
   // scans of their own) is absorbed whole into the library's coefficients:
@@ -84,10 +86,27 @@ void JpegRowDecoder::ReadHeader() {
     CheckJpegImageSize(info.image_width, info.image_height);
   else
     CheckJpegRowsSize(info.image_width, info.image_height, info.arith_code != FALSE, fileBytes_);
-  if (exif.found) Info().orientation = ExifOrientation(exif.Payload());
   info.do_block_smoothing = FALSE;
   if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
   ComputeOutputSize();
+}
+
+// Markers after the first scan (between the scans of a progressive file)
+// are read into the capture but no longer handed on.
+void JpegRowDecoder::TakeMetadata() {
+  SourceInfo& info = Info();
+  info.metadata = std::move(metadata_->blocks);
+  metadata_->blocks.clear();
+  for (const MetadataBlock& block : info.metadata)
+    if (block.kind == MetadataBlock::Kind::Exif) info.orientation = ExifBlockOrientation(block.bytes);
+  if (metadata_->leftOut) info.warnings.emplace_back(kMetadataPastLimitWarning);
+}
+
+void JpegRowDecoder::NoteWarnings() {
+  const JpegWarnings fresh = session_->Warnings() & ~warningsNoted_;
+  if (fresh == 0) return;
+  warningsNoted_ |= fresh;
+  for (std::string& text : JpegWarningTexts(fresh)) Info().warnings.push_back(std::move(text));
 }
 
 void JpegRowDecoder::ComputeOutputSize() {
@@ -132,6 +151,7 @@ bool JpegRowDecoder::HandInkRows() {
 void JpegRowDecoder::Start() {
   jpeg_decompress_struct& info = session_->Info();
   session_->Guard([&] { jpeg_start_decompress(&info); });
+  NoteWarnings();
   if (kind_ == JpegSampleKind::Cmyk && !inkRows_) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
   started_ = true;
 }
@@ -143,6 +163,7 @@ void JpegRowDecoder::ReadRow(uint8_t* row) {
   JSAMPROW target = kind_ == JpegSampleKind::Cmyk && !inkRows_ ? cmykRow_.data() : row;
   JDIMENSION read = 0;
   session_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
+  NoteWarnings();
   ++rowsRead_;
   // The source never suspends, so a row always comes; should none come,
   // the row reads as zero, as missing rows of the whole-image reader do.

@@ -15,7 +15,7 @@
 namespace talvik {
 
 class JpegDecompressSession;
-struct JpegExifCapture;
+struct JpegMetadataCapture;
 enum class JpegSampleKind;
 
 struct JpegScaledSize {
@@ -31,7 +31,9 @@ struct JpegScaledSize {
 // H)" as CheckJpegRowsSize says for a file of one scan (which holds only
 // rows here, not the image) and as CheckJpegImageSize says for others. A
 // file cut short decodes to its end as the library fills in missing data.
-// The source's info holds the file's EXIF orientation and its ICC profile.
+// The source's info holds the file's EXIF orientation, its ICC profile,
+// its metadata (jpeg_metadata_markers.h) and the library's warnings about
+// damaged data (jpeg_warnings.h), each kind once, as the rows meet them.
 class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
@@ -81,9 +83,11 @@ private:
   void ReadHeader();
   void ComputeOutputSize();
   void Start();
+  void TakeMetadata();
+  void NoteWarnings();
 
   // The capture is the library's client data: it outlives the session.
-  std::unique_ptr<JpegExifCapture> exif_;
+  std::unique_ptr<JpegMetadataCapture> metadata_;
   std::unique_ptr<JpegDecompressSession> session_;
   JpegSampleKind kind_{};
   int64_t fileBytes_ = 0;  // from the stream's position on
@@ -94,6 +98,7 @@ private:
   bool invertedInk_ = false;
   uint32_t rowsRead_ = 0;
   std::vector<uint8_t> cmykRow_;
+  unsigned warningsNoted_ = 0;
 };
 
 }  // namespace talvik

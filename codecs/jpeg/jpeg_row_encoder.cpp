@@ -2,6 +2,7 @@
 
 #include "codecs/jpeg/jpeg_error_manager.h"
 #include "codecs/jpeg/jpeg_icc_markers.h"
+#include "codecs/jpeg/jpeg_metadata_writer.h"
 #include "imaging/rgba16.h"
 
 namespace talvik {
@@ -58,6 +59,7 @@ void JpegRowEncoder::StartCompression(bool grey) {
   out_->Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));
   compression_ = std::make_unique<JpegCompression>(*out_, settings);
   compression_->Start();
+  if (settings_.metadata != nullptr) WriteJpegMetadata(*compression_, *settings_.metadata);
   if (settings_.profile != nullptr) WriteIccMarkers(*compression_, settings_.profile->icc);
   samples_.resize(size_t{layout_.width} * settings.Components());
 }

@@ -7,6 +7,7 @@
 // and so do colour rows whose every pixel is grey (held back as grey until
 // a pixel shows colour, see GreyRowHold); the Huffman tables are fitted to
 // the image and the colour samples shared as the settings ask.
+// The settings' metadata follows the header (jpeg_metadata_writer.h).
 #pragma once
 
 #include <memory>

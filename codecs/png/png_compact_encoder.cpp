@@ -12,7 +12,8 @@ constexpr uint32_t kGatherBlockRows = 64;
 
 }  // namespace
 
-PngCompactEncoder::PngCompactEncoder(int pngLevel) : pngLevel_(pngLevel) {}
+PngCompactEncoder::PngCompactEncoder(const EncodeSettings& settings)
+    : pngLevel_(settings.pngLevel), metadata_(settings.metadata) {}
 
 void PngCompactEncoder::Start(const EncoderInput& input, Stream& out) {
   if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
@@ -49,7 +50,7 @@ void PngCompactEncoder::WriteRow(const uint8_t* row) {
 }
 
 void PngCompactEncoder::StartFile() {
-  file_.emplace(*out_, layout_, ignoreAlpha_, png::ChooseCompactPlan(*census_, pngLevel_));
+  file_.emplace(*out_, layout_, ignoreAlpha_, png::ChooseCompactPlan(*census_, pngLevel_), metadata_);
   const size_t rowBytes = layout_.RowBytes();
   for (const std::vector<uint8_t>& block : gathered_)
     for (size_t start = 0; start < block.size(); start += rowBytes) file_->WriteRow(block.data() + start);

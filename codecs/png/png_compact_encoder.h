@@ -12,14 +12,16 @@
 
 #include "codecs/png/png_colour_census.h"
 #include "codecs/png/png_planned_rows.h"
+#include "imaging/encode_settings.h"
 #include "imaging/row_encoder.h"
 
 namespace talvik {
 
 class PngCompactEncoder : public RowEncoder {
 public:
-  // pngLevel: the zlib level asked for, 0 to 9, or kFormatsOwnChoice.
-  explicit PngCompactEncoder(int pngLevel);
+  // Takes the settings' PNG level (0 to 9, or kFormatsOwnChoice: chosen by
+  // the plan) and metadata, which must outlive the encoder.
+  explicit PngCompactEncoder(const EncodeSettings& settings);
 
   void Start(const EncoderInput& input, Stream& out) override;
   void WriteRow(const uint8_t* row) override;
@@ -31,6 +33,7 @@ private:
   void StartFile();
 
   int pngLevel_;
+  const std::vector<MetadataBlock>* metadata_;
   Stream* out_ = nullptr;
   RowLayout layout_;
   bool ignoreAlpha_ = false;

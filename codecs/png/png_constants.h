@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace talvik {
@@ -88,6 +89,14 @@ inline constexpr uint8_t kInterlaceAdam7 = 1;
 
 // Chunks longer than this are invalid by the PNG standard.
 inline constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+
+// Metadata chunks: eXIf (not among the kinds above, as nothing else reads
+// it), the keyword of XMP in iTXt, a text keyword's longest length, and the
+// one compression method of zTXt and iTXt (deflate).
+inline constexpr PngChunkCode kExifChunkCode{'e', 'X', 'I', 'f'};
+inline constexpr std::string_view kXmpTextKeyword = "XML:com.adobe.xmp";
+inline constexpr size_t kMaxTextKeywordBytes = 79;
+inline constexpr uint8_t kTextDeflateMethod = 0;
 
 // Sizes of the chunk frame around the data.
 inline constexpr size_t kChunkHeadLength = 8;  // length + type code

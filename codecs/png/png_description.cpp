@@ -5,6 +5,7 @@
 #include "codecs/png/png_colour_scan.h"
 #include "codecs/png/png_compact_encoder.h"
 #include "codecs/png/png_constants.h"
+#include "codecs/png/png_metadata_writer.h"
 #include "codecs/png/png_reader.h"
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/png_row_encoder.h"
@@ -35,15 +36,19 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 }
 
 // Rows stream unless the file is interlaced: such a file has no complete
-// row before its last pass and is decoded whole.
+// row before its last pass and is decoded whole, with what the row decoder
+// read of its chunks before the image data.
 std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
   const int64_t start = stream.Position();
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
   const RowLayout size = rows->Layout();
+  SourceInfo info = std::move(rows->Info());
   rows.reset();
   stream.SetPosition(start);
-  return DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
+  std::unique_ptr<ImageSource> whole = DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
+  whole->Info() = std::move(info);
+  return whole;
 }
 
 std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
@@ -58,7 +63,7 @@ std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
 // profile: an RGB profile binds the file to RGB samples, which the compact
 // encoder's grey files could not carry.
 std::unique_ptr<RowEncoder> CreatePngEncoder(const EncodeSettings& settings) {
-  if (settings.fewestBytes && settings.profile == nullptr) return std::make_unique<PngCompactEncoder>(settings.pngLevel);
+  if (settings.fewestBytes && settings.profile == nullptr) return std::make_unique<PngCompactEncoder>(settings);
   return std::make_unique<PngRowEncoder>(settings);
 }
 
@@ -75,7 +80,7 @@ FormatDescription MakePngDescription() {
   d.keepsAlpha = true;
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;
-  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true};
+  d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true, .holds = PngHoldsBlock};
   d.readPicture = ReadPngPicture;
   d.writePicture = WritePngPicture;
   return d;

@@ -6,6 +6,7 @@
 
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_exception.h"
+#include "codecs/png/png_metadata_writer.h"
 #include "imaging/bits_per_byte.h"
 
 namespace talvik::png {
@@ -24,7 +25,8 @@ void PackSample(uint8_t* samples, uint32_t x, uint8_t depth, uint8_t value) {
 
 }  // namespace
 
-PngPlannedRows::PngPlannedRows(Stream& out, const RowLayout& input, bool ignoreAlpha, PngCompactPlan plan)
+PngPlannedRows::PngPlannedRows(Stream& out, const RowLayout& input, bool ignoreAlpha, PngCompactPlan plan,
+                               const std::vector<MetadataBlock>* metadata)
     : out_(out), input_(input), ignoreAlpha_(ignoreAlpha), plan_(std::move(plan)) {
   header_.Width = input.width;
   header_.Height = input.height;
@@ -37,6 +39,7 @@ PngPlannedRows::PngPlannedRows(Stream& out, const RowLayout& input, bool ignoreA
   EmitSignature(out_);
   EmitHeaderChunk(out_, header_);
   EmitColourChunks();
+  if (metadata != nullptr) EmitMetadataChunks(out_, *metadata);
   data_.emplace(out_, input.height, rowLength_, pixelBytes_, plan_.zlibLevel, plan_.strategy);
 }
 

@@ -11,6 +11,7 @@
 #include "codecs/png/png_compact_plan.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_image_data_writer.h"
+#include "imaging/metadata_block.h"
 #include "imaging/row_source.h"
 #include "imaging/stream.h"
 
@@ -20,8 +21,10 @@ class PngPlannedRows {
 public:
   // Writes the signature, header and colour chunks at the stream's
   // position; `input` is the layout of the rows taken (see PixelKey for
-  // ignoreAlpha). The stream must outlive this object.
-  PngPlannedRows(Stream& out, const RowLayout& input, bool ignoreAlpha, PngCompactPlan plan);
+  // ignoreAlpha), and the metadata blocks (when given) before the image
+  // data. The stream must outlive this object.
+  PngPlannedRows(Stream& out, const RowLayout& input, bool ignoreAlpha, PngCompactPlan plan,
+                 const std::vector<MetadataBlock>* metadata);
 
   // Each of input.height rows, top to bottom. Raises PNGImageException for
   // a colour the palette does not hold.

@@ -12,6 +12,7 @@ PngRowDecoder::PngRowDecoder(Stream& stream) : chunks_(stream), imageData_(chunk
   ReadHeader(stream);
   layout_ = png::OutputLayoutOf(header_, false);
   if (interlaced_) {
+    ReadChunksBeforeImageData();
     chunks_.GiveBackUnread();
     return;
   }
@@ -49,7 +50,7 @@ void PngRowDecoder::ReadChunksBeforeImageData() {
       case PngChunkKind::ckIEND:
         return;
       default:
-        CheckUnknownChunk(chunks_.Current().Code);
+        if (!metadata_.Read(chunks_, Info())) CheckUnknownChunk(chunks_.Current().Code);
         break;
     }
   }

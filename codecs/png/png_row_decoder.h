@@ -12,6 +12,7 @@
 #include "codecs/png/png_filtered_rows.h"
 #include "codecs/png/png_image_data_stream.h"
 #include "codecs/png/png_layout.h"
+#include "codecs/png/png_metadata_chunks.h"
 #include "codecs/png/png_output_rows.h"
 #include "codecs/png/png_pixel_colors.h"
 #include "codecs/png/zlib_streams.h"
@@ -25,7 +26,9 @@ namespace talvik {
 // when the decode reaches them: everything up to the first image data is
 // read when the decoder is made, later chunks as the rows come, and the rest
 // of the file up to IEND with the last row. PLTE and tRNS chunks after the
-// first image data cannot change the rows and are skipped.
+// first image data cannot change the rows and are skipped, and so are
+// metadata chunks there; those before it fill the source's info
+// (png_metadata_chunks.h), also for an interlaced file.
 class PngRowDecoder : public ImageSource {
 public:
   // Reads from the stream's position, which must outlive the decoder.
@@ -56,6 +59,7 @@ private:
 
   Palette palette_;
   png::ColorChunks colorChunks_;
+  png::MetadataChunks metadata_;
 
   png::SampleLayout samples_;
   png::PixelColors colors_;

@@ -6,6 +6,7 @@
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_icc_chunk.h"
+#include "codecs/png/png_metadata_writer.h"
 #include "codecs/png/png_writer.h"
 #include "codecs/raster_codec_calls.h"
 #include "imaging/bitmap_layouts.h"
@@ -68,6 +69,7 @@ void PngRowEncoder::StartRgb(const RowLayout& layout) {
   EmitSignature(*out_);
   EmitHeaderChunk(*out_, header_);
   if (settings_.profile != nullptr) EmitIccChunk(*out_, settings_.profile->icc);
+  if (settings_.metadata != nullptr) EmitMetadataChunks(*out_, *settings_.metadata);
   data_.emplace(*out_, layout.height, size_t{layout.width} * kRgbChannels, static_cast<uint8_t>(kRgbChannels),
                 ZlibLevelOf(DeflateLevel::dlDefault), kStrategy);
 }
@@ -94,6 +96,7 @@ void PngRowEncoder::Finish() {
     ProfiledPngWriter writer(settings_.profile);
     writer.AdaptiveFilters = kAdaptiveFilters;
     writer.DeflateStrategy = kStrategy;
+    writer.Metadata = settings_.metadata;
     WriteAfterInitialize(writer, *out_, whole_->Raster());
     whole_.reset();
     return;

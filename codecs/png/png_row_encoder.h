@@ -22,7 +22,8 @@ namespace talvik {
 
 class PngRowEncoder : public RowEncoder {
 public:
-  // settings.profile, when set, is written as an iCCP chunk.
+  // settings.profile, when set, is written as an iCCP chunk, and the
+  // settings' metadata before the image data (png_metadata_writer.h).
   explicit PngRowEncoder(const EncodeSettings& settings = {});
 
   void Start(const EncoderInput& input, Stream& out) override;

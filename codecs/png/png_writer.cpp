@@ -8,6 +8,7 @@
 #include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_image_data_writer.h"
+#include "codecs/png/png_metadata_writer.h"
 
 namespace talvik {
 
@@ -25,6 +26,7 @@ PngWriter::~PngWriter() = default;
 void PngWriter::InternalWrite(Stream& stream, AbstractImage& image) {
   paletteLookup_.reset();
   EmitHeader(stream, image);
+  if (Metadata != nullptr) EmitMetadataChunks(stream, *Metadata);
   if (header_.ColorType == kColorTypePalette) EmitPalette(stream);
   if (needTransparencyChunk_) EmitTransparency(stream);
   EmitImageData(stream, image);

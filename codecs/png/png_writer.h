@@ -13,6 +13,7 @@
 #include "codecs/png/png_sample_writers.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/image_handler.h"
+#include "imaging/metadata_block.h"
 #include "imaging/palette.h"
 #include "imaging/raw_image_interfaces.h"
 
@@ -34,6 +35,8 @@ public:
   // from (ChooseAdaptiveFilter); indexed rows and rows of fewer bits keep
   // filter type 0. Off: every row has filter type 0.
   bool AdaptiveFilters = false;
+  // Metadata chunks written after the header (png_metadata_writer.h); null: none.
+  const std::vector<MetadataBlock>* Metadata = nullptr;
 
 protected:
   void InternalWrite(Stream& stream, AbstractImage& image) override;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "codecs/format_registry.h"
 #include "platform/file_names.h"
 #include "road/file_type.h"
 #include "tests/support/image_files.h"
@@ -69,6 +72,11 @@ Result RunProgram(const std::string& arguments) {
   return result;
 }
 
+std::string FileBytesText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 TEST(BatchProgram, ExitCodesAndTexts) {
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
@@ -109,6 +117,34 @@ TEST(BatchProgram, HungarianNamesOnBothSidesOfTheCommandLine) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, missing + ": Unable to open file \"" + missing + "\"\n");
   EXPECT_TRUE(fs::exists(PathFromUtf8(out + "/őszi7.bmp")));
+}
+
+// A JPEG file cut to a third still gives its thumbnail, with a warning on
+// standard error and in the report; --strict fails it and writes nothing.
+TEST(BatchProgram, ADamagedSourceWarnsAndFailsWhenStrict) {
+  if (FormatNamed("JPEG") == nullptr) GTEST_SKIP() << "this build reads no JPEG";
+  TempFolder folder;
+  const fs::path whole = folder.Path() / "whole.jpg";
+  WriteImageFile(whole, FileType::Jpeg, 96, 64, PixelFormat::pf24bit);
+  const std::string bytes = FileBytesText(whole);
+  const fs::path cut = folder.Write("cut.jpg", bytes.substr(0, bytes.size() / 3));
+  const std::string source = Utf8FromPath(cut);
+  const std::string out = folder.Text() + "/out";
+  const std::string warning = "the file ends early; the missing part is grey";
+
+  const Result warned = RunProgram("--size 32 --out " + Quoted(out) + " " + Quoted(source));
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.output, "talvik-batch: " + source + ": warning: " + warning + "\n");
+  EXPECT_TRUE(fs::exists(PathFromUtf8(out + "/cut.jpg")));
+
+  const Result report = RunProgram("--size 32 --report json --out " + Quoted(out) + " " + Quoted(source));
+  EXPECT_NE(report.output.find("\"warnings\":[\"" + warning + "\"]"), std::string::npos) << report.output;
+
+  const std::string strictOut = folder.Text() + "/strict";
+  const Result strict = RunProgram("--size 32 --strict --out " + Quoted(strictOut) + " " + Quoted(source));
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.output, source + ": " + warning + "\n");
+  EXPECT_TRUE(fs::is_empty(PathFromUtf8(strictOut)));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(JournalLine, CutAndDamagedLinesAreNotTaken) {
 
 TEST(JsonReport, LinesAreJsonWithTheTextsExactly) {
   const SourceReport report{"ő \"q\" \\ \t\n\x01\x7f/€😀.png", "out/ő.png", "failed", "Unable to open file \"x\"",
-                            1234, 56};
+                            1234, 56, {"the file ends \"early\"", "ő"}};
   const std::string line = JsonReportLine(report);
   ASSERT_EQ(line.back(), '\n');
   const std::optional<std::map<std::string, std::string>> fields = ParseFlatJson(line.substr(0, line.size() - 1));
@@ -57,7 +57,8 @@ TEST(JsonReport, LinesAreJsonWithTheTextsExactly) {
                                                          {"status", "failed"},
                                                          {"message", report.message},
                                                          {"bytes", "1234"},
-                                                         {"milliseconds", "56"}}));
+                                                         {"milliseconds", "56"},
+                                                         {"warnings", "the file ends \"early\"\nő\n"}}));
 }
 
 TEST(JsonReport, BytesThatAreNotUtf8BecomeReplacementCharacters) {

@@ -57,6 +57,20 @@ public:
     return text_.substr(start, at_ - start);
   }
 
+  // An array of strings, as its members each followed by a line feed.
+  std::optional<std::string> StringArray() {
+    if (!Take('[')) return std::nullopt;
+    std::string out;
+    if (Take(']')) return out;
+    do {
+      const std::optional<std::string> member = String();
+      if (!member) return std::nullopt;
+      out += *member + '\n';
+    } while (Take(','));
+    if (!Take(']')) return std::nullopt;
+    return out;
+  }
+
 private:
   const std::string& text_;
   size_t at_ = 0;
@@ -73,6 +87,7 @@ std::optional<std::map<std::string, std::string>> ParseFlatJson(const std::strin
     if (!name || !reader.Take(':')) return std::nullopt;
     std::optional<std::string> value = reader.String();
     if (!value) value = reader.Number();
+    if (!value) value = reader.StringArray();
     if (!value || !members.emplace(*name, *value).second) return std::nullopt;
   } while (reader.Take(','));
   if (!reader.Take('}') || !reader.AtEnd()) return std::nullopt;

@@ -1,4 +1,5 @@
-// A reader of flat JSON objects (string and whole-number members), strict
+// A reader of flat JSON objects (string, whole-number and string-array
+// members), strict
 // enough to reject a line that a JSON parser would reject.
 #pragma once
 
@@ -8,7 +9,8 @@
 
 namespace talvik::testing {
 
-// The members of the object, numbers as their digits; none when the text is
+// The members of the object, numbers as their digits, arrays as their
+// strings each followed by a line feed; none when the text is
 // not one JSON object of that kind.
 std::optional<std::map<std::string, std::string>> ParseFlatJson(const std::string& text);
 

@@ -74,7 +74,9 @@ PixelOf GreyInColour(bool withAlpha) {
 }
 
 Bytes Encode(const Picture& picture, int pngLevel = kFormatsOwnChoice) {
-  PngCompactEncoder encoder(pngLevel);
+  EncodeSettings settings;
+  settings.pngLevel = pngLevel;
+  PngCompactEncoder encoder(settings);
   MemoryStream out;
   encoder.Start(EncoderInput{picture.layout, picture.opaqueAlpha}, out);
   for (uint32_t y = 0; y < picture.layout.height; ++y)

@@ -230,13 +230,15 @@ TEST(PngRowDecoder, ChunksAfterTheImageData) {
   EXPECT_THROW(decoder.ReadRow(row.data()), PNGImageException);
 }
 
-// An interlaced file is told apart after its header, before any row.
-TEST(PngRowDecoder, InterlacedFileIsToldApartAfterItsHeader) {
+// An interlaced file is told apart before its image data, whose head is
+// the last thing read (the chunks before it hold its metadata); no row comes.
+TEST(PngRowDecoder, InterlacedFileIsToldApartBeforeItsImageData) {
   const Bytes file = PngFile(Ihdr(3, 3, 8, kGray, 1), {Chunk("IDAT", Zlib(Bytes(20, 0)))});
   MemoryStream stream = StreamOf(file);
   PngRowDecoder decoder(stream);
   EXPECT_TRUE(decoder.Interlaced());
-  EXPECT_EQ(stream.Position(), static_cast<int64_t>(kSignatureAndHeader));
+  constexpr int64_t kChunkHead = 8;
+  EXPECT_EQ(stream.Position(), static_cast<int64_t>(kSignatureAndHeader) + kChunkHead);
   EXPECT_EQ(decoder.Layout().width, 3u);
   Bytes row(decoder.Layout().RowBytes());
   EXPECT_THROW(decoder.ReadRow(row.data()), std::logic_error);

@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 // Workers may run this many items per worker ahead of the saver.
 constexpr size_t kItemsAheadPerJob = 2;
 constexpr const char* kDoneBefore = "done by an earlier run";
+// Warnings name the program, as its own remarks do, so that they stand out
+// from a run's error lines.
+constexpr std::string_view kWarningPrefix = "talvik-batch: ";
 
 std::string MessageOf(const std::exception_ptr& failure) {
   try {
@@ -154,7 +157,7 @@ private:
         ReportError(item.input.path, item.text);
         return false;
       case BatchItem::Kind::DoneBefore:
-        Report({item.input.path, item.text, std::string(kReportSkipped), kDoneBefore, 0, 0});
+        Report({item.input.path, item.text, std::string(kReportSkipped), kDoneBefore, 0, 0, {}});
         return true;
       case BatchItem::Kind::Source:
         break;
@@ -164,10 +167,12 @@ private:
 
   bool SaveSource(BatchOutcome& outcome) {
     const uint64_t bytes = static_cast<uint64_t>(outcome.result.bytes.Size());
+    const std::string& source = outcome.item.input.path;
+    for (const std::string& warning : outcome.result.warnings) ReportWarning(source, warning);
     try {
-      const fs::path path = saver_.Save(outcome.item.input.path, outcome.item.input.subfolder, outcome.result);
-      Report({outcome.item.input.path, PathText(path), std::string(kReportOk), {}, bytes,
-              MillisecondsSince(outcome.started)});
+      const fs::path path = saver_.Save(source, outcome.item.input.subfolder, outcome.result);
+      Report({source, PathText(path), std::string(kReportOk), {}, bytes, MillisecondsSince(outcome.started),
+              outcome.result.warnings});
       return true;
     } catch (...) {
       outcome.error = MessageOf(std::current_exception());
@@ -183,12 +188,16 @@ private:
     } catch (...) {
       ReportError(source, MessageOf(std::current_exception()));
     }
-    Report({source, {}, std::string(kReportFailed), outcome.error, 0, MillisecondsSince(outcome.started)});
+    Report({source, {}, std::string(kReportFailed), outcome.error, 0, MillisecondsSince(outcome.started), {}});
     return false;
   }
 
   // One write per line, so that an unbuffered error stream gets whole lines.
   void ReportError(const std::string& path, const std::string& message) { errors_ << path + ": " + message + '\n'; }
+
+  void ReportWarning(const std::string& path, const std::string& warning) {
+    errors_ << std::string(kWarningPrefix) + path + ": warning: " + warning + '\n';
+  }
 
   void Report(const SourceReport& line) {
     if (report_ == nullptr) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvik {
 
@@ -15,6 +16,7 @@ struct SourceReport {
   std::string message;  // why it failed or was skipped; empty when done
   uint64_t bytes = 0;   // the result's size
   uint64_t milliseconds = 0;
+  std::vector<std::string> warnings;  // about the source and what its result left out
 };
 
 inline constexpr std::string_view kReportOk = "ok";
@@ -26,8 +28,8 @@ inline constexpr std::string_view kReportSkipped = "skipped";
 // a UTF-8 character becomes U+FFFD, so that the line stays valid JSON.
 std::string JsonString(std::string_view text);
 
-// {"source":...,"result":...,"status":...,"message":...,"bytes":N,"milliseconds":N}
-// with its line feed.
+// {"source":...,"result":...,"status":...,"message":...,"bytes":N,"milliseconds":N,
+// "warnings":[...]} with its line feed.
 std::string JsonReportLine(const SourceReport& report);
 
 }  // namespace talvik

@@ -82,8 +82,10 @@ std::string ThumbnailChoicesUsage() {
          "                  own ICC profile, unchanged, instead of converting to sRGB\n"
          "                  (grey sources, BMP results and colours given by a gamma,\n"
          "                  chromaticities or code points are still converted)\n"
-         "  --strip         write no metadata and no colour profile\n"
-         "  --strict        a warning about a source (a repair by its decoder) fails it\n";
+         "  --strip         write no metadata (EXIF, XMP, comments, text; kept by\n"
+         "                  default) and no colour profile\n"
+         "  --strict        a warning about a source (a repair by its decoder, metadata\n"
+         "                  left out) fails it: nothing is written\n";
 }
 
 }  // namespace talvik

@@ -15,4 +15,4 @@ cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DTALVIK_SANITIZE=ON -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF -DTALVIK_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$fuzz_build" -j "$jobs" --target make_seeds bmp_load_fuzzer png_load_fuzzer jpeg_load_fuzzer road_fuzzer \
-  webp_load_fuzzer gif_load_fuzzer tiff_load_fuzzer heif_load_fuzzer colour_profile_fuzzer
+  webp_load_fuzzer gif_load_fuzzer tiff_load_fuzzer heif_load_fuzzer colour_profile_fuzzer metadata_fuzzer

@@ -2,8 +2,8 @@
 // project's own writers produce, a few files only libjpeg's options make
 // (CMYK, restart markers), and whole-road inputs built from them.
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road,
-//                       and FOLDER/tiff, webp, gif and heif where those readers are built;
-//                       FOLDER/colour
+//                       FOLDER/colour and FOLDER/metadata, and FOLDER/tiff, webp,
+//                       gif and heif where those readers are built
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -359,6 +359,22 @@ std::vector<Seed> HeifSeeds() {
 }
 #endif
 
+// EXIF blocks (TIFF bytes) in both byte orders, one linking a stored
+// thumbnail, and an XMP packet with an orientation.
+std::vector<Seed> MetadataSeeds() {
+  const auto tiff = [](Bytes payload) {
+    payload.erase(payload.begin(), payload.begin() + testing::kExifTiffStart);
+    return payload;
+  };
+  Bytes linked = tiff(testing::ExifOrientationPayload(6));
+  linked[linked.size() - 4] = 8;
+  const std::string xmp = "<rdf:Description tiff:Orientation=\"6\"/><tiff:Orientation>6</tiff:Orientation>";
+  return {{"exif_little.tif", tiff(testing::ExifOrientationPayload(3))},
+          {"exif_big.tif", tiff(testing::ExifOrientationPayload(8, true))},
+          {"exif_linked.tif", linked},
+          {"xmp.xml", Bytes(xmp.begin(), xmp.end())}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -387,5 +403,6 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "heif", HeifSeeds());
 #endif
   WriteSeeds(folder / "colour", ColourSeeds());
+  WriteSeeds(folder / "metadata", MetadataSeeds());
   return 0;
 }
