@@ -45,7 +45,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept {
 }
 
 size_t MemoryStream::Read(void* buffer, size_t count) {
-  if (position_ >= size_) return 0;
+  if (count == 0 || position_ >= size_) return 0;
   const size_t available = std::min(count, size_ - position_);
   std::memcpy(buffer, buffer_.get() + position_, available);
   position_ += available;

@@ -13,6 +13,8 @@ namespace {
 constexpr uint16_t kWiden8 = 257;
 // No raw value of a pixel has all 64 bits set, so this key matches nothing.
 constexpr uint64_t kUnmatchableSample = ~uint64_t{0};
+// The widest sample a PNG file can have, in bits.
+constexpr unsigned kWidestSampleBits = 16;
 
 bool IsCriticalCode(const PngChunkCode& code) { return code[0] >= 'A' && code[0] <= 'Z'; }
 
@@ -70,6 +72,11 @@ bool ReadTransparentKey(const PngHeader& header, const uint8_t* data, uint32_t l
       const uint64_t green = png::ReadBigEndian16(data + 2);
       const uint64_t blue = png::ReadBigEndian16(data + 4);
       const unsigned depth = header.BitDepth;
+      // A header not yet refused may carry any depth; its key matches nothing.
+      if (depth > kWidestSampleBits) {
+        key = kUnmatchableSample;
+        return true;
+      }
       const uint64_t limit = uint64_t{1} << depth;
       // Packed like a raw pixel value; a sample the depth cannot hold would
       // spill into its neighbour and match the wrong colour.
