@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs another build of talvik-batch (the Windows one, under wine) and the
-# native one with the same options on the same BMP, PNG and JPEG files, in
+# native one with the same options on the same BMP, PNG and JPEG files (and
+# TIFF, WebP and GIF files where both builds read them), in
 # folders and under file and base names with Hungarian letters, resizing as
 # the window does and making thumbnails, and fails unless both write the
 # same files with the same bytes:
@@ -54,6 +55,20 @@ turned_jpeg() {
 # Every committed BMP, PNG and JPEG seed: each layout the readers know.
 for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png "$seeds"/jpeg/*.jpg; do
   cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
+done
+# The formats a build reads, as the first line of its help lists them.
+formats_read() {
+  "$@" --help | tr -d '\r' | sed -n 's/^Resizes image files (\(.*\)) the way.*/\1/p'
+}
+native_formats=", $(formats_read "$native"), "
+other_formats=", $(formats_read "${emulator[@]}" "$other"), "
+# The seeds of the other formats both builds read.
+for format in "TIFF tiff tif" "WebP webp webp" "GIF gif gif"; do
+  read -r name folder extension <<<"$format"
+  [[ $native_formats == *", $name, "* && $other_formats == *", $name, "* ]] || continue
+  for seed in "$seeds/$folder"/*."$extension"; do
+    cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
+  done
 done
 # Pictures larger than the seeds, from ImageMagick's built-in images: large
 # enough for JPEG files to be shrunk while they are decoded.
