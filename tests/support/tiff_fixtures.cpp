@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kJpegQuality = 90;
 
-uint32_t MaxValue(const TiffSpec& spec) { return (uint32_t{1} << spec.bits) - 1; }
+uint32_t MaxValue(const TiffShape& shape) { return (uint32_t{1} << shape.bits) - 1; }
 
 void PutSample(std::vector<uint8_t>& row, uint32_t index, uint32_t bits, uint32_t value) {
   if (bits == 16) {
@@ -29,77 +29,77 @@ void PutSample(std::vector<uint8_t>& row, uint32_t index, uint32_t bits, uint32_
 
 // The samples of `count` pixels from (x0, y) of plane `plane` (every
 // sample of the pixel when planes are not separate).
-std::vector<uint8_t> PackedRow(const TiffSpec& spec, uint32_t x0, uint32_t count, uint32_t y, uint32_t plane,
+std::vector<uint8_t> PackedRow(const TiffShape& shape, uint32_t x0, uint32_t count, uint32_t y, uint32_t plane,
                                size_t bytes) {
   std::vector<uint8_t> row(bytes, 0);
-  const uint32_t perPixel = spec.separatePlanes ? 1 : spec.Samples();
-  for (uint32_t i = 0; i < count && x0 + i < spec.width; ++i)
+  const uint32_t perPixel = shape.separatePlanes ? 1 : shape.Samples();
+  for (uint32_t i = 0; i < count && x0 + i < shape.width; ++i)
     for (uint32_t s = 0; s < perPixel; ++s)
-      PutSample(row, i * perPixel + s, spec.bits,
-                TiffFixtureSample(spec, x0 + i, y, spec.separatePlanes ? plane : s));
+      PutSample(row, i * perPixel + s, shape.bits,
+                TiffFixtureSample(shape, x0 + i, y, shape.separatePlanes ? plane : s));
   return row;
 }
 
-void SetTags(TIFF* tiff, const TiffSpec& spec, uint32_t width, uint32_t height) {
+void SetTags(TIFF* tiff, const TiffShape& shape, uint32_t width, uint32_t height) {
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, spec.bits);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spec.Samples());
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, spec.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
-  TIFFSetField(tiff, TIFFTAG_ORIENTATION, spec.orientation);
-  if (spec.HasAlpha()) {
-    const uint16_t kind = spec.alpha;
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, shape.bits);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, shape.Samples());
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, shape.photometric);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, shape.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, shape.compression);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, shape.orientation);
+  if (shape.HasAlpha()) {
+    const uint16_t kind = shape.alpha;
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
   }
-  if (spec.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
-  if (spec.photometric == PHOTOMETRIC_YCBCR) {
-    if (spec.compression == COMPRESSION_JPEG) {
+  if (shape.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+  if (shape.photometric == PHOTOMETRIC_YCBCR) {
+    if (shape.compression == COMPRESSION_JPEG) {
       TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, kJpegQuality);
       TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     } else {
       TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
     }
   }
-  if (spec.photometric == PHOTOMETRIC_PALETTE) {
-    const size_t entries = size_t{1} << spec.bits;
+  if (shape.photometric == PHOTOMETRIC_PALETTE) {
+    const size_t entries = size_t{1} << shape.bits;
     std::vector<uint16_t> maps[3];
     for (uint32_t c = 0; c < 3; ++c)
       for (size_t i = 0; i < entries; ++i) maps[c].push_back(TiffFixturePaletteEntry(c, static_cast<uint32_t>(i)));
     TIFFSetField(tiff, TIFFTAG_COLORMAP, maps[0].data(), maps[1].data(), maps[2].data());
   }
-  if (!spec.icc.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(spec.icc.size()), spec.icc.data());
-  if (!spec.xmp.empty())
-    TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(spec.xmp.size()), spec.xmp.data());
-  if (spec.tileSide != 0) {
-    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, spec.tileSide);
-    TIFFSetField(tiff, TIFFTAG_TILELENGTH, spec.tileSide);
+  if (!shape.icc.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(shape.icc.size()), shape.icc.data());
+  if (!shape.xmp.empty())
+    TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(shape.xmp.size()), shape.xmp.data());
+  if (shape.tileSide != 0) {
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, shape.tileSide);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, shape.tileSide);
   } else {
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, shape.rowsPerStrip);
   }
 }
 
-void WriteStrips(TIFF* tiff, const TiffSpec& spec) {
-  const uint32_t planes = spec.separatePlanes ? spec.Samples() : 1;
+void WriteStrips(TIFF* tiff, const TiffShape& shape) {
+  const uint32_t planes = shape.separatePlanes ? shape.Samples() : 1;
   const auto bytes = static_cast<size_t>(TIFFScanlineSize(tiff));
   for (uint32_t p = 0; p < planes; ++p)
-    for (uint32_t y = 0; y < spec.height; ++y) {
-      std::vector<uint8_t> row = PackedRow(spec, 0, spec.width, y, p, bytes);
+    for (uint32_t y = 0; y < shape.height; ++y) {
+      std::vector<uint8_t> row = PackedRow(shape, 0, shape.width, y, p, bytes);
       if (TIFFWriteScanline(tiff, row.data(), y, static_cast<uint16_t>(p)) < 0)
         throw std::runtime_error("libtiff refused a fixture row");
     }
 }
 
-void WriteTiles(TIFF* tiff, const TiffSpec& spec) {
-  const uint32_t planes = spec.separatePlanes ? spec.Samples() : 1;
+void WriteTiles(TIFF* tiff, const TiffShape& shape) {
+  const uint32_t planes = shape.separatePlanes ? shape.Samples() : 1;
   const auto rowBytes = static_cast<size_t>(TIFFTileRowSize(tiff));
   for (uint32_t p = 0; p < planes; ++p)
-    for (uint32_t ty = 0; ty < spec.height; ty += spec.tileSide)
-      for (uint32_t tx = 0; tx < spec.width; tx += spec.tileSide) {
+    for (uint32_t ty = 0; ty < shape.height; ty += shape.tileSide)
+      for (uint32_t tx = 0; tx < shape.width; tx += shape.tileSide) {
         std::vector<uint8_t> tile;
-        for (uint32_t y = ty; y < ty + spec.tileSide; ++y) {
-          const std::vector<uint8_t> row = PackedRow(spec, tx, spec.tileSide, y < spec.height ? y : ty, p, rowBytes);
+        for (uint32_t y = ty; y < ty + shape.tileSide; ++y) {
+          const std::vector<uint8_t> row = PackedRow(shape, tx, shape.tileSide, y < shape.height ? y : ty, p, rowBytes);
           tile.insert(tile.end(), row.begin(), row.end());
         }
         const uint32_t index = TIFFComputeTile(tiff, tx, ty, 0, static_cast<uint16_t>(p));
@@ -110,17 +110,17 @@ void WriteTiles(TIFF* tiff, const TiffSpec& spec) {
 
 }  // namespace
 
-uint32_t TiffFixtureSample(const TiffSpec& spec, uint32_t x, uint32_t y, uint32_t s) {
-  const uint32_t maxValue = MaxValue(spec);
+uint32_t TiffFixtureSample(const TiffShape& shape, uint32_t x, uint32_t y, uint32_t s) {
+  const uint32_t maxValue = MaxValue(shape);
   const auto level = [&](uint32_t salt) {
     const uint64_t mixed = (uint64_t{x} * 37 + uint64_t{y} * 101 + salt * 53) * 2654435761u;
     return static_cast<uint32_t>((mixed >> 7) % (uint64_t{maxValue} + 1));
   };
   // Alpha reaches 0 and full on the first and last columns.
-  const uint32_t alpha = x == 0 ? 0 : x + 1 == spec.width ? maxValue : level(97);
-  if (spec.HasAlpha() && s == spec.colourSamples) return alpha;
+  const uint32_t alpha = x == 0 ? 0 : x + 1 == shape.width ? maxValue : level(97);
+  if (shape.HasAlpha() && s == shape.colourSamples) return alpha;
   const uint32_t colour = level(s);
-  if (spec.alpha == EXTRASAMPLE_ASSOCALPHA) return static_cast<uint32_t>((uint64_t{colour} * alpha + maxValue / 2) / maxValue);
+  if (shape.alpha == EXTRASAMPLE_ASSOCALPHA) return static_cast<uint32_t>((uint64_t{colour} * alpha + maxValue / 2) / maxValue);
   return colour;
 }
 
@@ -128,26 +128,26 @@ uint16_t TiffFixturePaletteEntry(uint32_t channel, uint32_t index) {
   return static_cast<uint16_t>((index * (channel * 40503u + 7919u) + channel * 12345u) & 0xFFFFu);
 }
 
-void WriteTiff(const std::filesystem::path& path, const TiffSpec& spec) {
+void WriteTiff(const std::filesystem::path& path, const TiffShape& shape) {
   TIFF* tiff = TIFFOpen(path.string().c_str(), "w");
   if (tiff == nullptr) throw std::runtime_error("libtiff cannot create " + path.string());
   const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tiff, TIFFClose);
-  for (int page = 0; page <= spec.extraPages; ++page) {
-    TiffSpec pageSpec = spec;
-    pageSpec.width += static_cast<uint32_t>(page);
-    SetTags(tiff, pageSpec, pageSpec.width, pageSpec.height);
-    spec.tileSide != 0 ? WriteTiles(tiff, pageSpec) : WriteStrips(tiff, pageSpec);
+  for (int page = 0; page <= shape.extraPages; ++page) {
+    TiffShape pageShape = shape;
+    pageShape.width += static_cast<uint32_t>(page);
+    SetTags(tiff, pageShape, pageShape.width, pageShape.height);
+    shape.tileSide != 0 ? WriteTiles(tiff, pageShape) : WriteStrips(tiff, pageShape);
     if (TIFFWriteDirectory(tiff) != 1) throw std::runtime_error("libtiff refused a fixture directory");
   }
 }
 
-Bytes TiffBytes(const TiffSpec& spec) {
+Bytes TiffBytes(const TiffShape& shape) {
   static std::atomic<unsigned> serial{0};
   static const unsigned run = std::random_device{}();
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                      ("talvik-tiff-fixture-" + std::to_string(run) + "-" +
                                       std::to_string(serial++) + ".tif");
-  WriteTiff(path, spec);
+  WriteTiff(path, shape);
   Bytes bytes = FileBytes(path);
   std::filesystem::remove(path);
   return bytes;

@@ -13,7 +13,7 @@
 
 namespace talvik::testing {
 
-struct TiffSpec {
+struct TiffShape {
   uint32_t width = 13;
   uint32_t height = 9;
   uint16_t bits = 8;
@@ -37,16 +37,16 @@ struct TiffSpec {
   uint16_t Samples() const { return static_cast<uint16_t>(colourSamples + (HasAlpha() ? 1 : 0)); }
 };
 
-// The stored value of sample s of pixel (x, y), on the spec's scale: a
+// The stored value of sample s of pixel (x, y), on the shape's scale: a
 // pattern that reaches both ends. Associated colours are already multiplied
 // by alpha.
-uint32_t TiffFixtureSample(const TiffSpec& spec, uint32_t x, uint32_t y, uint32_t s);
+uint32_t TiffFixtureSample(const TiffShape& shape, uint32_t x, uint32_t y, uint32_t s);
 
 // Entry i of the red (0), green (1) or blue (2) colour map of a palette
 // fixture, as 16-bit.
 uint16_t TiffFixturePaletteEntry(uint32_t channel, uint32_t index);
 
-void WriteTiff(const std::filesystem::path& path, const TiffSpec& spec);
-Bytes TiffBytes(const TiffSpec& spec);
+void WriteTiff(const std::filesystem::path& path, const TiffShape& shape);
+Bytes TiffBytes(const TiffShape& shape);
 
 }  // namespace talvik::testing

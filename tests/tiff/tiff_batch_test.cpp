@@ -26,15 +26,15 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
 
 TEST(TiffBatch, FoldersAndDisguisedFilesBecomeResults) {
   TempFolder folder;
-  TiffSpec spec;
-  spec.width = 60;
-  spec.height = 40;
-  spec.tileSide = 16;
-  spec.compression = COMPRESSION_ADOBE_DEFLATE;
+  TiffShape shape;
+  shape.width = 60;
+  shape.height = 40;
+  shape.tileSide = 16;
+  shape.compression = COMPRESSION_ADOBE_DEFLATE;
   fs::create_directories(folder.Path() / "in");
-  WriteTiff(folder.Path() / "in" / "tiled.tif", spec);
-  WriteTiff(folder.Path() / "in" / "named-as.png", spec);
-  TiffSpec turned = spec;
+  WriteTiff(folder.Path() / "in" / "tiled.tif", shape);
+  WriteTiff(folder.Path() / "in" / "named-as.png", shape);
+  TiffShape turned = shape;
   turned.orientation = ORIENTATION_RIGHTTOP;
   WriteTiff(folder.Path() / "in" / "turned.tif", turned);
   const std::string program = std::string("'") + TALVIK_BATCH_PROGRAM + "' ";

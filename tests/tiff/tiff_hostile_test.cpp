@@ -24,24 +24,24 @@ std::string FaultOf(const Bytes& bytes) {
 }
 
 std::vector<Bytes> DamageSources() {
-  TiffSpec strips;
+  TiffShape strips;
   strips.compression = COMPRESSION_ADOBE_DEFLATE;
   strips.alpha = EXTRASAMPLE_UNASSALPHA;
-  TiffSpec tiles;
+  TiffShape tiles;
   tiles.width = 40;
   tiles.height = 20;
   tiles.tileSide = 16;
   tiles.compression = COMPRESSION_LZW;
   tiles.separatePlanes = true;
-  TiffSpec jpeg;
+  TiffShape jpeg;
   jpeg.width = 24;
   jpeg.height = 16;
   jpeg.photometric = PHOTOMETRIC_YCBCR;
   jpeg.compression = COMPRESSION_JPEG;
   jpeg.rowsPerStrip = 16;
-  TiffSpec library = jpeg;
+  TiffShape library = jpeg;
   library.compression = COMPRESSION_NONE;
-  TiffSpec palette;
+  TiffShape palette;
   palette.photometric = PHOTOMETRIC_PALETTE;
   palette.colourSamples = 1;
   palette.bits = 4;

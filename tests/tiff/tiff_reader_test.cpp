@@ -57,65 +57,65 @@ uint32_t LargestDifferenceFromTiff2rgba(const fs::path& file, const DecodedTiff&
 
 struct ModelCase {
   const char* name;
-  TiffSpec spec;
+  TiffShape shape;
   uint32_t channels;
   uint32_t sampleBytes;
 };
 
-TiffSpec Spec(uint16_t photometric, uint16_t colourSamples, uint16_t bits) {
-  TiffSpec spec;
-  spec.photometric = photometric;
-  spec.colourSamples = colourSamples;
-  spec.bits = bits;
-  spec.width = 37;
-  spec.height = 21;
-  return spec;
+TiffShape ShapeOf(uint16_t photometric, uint16_t colourSamples, uint16_t bits) {
+  TiffShape shape;
+  shape.photometric = photometric;
+  shape.colourSamples = colourSamples;
+  shape.bits = bits;
+  shape.width = 37;
+  shape.height = 21;
+  return shape;
 }
 
 template <typename Change>
-TiffSpec With(TiffSpec spec, Change change) {
-  change(spec);
-  return spec;
+TiffShape With(TiffShape shape, Change change) {
+  change(shape);
+  return shape;
 }
 
 TEST(TiffReader, MatchesTiff2rgbaForEveryColourModelDepthAlphaAndLayout) {
   if (!HaveTool("tiff2rgba")) GTEST_SKIP() << "tiff2rgba (libtiff-tools) is not installed";
-  const TiffSpec grey = Spec(PHOTOMETRIC_MINISBLACK, 1, 8);
-  const TiffSpec rgb = Spec(PHOTOMETRIC_RGB, 3, 8);
+  const TiffShape grey = ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8);
+  const TiffShape rgb = ShapeOf(PHOTOMETRIC_RGB, 3, 8);
   const ModelCase cases[] = {
-      {"white-is-zero 1-bit", Spec(PHOTOMETRIC_MINISWHITE, 1, 1), 1, 1},
-      {"grey 4-bit", Spec(PHOTOMETRIC_MINISBLACK, 1, 4), 1, 1},
-      {"grey 16-bit", Spec(PHOTOMETRIC_MINISBLACK, 1, 16), 1, 2},
-      {"RGB, straight alpha, tiles", With(rgb, [](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.tileSide = 16; }), 4, 1},
-      {"RGB, associated alpha, planes in tiles", With(rgb, [](TiffSpec& s) {
+      {"white-is-zero 1-bit", ShapeOf(PHOTOMETRIC_MINISWHITE, 1, 1), 1, 1},
+      {"grey 4-bit", ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 4), 1, 1},
+      {"grey 16-bit", ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 16), 1, 2},
+      {"RGB, straight alpha, tiles", With(rgb, [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.tileSide = 16; }), 4, 1},
+      {"RGB, associated alpha, planes in tiles", With(rgb, [](TiffShape& s) {
          s.alpha = EXTRASAMPLE_ASSOCALPHA;
          s.separatePlanes = true;
          s.tileSide = 32;
        }), 4, 1},
-      {"RGB 16-bit, associated alpha", With(Spec(PHOTOMETRIC_RGB, 3, 16), [](TiffSpec& s) { s.alpha = EXTRASAMPLE_ASSOCALPHA; }), 4, 2},
-      {"RGB planes, LZW", With(rgb, [](TiffSpec& s) { s.separatePlanes = true, s.compression = COMPRESSION_LZW; }), 3, 1},
-      {"palette 4-bit", Spec(PHOTOMETRIC_PALETTE, 1, 4), 3, 1},
-      {"palette 8-bit, deflate", With(Spec(PHOTOMETRIC_PALETTE, 1, 8), [](TiffSpec& s) { s.compression = COMPRESSION_ADOBE_DEFLATE; }), 3, 1},
-      {"CMYK", Spec(PHOTOMETRIC_SEPARATED, 4, 8), 3, 1},
-      {"CMYK, deflate, tiles", With(Spec(PHOTOMETRIC_SEPARATED, 4, 8), [](TiffSpec& s) {
+      {"RGB 16-bit, associated alpha", With(ShapeOf(PHOTOMETRIC_RGB, 3, 16), [](TiffShape& s) { s.alpha = EXTRASAMPLE_ASSOCALPHA; }), 4, 2},
+      {"RGB planes, LZW", With(rgb, [](TiffShape& s) { s.separatePlanes = true, s.compression = COMPRESSION_LZW; }), 3, 1},
+      {"palette 4-bit", ShapeOf(PHOTOMETRIC_PALETTE, 1, 4), 3, 1},
+      {"palette 8-bit, deflate", With(ShapeOf(PHOTOMETRIC_PALETTE, 1, 8), [](TiffShape& s) { s.compression = COMPRESSION_ADOBE_DEFLATE; }), 3, 1},
+      {"CMYK", ShapeOf(PHOTOMETRIC_SEPARATED, 4, 8), 3, 1},
+      {"CMYK, deflate, tiles", With(ShapeOf(PHOTOMETRIC_SEPARATED, 4, 8), [](TiffShape& s) {
          s.compression = COMPRESSION_ADOBE_DEFLATE;
          s.tileSide = 16;
        }), 3, 1},
-      {"YCbCr JPEG strips", With(Spec(PHOTOMETRIC_YCBCR, 3, 8), [](TiffSpec& s) {
+      {"YCbCr JPEG strips", With(ShapeOf(PHOTOMETRIC_YCBCR, 3, 8), [](TiffShape& s) {
          s.compression = COMPRESSION_JPEG;
          s.rowsPerStrip = 16;
        }), 3, 1},
-      {"YCbCr JPEG tiles", With(Spec(PHOTOMETRIC_YCBCR, 3, 8), [](TiffSpec& s) {
+      {"YCbCr JPEG tiles", With(ShapeOf(PHOTOMETRIC_YCBCR, 3, 8), [](TiffShape& s) {
          s.compression = COMPRESSION_JPEG;
          s.tileSide = 16;
        }), 3, 1},
-      {"YCbCr uncompressed", Spec(PHOTOMETRIC_YCBCR, 3, 8), 3, 1},
+      {"YCbCr uncompressed", ShapeOf(PHOTOMETRIC_YCBCR, 3, 8), 3, 1},
   };
   TempFolder folder;
   for (const ModelCase& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = folder.Path() / "case.tif";
-    WriteTiff(file, c.spec);
+    WriteTiff(file, c.shape);
     const DecodedTiff ours = DecodeTiff(FileBytes(file));
     EXPECT_EQ(ours.layout.channels, c.channels);
     EXPECT_EQ(ours.layout.sampleBytes, c.sampleBytes);
@@ -130,7 +130,7 @@ TEST(TiffReader, EveryLosslessRewriteByTiffcpGivesTheSameRows) {
   if (!HaveTool("tiffcp")) GTEST_SKIP() << "tiffcp (libtiff-tools) is not installed";
   TempFolder folder;
   const fs::path original = folder.Path() / "original.tif";
-  WriteTiff(original, With(Spec(PHOTOMETRIC_RGB, 3, 8), [](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA; }));
+  WriteTiff(original, With(ShapeOf(PHOTOMETRIC_RGB, 3, 8), [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA; }));
   const DecodedTiff expected = DecodeTiff(FileBytes(original));
   const char* rewrites[] = {"-c none -r 1",     "-c lzw",          "-c lzw:2",   "-c zip:2 -t -w 16 -l 16",
                             "-c packbits",      "-c lzma",         "-c zstd",    "-c zip -p separate",
@@ -153,7 +153,7 @@ TEST(TiffReader, ALargeStripReadRowByRowGivesTheRowsOfSmallStrips) {
   const fs::path large = folder.Path() / "large.tif";
   const fs::path small = folder.Path() / "small.tif";
   // 17.6 MB of samples in one strip.
-  WriteTiff(large, With(Spec(PHOTOMETRIC_RGB, 3, 16), [](TiffSpec& s) {
+  WriteTiff(large, With(ShapeOf(PHOTOMETRIC_RGB, 3, 16), [](TiffShape& s) {
     s.width = 2100;
     s.height = 1400;
     s.rowsPerStrip = s.height;
@@ -167,68 +167,68 @@ TEST(TiffReader, ALargeStripReadRowByRowGivesTheRowsOfSmallStrips) {
 // over the full range; 16-bit samples are the file's own. (Grey and alpha
 // are checked here: libtiff's converter drops the alpha of grey.)
 TEST(TiffReader, ScalesEveryDepthToTheFullRangeAndKeepsDeepSamples) {
-  const TiffSpec cases[] = {
-      With(Spec(PHOTOMETRIC_RGB, 3, 10), [](TiffSpec& s) { s.tileSide = 16; }),
-      Spec(PHOTOMETRIC_RGB, 3, 12),
-      With(Spec(PHOTOMETRIC_RGB, 3, 16), [](TiffSpec& s) { s.separatePlanes = true; }),
-      With(Spec(PHOTOMETRIC_MINISBLACK, 1, 2), [](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true; }),
-      With(Spec(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.tileSide = 16; }),
+  const TiffShape cases[] = {
+      With(ShapeOf(PHOTOMETRIC_RGB, 3, 10), [](TiffShape& s) { s.tileSide = 16; }),
+      ShapeOf(PHOTOMETRIC_RGB, 3, 12),
+      With(ShapeOf(PHOTOMETRIC_RGB, 3, 16), [](TiffShape& s) { s.separatePlanes = true; }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 2), [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true; }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.tileSide = 16; }),
   };
-  for (const TiffSpec& spec : cases) {
-    SCOPED_TRACE(::testing::Message() << spec.bits << " bits, " << spec.Samples() << " samples");
-    const DecodedTiff ours = DecodeTiff(TiffBytes(spec));
-    ASSERT_EQ(ours.layout.channels, spec.Samples());
-    ASSERT_EQ(ours.layout.sampleBytes, spec.bits > 8 ? 2u : 1u);
-    const uint32_t maxValue = (1u << spec.bits) - 1;
-    const uint32_t maxOutput = spec.bits > 8 ? 65535 : 255;
-    for (uint32_t y = 0; y < spec.height; ++y)
-      for (uint32_t x = 0; x < spec.width; ++x)
-        for (uint32_t c = 0; c < spec.Samples(); ++c)
-          ASSERT_EQ(ours.Sample(x, y, c), (TiffFixtureSample(spec, x, y, c) * maxOutput + maxValue / 2) / maxValue)
+  for (const TiffShape& shape : cases) {
+    SCOPED_TRACE(::testing::Message() << shape.bits << " bits, " << shape.Samples() << " samples");
+    const DecodedTiff ours = DecodeTiff(TiffBytes(shape));
+    ASSERT_EQ(ours.layout.channels, shape.Samples());
+    ASSERT_EQ(ours.layout.sampleBytes, shape.bits > 8 ? 2u : 1u);
+    const uint32_t maxValue = (1u << shape.bits) - 1;
+    const uint32_t maxOutput = shape.bits > 8 ? 65535 : 255;
+    for (uint32_t y = 0; y < shape.height; ++y)
+      for (uint32_t x = 0; x < shape.width; ++x)
+        for (uint32_t c = 0; c < shape.Samples(); ++c)
+          ASSERT_EQ(ours.Sample(x, y, c), (TiffFixtureSample(shape, x, y, c) * maxOutput + maxValue / 2) / maxValue)
               << x << "," << y << "," << c;
   }
 }
 
 TEST(TiffReader, HandsOnOrientationProfileAndXmpOfTheFirstPage) {
-  TiffSpec spec = Spec(PHOTOMETRIC_RGB, 3, 8);
-  spec.orientation = ORIENTATION_RIGHTTOP;
-  spec.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'm', 'n', 't', 'r', 'R', 'G', 'B', ' ', 0, 0, 0, 0};
-  spec.xmp = {'<', 'x', '/', '>'};
-  spec.extraPages = 2;
-  const DecodedTiff ours = DecodeTiff(TiffBytes(spec));
-  EXPECT_EQ(ours.layout.width, spec.width);
+  TiffShape shape = ShapeOf(PHOTOMETRIC_RGB, 3, 8);
+  shape.orientation = ORIENTATION_RIGHTTOP;
+  shape.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'm', 'n', 't', 'r', 'R', 'G', 'B', ' ', 0, 0, 0, 0};
+  shape.xmp = {'<', 'x', '/', '>'};
+  shape.extraPages = 2;
+  const DecodedTiff ours = DecodeTiff(TiffBytes(shape));
+  EXPECT_EQ(ours.layout.width, shape.width);
   EXPECT_EQ(ours.info.orientation, 6);
   EXPECT_EQ(ours.info.colour.kind, ColourDescription::Kind::Icc);
-  EXPECT_EQ(ours.info.colour.icc, spec.icc);
+  EXPECT_EQ(ours.info.colour.icc, shape.icc);
   ASSERT_EQ(ours.info.metadata.size(), 1u);
   EXPECT_EQ(ours.info.metadata[0].kind, MetadataBlock::Kind::Xmp);
-  EXPECT_EQ(ours.info.metadata[0].bytes, spec.xmp);
+  EXPECT_EQ(ours.info.metadata[0].bytes, shape.xmp);
   // Rows come as stored: the orientation is applied once, later.
-  EXPECT_EQ(ours.Sample(1, 0, 0), TiffFixtureSample(spec, 1, 0, 0));
+  EXPECT_EQ(ours.Sample(1, 0, 0), TiffFixtureSample(shape, 1, 0, 0));
 }
 
 // A CMYK profile does not describe the RGB its inks were made into.
 TEST(TiffReader, LeavesOutAProfileOfAnotherColourSpace) {
-  TiffSpec spec = Spec(PHOTOMETRIC_SEPARATED, 4, 8);
-  spec.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'p', 'r', 't', 'r', 'C', 'M', 'Y', 'K', 0, 0, 0, 0};
-  const DecodedTiff ours = DecodeTiff(TiffBytes(spec));
+  TiffShape shape = ShapeOf(PHOTOMETRIC_SEPARATED, 4, 8);
+  shape.icc = {0, 0, 0, 24, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 'p', 'r', 't', 'r', 'C', 'M', 'Y', 'K', 0, 0, 0, 0};
+  const DecodedTiff ours = DecodeTiff(TiffBytes(shape));
   EXPECT_EQ(ours.info.colour.kind, ColourDescription::Kind::Untagged);
   EXPECT_EQ(ours.info.warnings.size(), 1u);
 }
 
 // The library's converter keeps the stored order too, whatever the tag.
 TEST(TiffReader, LibraryConvertedRowsComeAsStored) {
-  TiffSpec spec = Spec(PHOTOMETRIC_YCBCR, 3, 8);
-  spec.orientation = ORIENTATION_BOTRIGHT;
-  const DecodedTiff turned = DecodeTiff(TiffBytes(spec));
-  spec.orientation = ORIENTATION_TOPLEFT;
-  const DecodedTiff upright = DecodeTiff(TiffBytes(spec));
+  TiffShape shape = ShapeOf(PHOTOMETRIC_YCBCR, 3, 8);
+  shape.orientation = ORIENTATION_BOTRIGHT;
+  const DecodedTiff turned = DecodeTiff(TiffBytes(shape));
+  shape.orientation = ORIENTATION_TOPLEFT;
+  const DecodedTiff upright = DecodeTiff(TiffBytes(shape));
   EXPECT_EQ(turned.info.orientation, 3);
   EXPECT_TRUE(turned.rows == upright.rows);
 }
 
 TEST(TiffReader, RecognisedByItsFirstBytes) {
-  const Bytes file = TiffBytes(Spec(PHOTOMETRIC_MINISBLACK, 1, 8));
+  const Bytes file = TiffBytes(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8));
   const FormatDescription* format = FormatForHead(file);
   ASSERT_NE(format, nullptr);
   EXPECT_EQ(format->name, "TIFF");

@@ -207,26 +207,26 @@ std::vector<Seed> JpegSeeds() {
 // One file per way the reader takes samples: bits unpacked, planes, tiles,
 // each compression family, the library's converter, palette and CMYK.
 std::vector<Seed> TiffSeeds() {
-  using testing::TiffSpec;
-  const auto spec = [](auto change) {
-    TiffSpec s;
+  using testing::TiffShape;
+  const auto shape = [](auto change) {
+    TiffShape s;
     s.width = kSeedWidth;
     s.height = kSeedHeight;
     s.rowsPerStrip = 2;
     change(s);
     return testing::TiffBytes(s);
   };
-  return {{"rgb_alpha.tif", spec([](TiffSpec& s) { s.alpha = EXTRASAMPLE_UNASSALPHA; })},
-          {"grey1_white0.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_MINISWHITE, s.colourSamples = 1, s.bits = 1; })},
-          {"grey12_planes.tif", spec([](TiffSpec& s) {
+  return {{"rgb_alpha.tif", shape([](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA; })},
+          {"grey1_white0.tif", shape([](TiffShape& s) { s.photometric = PHOTOMETRIC_MINISWHITE, s.colourSamples = 1, s.bits = 1; })},
+          {"grey12_planes.tif", shape([](TiffShape& s) {
              s.photometric = PHOTOMETRIC_MINISBLACK, s.colourSamples = 1, s.bits = 12;
              s.alpha = EXTRASAMPLE_ASSOCALPHA, s.separatePlanes = true;
            })},
-          {"rgb16_tiles_deflate.tif", spec([](TiffSpec& s) { s.bits = 16, s.tileSide = 16, s.compression = COMPRESSION_ADOBE_DEFLATE; })},
-          {"palette4_lzw.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_PALETTE, s.colourSamples = 1, s.bits = 4, s.compression = COMPRESSION_LZW; })},
-          {"cmyk_packbits.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_SEPARATED, s.colourSamples = 4, s.compression = COMPRESSION_PACKBITS; })},
-          {"ycbcr_jpeg.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_YCBCR, s.compression = COMPRESSION_JPEG, s.rowsPerStrip = 16; })},
-          {"ycbcr_raw.tif", spec([](TiffSpec& s) { s.photometric = PHOTOMETRIC_YCBCR, s.orientation = ORIENTATION_BOTRIGHT; })}};
+          {"rgb16_tiles_deflate.tif", shape([](TiffShape& s) { s.bits = 16, s.tileSide = 16, s.compression = COMPRESSION_ADOBE_DEFLATE; })},
+          {"palette4_lzw.tif", shape([](TiffShape& s) { s.photometric = PHOTOMETRIC_PALETTE, s.colourSamples = 1, s.bits = 4, s.compression = COMPRESSION_LZW; })},
+          {"cmyk_packbits.tif", shape([](TiffShape& s) { s.photometric = PHOTOMETRIC_SEPARATED, s.colourSamples = 4, s.compression = COMPRESSION_PACKBITS; })},
+          {"ycbcr_jpeg.tif", shape([](TiffShape& s) { s.photometric = PHOTOMETRIC_YCBCR, s.compression = COMPRESSION_JPEG, s.rowsPerStrip = 16; })},
+          {"ycbcr_raw.tif", shape([](TiffShape& s) { s.photometric = PHOTOMETRIC_YCBCR, s.orientation = ORIENTATION_BOTRIGHT; })}};
 }
 #endif
 
