@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/command_line.h"
+#include "platform/heap_reuse.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 
@@ -39,6 +40,7 @@ void DrawBar(size_t done, size_t found, bool allFound) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  talvik::KeepFreedBlocksForReuse();
   const std::vector<std::string> arguments = talvik::CommandLineArguments(argc, argv);
   talvik::BatchOptions options;
   try {

@@ -7,6 +7,7 @@
 #
 #   tools/bench/compare.sh            # 10 timed runs per command
 #   RUNS=3 tools/bench/compare.sh     # a quicker look
+#   PARTS="thumbnails heif" tools/bench/compare.sh   # some parts (window thumbnails tiff webp heif)
 #
 # Every command gets the same inputs, one job and one thread (ImageMagick and
 # GraphicsMagick: -limit thread(s) 1, OMP_NUM_THREADS=1), and writes into an
@@ -52,6 +53,22 @@ export OMP_NUM_THREADS=1
 rm -rf "$work"
 mkdir -p "$work"
 
+# Mean seconds of a command from a format's CSV.
+mean() { awk -F, -v name="$2" '$1 == name { print $2 }' "$work/$1.csv"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v limit="$2" -v op="$3" 'BEGIN { ok = op == "<=" ? v <= limit : v >= limit; print ok ? "met" : "NOT met" }'; }
+# Peak resident memory, in MiB, of a command.
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'; }
+# The large sources of the memory rows.
+large=$corpus/large
+mkdir -p "$large"
+
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+os=$(. /etc/os-release && echo "$PRETTY_NAME")
+
+echo "Machine: $cpu, $(getconf _NPROCESSORS_ONLN) cores, $memory memory, $os (Linux $(uname -r))."
+
 # Times the four commands for one format; leaves hyperfine's CSV in $work.
 time_format() {
   local format=$1 width=$2 height=$3
@@ -66,26 +83,18 @@ time_format() {
     >&2
 }
 
+# The window road (--width/--height) against both mogrify commands.
+window_part() {
 time_format jpg 800 600
 time_format png 640 480
 time_format bmp 640 480
-
-# Mean seconds of a command from a format's CSV.
-mean() { awk -F, -v name="$2" '$1 == name { print $2 }' "$work/$1.csv"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-verdict() { awk -v v="$1" -v limit="$2" -v op="$3" 'BEGIN { ok = op == "<=" ? v <= limit : v >= limit; print ok ? "met" : "NOT met" }'; }
 
 # Peak resident memory of a one-job run over the JPEG set.
 mkdir -p "$work/memory"
 peak_kib=$(/usr/bin/time -f %M "$batch" --jobs 1 --width 800 --height 600 --out "$work/memory" "$corpus"/jpg/* 2>&1 >/dev/null | tail -n 1)
 peak_mib=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 
-cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
-os=$(. /etc/os-release && echo "$PRETTY_NAME")
-
 cat <<EOF
-Machine: $cpu, $(getconf _NPROCESSORS_ONLN) cores, $memory memory, $os (Linux $(uname -r)).
 Corpus: $count plasma images per format: JPEG 2400 x 1600 (quality 90) to 800 x 600; RGB PNG and 24-bit BMP 1600 x 1200 to 640 x 480.
 Mean wall time of $runs runs (hyperfine, one warm-up), each command over all $count files.
 
@@ -115,8 +124,15 @@ cat <<EOF
 | --jobs 2 at least 1.7 x faster (JPEG / PNG / BMP) | ${speedup[jpg]} / ${speedup[png]} / ${speedup[bmp]} | $(verdict "${speedup[jpg]}" 1.7 ">=") / $(verdict "${speedup[png]}" 1.7 ">=") / $(verdict "${speedup[bmp]}" 1.7 ">=") |
 | peak memory of one job over the JPEG set under 64 MiB | $peak_mib MiB | $(verdict "$peak_mib" 64 "<=") |
 EOF
+}
 
-. tools/bench/thumbnails.sh
-. tools/bench/tiff_thumbnails.sh
-. tools/bench/webp_thumbnails.sh
-. tools/bench/heif_thumbnails.sh
+# The parts to run, all by default; e.g. PARTS="thumbnails heif" for a few.
+parts=${PARTS:-window thumbnails tiff webp heif}
+for part in $parts; do
+  case $part in
+    window) window_part ;;
+    thumbnails) . tools/bench/thumbnails.sh ;;
+    tiff | webp | heif) . "tools/bench/${part}_thumbnails.sh" ;;
+    *) echo "unknown part: $part" >&2; exit 2 ;;
+  esac
+done

@@ -9,14 +9,13 @@
 # 12,000 x 12,000 sources made into 800 x 800 thumbnails.
 
 zone=$build/tools/bench/zone_plate
-large=$corpus/large
 shots=$corpus/shots
 
 cmake --build "$build" -j 2 --target make_screenshots >/dev/null
 [ -f "$shots/chat.png" ] || { mkdir -p "$shots" && "$build/tools/bench/make_screenshots" "$shots"; }
 
 # Times the thumbnail commands for one set; hyperfine's CSV goes to $work,
-# and each tool's files of the last run stay in $work/thumb-SET. size:
+# and each tool's files of an untimed run after them stay in $work/thumb-SET. size:
 # talvik's and ImageMagick's geometry; vipsSize: vipsthumbnail's box. The
 # window road is timed where the geometry is a width and height.
 time_thumbnails() {
@@ -33,6 +32,10 @@ time_thumbnails() {
     commands+=(-n talvik-window "$batch --jobs 1 --width ${size%x*} --height ${size#*x} --out $out/w $sources/*")
   hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/thumb-$set.csv" \
     "${commands[@]}" >&2
+  # hyperfine empties the folders before each command's runs: one more
+  # untimed run of every command leaves all the tools' files side by side.
+  bash -c "$fresh"
+  for ((i = 2; i < ${#commands[@]}; i += 3)); do bash -c "${commands[i]}" >/dev/null 2>&1; done
 }
 
 time_thumbnails jpg jpg 800x600 800x600
@@ -60,9 +63,6 @@ zone_psnr() {
 read -r psnrPngT psnrPngW psnrPngV psnrPngM <<<"$(zone_psnr zoneplate.png)"
 read -r psnrJpgT psnrJpgW psnrJpgV psnrJpgM <<<"$(zone_psnr zoneplate_q95.jpg)"
 
-# Peak resident memory, in MiB, of a command.
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'; }
-mkdir -p "$large"
 [ -f "$large/large.jpg" ] || "$build/tools/bench/make_test_image" 12000 12000 "$large/large.jpg"
 [ -f "$large/large.png" ] || "$build/tools/bench/make_test_image" 12000 12000 "$large/large.png"
 rm -rf "$work/large" && mkdir -p "$work/large"

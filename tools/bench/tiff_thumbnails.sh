@@ -6,7 +6,7 @@
 
 tiffCorpus=$corpus/tif
 mkdir -p "$tiffCorpus"
-for i in $(seq 1 "$count"); do
+for i in $(seq -w 1 "$count"); do
   [ -f "$tiffCorpus/photo$i.tif" ] ||
     "$convert" "$corpus/jpg/photo$i.jpg" -compress zip "$tiffCorpus/photo$i.tif"
 done
