@@ -1,6 +1,7 @@
 #include "imaging/colour/source_profile.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "imaging/bits_per_byte.h"
 #include "imaging/colour/colour_limits.h"
@@ -65,6 +66,30 @@ bool RestatesSrgb(const LcmsContext& context, cmsHPROFILE profile) {
 
 SourceProfile Ignored(const char* warning) { return SourceProfile{nullptr, warning}; }
 
+// An sRGB picture's nominal calibration, as PNG writers store it beside (or
+// instead of) the sRGB chunk: gAMA 45,455 and cHRM of sRGB's primaries and
+// D65 white. It restates sRGB; taken literally (a pure power curve) it
+// would shift every dark level of a picture that is sRGB.
+constexpr double kSrgbNominalGamma = 0.45455;
+constexpr double kGammaTolerance = 0.0005;
+constexpr double kChromaticityTolerance = 0.001;
+
+bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+bool SrgbChromaticitiesAgain(const Chromaticities& c) {
+  const Chromaticities s = SrgbChromaticities();
+  const double given[] = {c.whiteX, c.whiteY, c.redX, c.redY, c.greenX, c.greenY, c.blueX, c.blueY};
+  const double srgb[] = {s.whiteX, s.whiteY, s.redX, s.redY, s.greenX, s.greenY, s.blueX, s.blueY};
+  for (size_t i = 0; i < std::size(given); ++i)
+    if (!Near(given[i], srgb[i], kChromaticityTolerance)) return false;
+  return true;
+}
+
+bool RestatesSrgb(const ColourDescription& colour) {
+  return Near(colour.gamma, kSrgbNominalGamma, kGammaTolerance) &&
+         (!colour.chromaticities || SrgbChromaticitiesAgain(*colour.chromaticities));
+}
+
 // The header's first field is the profile's size: a profile that claims
 // more bytes than it has was cut short.
 bool HoldsDeclaredSize(const std::vector<uint8_t>& icc) {
@@ -87,6 +112,7 @@ SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint
 
 SourceProfile CalibratedProfile(const LcmsContext& context, const ColourDescription& colour, RowColours rows) {
   if (rows == RowColours::Ink) return Ignored(kProfileMismatch);
+  if (RestatesSrgb(colour)) return {};
   TransferCurve curve = SrgbTransfer();
   if (colour.gamma != 0) {
     const double exponent = 1 / colour.gamma;

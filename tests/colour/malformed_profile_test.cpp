@@ -134,6 +134,14 @@ std::vector<MalformedCase> MalformedCases() {
       {"PngGammaOutOfRange", [] { return PngWith({Chunk("gAMA", Be32({1000000000}))}); }, kCalibrationDamaged},
       {"JpegSrgbProfile", [] { return JpegWithProfile(SrgbProfile()); }, nullptr},
       {"PngSrgbChunk", [] { return PngWith({Chunk("sRGB", Bytes{0})}); }, nullptr},
+      // sRGB's nominal gamma, alone and with sRGB's chromaticities.
+      {"PngSrgbNominalGamma", [] { return PngWith({Chunk("gAMA", Be32({45455}))}); }, nullptr},
+      {"PngSrgbNominalCalibration",
+       [] {
+         return PngWith({Chunk("gAMA", Be32({45455})),
+                         Chunk("cHRM", Be32({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}))});
+       },
+       nullptr},
       {"PngUntagged", [] { return PngWith({}); }, nullptr},
   };
 }
