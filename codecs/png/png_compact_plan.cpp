@@ -13,7 +13,13 @@ namespace {
 constexpr uint8_t kByteDepth = 8;
 constexpr uint8_t kOpaque = 255;
 constexpr std::array<uint8_t, 4> kDepths = {1, 2, 4, 8};
-constexpr int kSearchedLevel = 9;
+// Packed rows (palette indexes, low-depth grey) are few bytes: zlib's
+// fullest search costs little there. Flat pictures of 8-bit samples (text,
+// interfaces shrunk with a smooth filter) are many: a middle level keeps
+// their time near a photograph's for about 4 % more bytes than the fullest
+// search, which takes twice as long (--png-level 9 asks for it).
+constexpr int kPackedLevel = 9;
+constexpr int kFlatLevel = 5;
 
 uint32_t ChannelsOf(uint8_t colorType) {
   switch (colorType) {
@@ -83,7 +89,7 @@ PngCompactPlan ChooseCompactPlan(const PngColourCensus& census, int pngLevel) {
   const bool packed = plan.colorType == kColorTypePalette || plan.bitDepth < kByteDepth;
   if (packed || census.MostlyFlat()) {
     plan.adaptiveFilters = false;
-    plan.zlibLevel = kSearchedLevel;
+    plan.zlibLevel = packed ? kPackedLevel : kFlatLevel;
     plan.strategy = DeflateStrategy::dsDefault;
   } else {
     plan.adaptiveFilters = true;
