@@ -45,6 +45,12 @@ time_thumbnails shots png 50% 800x500
 # The bytes of the files a tool wrote for a set in the last timed run.
 set_bytes() { find "$work/thumb-$1/$2" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum + 0 }'; }
 
+# The screenshots shrunk with the box filter instead, which adds no levels
+# around edges (most results then fit a palette): bytes only.
+rm -rf "$work/thumb-shots/b" && mkdir -p "$work/thumb-shots/b"
+"$batch" --jobs 1 --size 50% --strip --filter box --out "$work/thumb-shots/b" "$shots"/* >&2
+shotsBoxBytes=$(set_bytes shots b)
+
 # The zone plate fitted to 800 x 600 by each tool, written as PNG; prints the
 # PSNR of each, in the order talvik --size, window road, vipsthumbnail,
 # ImageMagick.
@@ -118,6 +124,11 @@ for set in jpg png shots; do
   bytesRatio[$set]=$(ratio "$t" "$v")
   printf '| %s | %s | %s | %s | %s |\n' "$set" "$t" "$v" "$m" "${bytesRatio[$set]}"
 done
+cat <<EOF
+
+With \`--filter box\` the screenshots take $shotsBoxBytes bytes
+($(ratio "$shotsBoxBytes" "$(set_bytes shots v)") x vipsthumbnail's).
+EOF
 jpgGain=$(awk -v a="$psnrJpgT" -v b="$psnrJpgV" 'BEGIN { printf "%.2f", a - b }')
 
 cat <<EOF
