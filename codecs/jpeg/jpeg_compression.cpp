@@ -29,7 +29,22 @@ void SetSubsampling(jpeg_compress_struct& info, ChromaSubsampling subsampling) {
   info.comp_info[0].v_samp_factor = luma.vertical;
 }
 
+// Pixels of an MCU side at most (chroma shared by 2 x 2).
+constexpr uint64_t kLargestMcuSide = 16;
+constexpr uint64_t kCoefficientBytes = 2;
+
 }  // namespace
+
+uint64_t JpegCompressionSettings::CoefficientBytes() const {
+  const auto padded = [](uint64_t side) { return (side + kLargestMcuSide - 1) / kLargestMcuSide * kLargestMcuSide; };
+  const uint64_t pixels = padded(width) * padded(height);
+  uint64_t chromaSamples = 0;  // of both chroma components, per luma sample
+  if (!grayscale) {
+    const SamplingFactors luma = LumaFactors(subsampling);
+    chromaSamples = 2 * pixels / (static_cast<uint64_t>(luma.horizontal) * luma.vertical);
+  }
+  return (pixels + chromaSamples) * kCoefficientBytes;
+}
 
 int ClampJpegQuality(int quality) { return std::clamp(quality, 0, static_cast<int>(std::numeric_limits<uint8_t>::max())); }
 

@@ -32,7 +32,16 @@ struct JpegCompressionSettings {
   bool optimizeCoding = false;
   // Colour files only; Sub420 and Auto keep the library's default 4:2:0.
   ChromaSubsampling subsampling = ChromaSubsampling::Sub420;
+
+  // What the library holds of the image's coefficients for fitted tables or
+  // a progressive file: two bytes a sample, chroma as shared, whole MCUs.
+  uint64_t CoefficientBytes() const;
 };
+
+// Fitted Huffman tables save about 7 % of a file's bytes; beyond this many
+// bytes of coefficients a writer that streams its rows takes the standard
+// tables instead, so that a large result keeps within the working memory.
+constexpr uint64_t kMostFittedCoefficientBytes = uint64_t{32} << 20;
 
 // A quality setting held in the library's range: values outside 0..255 are
 // limited to it (the library itself takes 0 as 1 and above 100 as 100).

@@ -52,8 +52,8 @@ void JpegRowEncoder::StartCompression(bool grey) {
   settings.grayscale = grey;
   settings.quality = settings_.quality;
   settings.progressive = settings_.progressive;
-  settings.optimizeCoding = settings_.fewestBytes;
   settings.subsampling = SubsamplingOf(settings_);
+  settings.optimizeCoding = settings_.fewestBytes && settings.CoefficientBytes() <= kMostFittedCoefficientBytes;
   // A JPEG file is smaller than its samples but for noise at the highest
   // qualities: room for them spares a stream in memory copying itself.
   out_->Reserve(static_cast<size_t>(uint64_t{layout_.width} * layout_.height * settings.Components()));

@@ -95,6 +95,17 @@ TEST(JpegThumbnailEncoding, FittedTablesKeepThePixelsInFewerBytes) {
   }
 }
 
+// Beyond the working-memory bound of the coefficients the library would
+// hold, the rows stream under the standard tables: the file is the plain one.
+TEST(JpegThumbnailEncoding, LargePicturesStreamWithTheStandardTables) {
+  constexpr int kLargeWidth = 4096;
+  const int height = static_cast<int>(kMostFittedCoefficientBytes / (3 * kLargeWidth)) + 16;
+  const Samples samples = SyntheticSamples(kLargeWidth, height, 3);
+  EncodeSettings standard = Thumbnail(kDefaultQuality, ChromaSubsampling::Sub420);
+  standard.fewestBytes = false;
+  EXPECT_EQ(Encode(Thumbnail(kDefaultQuality, ChromaSubsampling::Sub420), samples), Encode(standard, samples));
+}
+
 struct SubsamplingCase {
   const char* name;
   int quality;
