@@ -40,10 +40,10 @@ std::string NamesWhere(bool (FormatDescription::*can)() const) {
   return names;
 }
 
-}  // namespace
-
-const std::vector<const FormatDescription*>& RegisteredFormats() {
-  static const std::vector<const FormatDescription*> formats = {
+// The formats of the codecs built in; those over a library that can do
+// less in this build list only what it can do.
+std::vector<const FormatDescription*> BuiltFormats() {
+  std::vector<const FormatDescription*> formats = {
       &BmpDescription(),
 #if TALVIK_WITH_JPEG
       &JpegDescription(),
@@ -58,11 +58,18 @@ const std::vector<const FormatDescription*>& RegisteredFormats() {
 #if TALVIK_WITH_GIF
       &GifDescription(),
 #endif
-#if TALVIK_WITH_HEIF
-      &HeifDescription(),
-      &AvifDescription(),
-#endif
   };
+#if TALVIK_WITH_HEIF
+  const std::vector<const FormatDescription*> heif = HeifFamilyDescriptions();
+  formats.insert(formats.end(), heif.begin(), heif.end());
+#endif
+  return formats;
+}
+
+}  // namespace
+
+const std::vector<const FormatDescription*>& RegisteredFormats() {
+  static const std::vector<const FormatDescription*> formats = BuiltFormats();
   return formats;
 }
 

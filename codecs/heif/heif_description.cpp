@@ -3,6 +3,7 @@
 #include "codecs/heif/avif_row_encoder.h"
 #include "codecs/heif/heif_brands.h"
 #include "codecs/heif/heif_image_source.h"
+#include "codecs/heif/heif_library.h"
 
 namespace talvik {
 
@@ -36,25 +37,26 @@ FormatDescription MakeHeifDescription() {
   return d;
 }
 
-FormatDescription MakeAvifDescription() {
+FormatDescription MakeAvifDescription(const HeifLibraryCodecs& codecs) {
   FormatDescription d = HeifFamilyDescription();
   d.name = "AVIF";
   d.extensions = {"avif"};
   d.matchesHead = MatchesAvifHead;
-  d.createEncoder = CreateAvifEncoder;
+  if (!codecs.decodesAv1) d.openSource = nullptr;
+  if (codecs.encodesAv1) d.createEncoder = CreateAvifEncoder;
   return d;
 }
 
 }  // namespace
 
-const FormatDescription& HeifDescription() {
-  static const FormatDescription description = MakeHeifDescription();
-  return description;
-}
-
-const FormatDescription& AvifDescription() {
-  static const FormatDescription description = MakeAvifDescription();
-  return description;
+std::vector<const FormatDescription*> HeifFamilyDescriptions() {
+  const HeifLibraryCodecs& codecs = CodecsOfHeifLibrary();
+  static const FormatDescription heif = MakeHeifDescription();
+  static const FormatDescription avif = MakeAvifDescription(codecs);
+  std::vector<const FormatDescription*> formats;
+  if (codecs.decodesHevc) formats.push_back(&heif);
+  if (avif.CanRead() || avif.CanWrite()) formats.push_back(&avif);
+  return formats;
 }
 
 }  // namespace talvik

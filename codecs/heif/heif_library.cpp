@@ -10,9 +10,27 @@ namespace {
 
 constexpr const char* kHeifErrorPrefix = "HEIF error: ";
 
+HeifLibraryCodecs AskHeifLibraryForCodecs() {
+  if (!StartHeifLibrary()) return {};
+  return {.decodesHevc = heif_have_decoder_for_format(heif_compression_HEVC) != 0,
+          .decodesAv1 = heif_have_decoder_for_format(heif_compression_AV1) != 0,
+          .encodesAv1 = heif_have_encoder_for_format(heif_compression_AV1) != 0};
+}
+
 }  // namespace
 
+bool StartHeifLibrary() {
+  static const bool started = heif_init(nullptr).code == heif_error_Ok;
+  return started;
+}
+
+const HeifLibraryCodecs& CodecsOfHeifLibrary() {
+  static const HeifLibraryCodecs codecs = AskHeifLibraryForCodecs();
+  return codecs;
+}
+
 HeifContextPtr NewHeifContext() {
+  if (!StartHeifLibrary()) throw ImageException(std::string(kHeifErrorPrefix) + "the library could not start");
   HeifContextPtr context(heif_context_alloc());
   if (!context) throw ImageException(std::string(kHeifErrorPrefix) + "out of memory");
   return context;

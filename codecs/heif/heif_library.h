@@ -30,7 +30,21 @@ using HeifImagePtr = std::unique_ptr<heif_image, HeifImageRelease>;
 using HeifEncoderPtr = std::unique_ptr<heif_encoder, HeifEncoderRelease>;
 using HeifNclxPtr = std::unique_ptr<heif_color_profile_nclx, HeifNclxRelease>;
 
-// A new context; raises when the library cannot make one.
+// Starts the library once per process, before its first use: it registers
+// its coders (and loads coder plug-ins where it is built to). It stays
+// started for the process's life. False when it could not start.
+bool StartHeifLibrary();
+
+// What the library of this build can code, asked of it once it is started.
+struct HeifLibraryCodecs {
+  bool decodesHevc = false;
+  bool decodesAv1 = false;
+  bool encodesAv1 = false;
+};
+const HeifLibraryCodecs& CodecsOfHeifLibrary();
+
+// A new context of the started library; raises when the library cannot make
+// one.
 HeifContextPtr NewHeifContext();
 
 // Raises ImageException "HEIF error: <the library's reason>" unless the

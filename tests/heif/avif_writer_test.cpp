@@ -8,6 +8,8 @@
 namespace talvik::testing {
 namespace {
 
+using AvifWriter = HeifEncodedFilesTest;
+
 // Rows of a pattern in the layout, alpha rising across: sawteeth with
 // sharp edges, or smooth ramps as photographs have them.
 std::vector<uint8_t> PatternRows(const RowLayout& layout, bool smooth = false) {
@@ -33,7 +35,7 @@ HeifBytes Encode(const EncodeSettings& settings, const EncoderInput& input, cons
 
 // Lossless files decode, by the library's own tool, to the rows given
 // (grey as three equal levels); an opaque alpha is left out.
-TEST(AvifWriter, LosslessFilesKeepEverySample) {
+TEST_F(AvifWriter, LosslessFilesKeepEverySample) {
   struct {
     uint32_t channels;
     bool opaqueAlpha;
@@ -55,7 +57,7 @@ TEST(AvifWriter, LosslessFilesKeepEverySample) {
   }
 }
 
-TEST(AvifWriter, LossyFilesFollowTheQuality) {
+TEST_F(AvifWriter, LossyFilesFollowTheQuality) {
   const EncoderInput input{{.width = 64, .height = 48, .channels = 3}};
   const std::vector<uint8_t> rows = PatternRows(input.layout, true);
   size_t previousBytes = 0;
@@ -78,7 +80,7 @@ TEST(AvifWriter, LossyFilesFollowTheQuality) {
   EXPECT_LT(previousError, 3.0);
 }
 
-TEST(AvifWriter, ProfileExifAndXmpAreCarried) {
+TEST_F(AvifWriter, ProfileExifAndXmpAreCarried) {
   ColourDescription profile;
   profile.kind = ColourDescription::Kind::Icc;
   profile.icc.assign(200, 0x33);
@@ -99,7 +101,7 @@ TEST(AvifWriter, ProfileExifAndXmpAreCarried) {
   EXPECT_TRUE(info.warnings.empty());
 }
 
-TEST(AvifWriter, EffortRunsAgainstTheEncodersSpeed) {
+TEST_F(AvifWriter, EffortRunsAgainstTheEncodersSpeed) {
   EXPECT_EQ(AvifSpeedForEffort(kFormatsOwnChoice), kDefaultAvifSpeed);
   EXPECT_EQ(AvifSpeedForEffort(0), 9);
   EXPECT_EQ(AvifSpeedForEffort(kMaxEffort), 0);

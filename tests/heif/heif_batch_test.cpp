@@ -10,6 +10,8 @@
 namespace talvik::testing {
 namespace {
 
+using HeifBatch = HeifEncodedFilesTest;
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -21,7 +23,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 // HEIF and AVIF files are found in folders and recognised by their bytes
 // whatever their names, in thumbnail mode and at a typed size alike.
-TEST(HeifBatch, FoldersAndNamedFilesAreReadByContent) {
+TEST_F(HeifBatch, FoldersAndNamedFilesAreReadByContent) {
   TempFolder sources;
   const auto write = [&](const std::string& name, const HeifBytes& bytes) {
     return sources.Write(name, std::string(bytes.begin(), bytes.end())).string();

@@ -5,9 +5,12 @@
 
 #include "imaging/exception.h"
 #include "tests/heif/heif_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
 namespace {
+
+using HeifHostile = HeifEncodedFilesTest;
 
 // Opens the bytes and reads every row: answers "" when that works, the
 // message of the reader's refusal otherwise. Any other exception fails the
@@ -25,13 +28,23 @@ std::string LoadOutcome(const HeifBytes& file) {
   }
 }
 
+// Small files to damage: made by the library's encoders where it has them,
+// else the HEIC fuzz seeds (made by those encoders on a build that has
+// them), so that a library that only decodes is tried on damage too.
 std::vector<HeifBytes> SmallFiles() {
-  return {MakeHeifFile({.width = 20, .height = 12, .alpha = true}),
-          MakeHeifFile({.compression = heif_compression_AV1, .width = 20, .height = 12, .alpha = true,
-                        .exif = {'M', 'M', 0, 42, 0, 0, 0, 8}})};
+  if (MissingHeifEncoder().empty())
+    return {MakeHeifFile({.width = 20, .height = 12, .alpha = true}),
+            MakeHeifFile({.compression = heif_compression_AV1, .width = 20, .height = 12, .alpha = true,
+                          .exif = {'M', 'M', 0, 42, 0, 0, 0, 8}})};
+  std::vector<HeifBytes> seeds;
+  for (const char* name : {"rgb.heic", "alpha_turned.heic"}) {
+    const std::string bytes = ReadFileBytes(std::filesystem::path(TALVIK_HEIF_SEEDS_DIR) / name);
+    seeds.emplace_back(bytes.begin(), bytes.end());
+  }
+  return seeds;
 }
 
-TEST(HeifHostile, EveryTruncationLoadsOrIsRefused) {
+TEST(HeifDamage, EveryTruncationLoadsOrIsRefused) {
   for (const HeifBytes& file : SmallFiles()) {
     constexpr size_t kEveryByteUpTo = 400;
     constexpr size_t kStepAfter = 7;
@@ -45,7 +58,7 @@ TEST(HeifHostile, EveryTruncationLoadsOrIsRefused) {
   }
 }
 
-TEST(HeifHostile, FlippedBytesLoadOrAreRefused) {
+TEST(HeifDamage, FlippedBytesLoadOrAreRefused) {
   constexpr size_t kFlips = 300;
   constexpr size_t kStride = 7919;
   for (const HeifBytes& file : SmallFiles())
@@ -72,7 +85,7 @@ void DeclareSize(HeifBytes& file, uint32_t width, uint32_t height) {
 
 // Past the library's own limit it refuses the file; within it, a 16-bit
 // decode that would pass the raster limit is refused before decoding.
-TEST(HeifHostile, DeclaredSizesPastTheLimitsAreRefusedBeforeDecoding) {
+TEST_F(HeifHostile, DeclaredSizesPastTheLimitsAreRefusedBeforeDecoding) {
   struct {
     int bits;
     uint32_t width, height;
@@ -89,7 +102,7 @@ TEST(HeifHostile, DeclaredSizesPastTheLimitsAreRefusedBeforeDecoding) {
   }
 }
 
-TEST(HeifHostile, MetadataThatDoesNotParseIsLeftOutWithAWarning) {
+TEST_F(HeifHostile, MetadataThatDoesNotParseIsLeftOutWithAWarning) {
   // The EXIF item's offset to its TIFF header points past the item.
   HeifBytes file = MakeHeifFile({.compression = heif_compression_AV1, .exif = {'M', 'M', 0, 42, 0, 0, 0, 8}});
   const uint8_t tiff[] = {'M', 'M', 0, 42};

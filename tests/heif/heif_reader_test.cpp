@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "codecs/format_registry.h"
 #include "tests/heif/heif_test_support.h"
+#include "tools/batch/batch_options.h"
 
 namespace talvik::testing {
 namespace {
+
+using HeifReader = HeifEncodedFilesTest;
 
 struct ReferenceCase {
   const char* name;
@@ -18,7 +23,7 @@ struct ReferenceCase {
 // Every sample as the library's own command-line decoder gives it. Its
 // 16-bit PNG of a 10-bit image repeats the top bits where the reader scales
 // and rounds: they may differ by the low bits.
-TEST(HeifReader, RowsAreThoseOfTheLibrarysOwnDecoder) {
+TEST_F(HeifReader, RowsAreThoseOfTheLibrarysOwnDecoder) {
   const ReferenceCase cases[] = {
       {"heic", {}, "HEIF", 0},
       {"heic alpha", {.alpha = true}, "HEIF", 0},
@@ -54,7 +59,7 @@ TEST(HeifReader, RowsAreThoseOfTheLibrarysOwnDecoder) {
   }
 }
 
-TEST(HeifReader, TenBitSamplesSpanTheWholeSixteenBitRange) {
+TEST_F(HeifReader, TenBitSamplesSpanTheWholeSixteenBitRange) {
   const HeifBytes file = MakeHeifFile({.width = 64, .height = 16, .bits = 10});
   MemoryStream stream;
   auto source = OpenByContent(stream, file);
@@ -70,7 +75,7 @@ TEST(HeifReader, TenBitSamplesSpanTheWholeSixteenBitRange) {
   EXPECT_GT(high, 0xF000u);
 }
 
-TEST(HeifReader, AStoredThumbnailStandsInOnlyWhenLargeEnough) {
+TEST_F(HeifReader, AStoredThumbnailStandsInOnlyWhenLargeEnough) {
   const HeifBytes file = MakeHeifFile({.width = 96, .height = 64, .thumbnailSide = 24});
   struct {
     uint64_t minWidth, minHeight;
@@ -86,7 +91,7 @@ TEST(HeifReader, AStoredThumbnailStandsInOnlyWhenLargeEnough) {
   }
 }
 
-TEST(HeifReader, ProfileAndMetadataReachTheSourceInfo) {
+TEST_F(HeifReader, ProfileAndMetadataReachTheSourceInfo) {
   const std::vector<uint8_t> icc(300, 0x5A);
   const std::vector<uint8_t> exif = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0};
   const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
@@ -104,7 +109,7 @@ TEST(HeifReader, ProfileAndMetadataReachTheSourceInfo) {
   EXPECT_TRUE(info.warnings.empty());
 }
 
-TEST(HeifReader, NclxColourIsPassedOnAsCodePoints) {
+TEST_F(HeifReader, NclxColourIsPassedOnAsCodePoints) {
   MemoryStream stream;
   auto source = OpenByContent(stream, MakeHeifFile({.compression = heif_compression_AV1,
                                                     .primaries = heif_color_primaries_ITU_R_BT_2020_2_and_2100_0,
@@ -132,16 +137,46 @@ TEST(HeifFormats, FilesAreRecognisedByTheirBrands) {
       {head("avis", {}), "AVIF"},                 {head("mif1", {"miaf", "avif"}), "AVIF"},
       {head("isom", {"mp41", "avif"}), nullptr},  {HeifBytes{0, 0, 0, 24, 'f', 't', 'y', 'p'}, nullptr},
   };
-  for (const auto& c : cases) {
-    const FormatDescription* format = FormatForHead(c.head);
-    EXPECT_EQ(format == nullptr ? std::string("none") : std::string(format->name),
-              c.format == nullptr ? "none" : c.format)
+  // A format this build leaves out recognises nothing (its files are then
+  // of no known format).
+  const auto nameOf = [](const FormatDescription* format) {
+    return format == nullptr ? std::string("none") : std::string(format->name);
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nameOf(FormatForHead(c.head)), nameOf(c.format == nullptr ? nullptr : FormatNamed(c.format)))
         << std::string(c.head.begin(), c.head.end());
-  }
   EXPECT_EQ(FormatForExtension("HEIC"), FormatNamed("HEIF"));
   EXPECT_EQ(FormatForExtension("avif"), FormatNamed("AVIF"));
-  EXPECT_TRUE(FormatNamed("AVIF")->CanWrite());
-  EXPECT_FALSE(FormatNamed("HEIF")->CanWrite());
+}
+
+// The registry offers what the library says it can do, no more: HEIF read
+// with an HEVC decoder, AVIF read with an AV1 decoder and written with an
+// AV1 encoder; "--to avif" is refused as for any format not written.
+TEST(HeifFormats, TheRegistryHoldsWhatTheLibraryCanDo) {
+  // The registry starts the library before it is asked here.
+  const FormatDescription* heif = FormatNamed("HEIF");
+  const FormatDescription* avif = FormatNamed("AVIF");
+  const bool hevcRead = heif_have_decoder_for_format(heif_compression_HEVC) != 0;
+  const bool av1Read = heif_have_decoder_for_format(heif_compression_AV1) != 0;
+  const bool av1Written = heif_have_encoder_for_format(heif_compression_AV1) != 0;
+  ASSERT_EQ(heif != nullptr, hevcRead);
+  if (heif != nullptr) {
+    EXPECT_TRUE(heif->CanRead());
+    EXPECT_FALSE(heif->CanWrite());
+  }
+  ASSERT_EQ(avif != nullptr, av1Read || av1Written);
+  if (avif != nullptr) {
+    EXPECT_EQ(avif->CanRead(), av1Read);
+    EXPECT_EQ(avif->CanWrite(), av1Written);
+  }
+  EXPECT_EQ(ReadableFormatNames().find("AVIF") != std::string::npos, av1Read);
+  std::string refusal;
+  try {
+    EXPECT_EQ(ParseBatchOptions({"--to", "avif", "--out", "results", "in.png"}, 1).outputFormat, avif);
+  } catch (const std::invalid_argument& usageError) {
+    refusal = usageError.what();
+  }
+  EXPECT_EQ(refusal.find("not \"avif\"") != std::string::npos, !av1Written) << refusal;
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ struct HeifFixture {
   bool alpha = false;
   int bits = 8;  // 8, or 10 for HEVC (the AV1 encoder here codes 8 bits only)
   heif_orientation orientation = heif_orientation_normal;
-  int thumbnailSide = 0;
+  int thumbnailSide = 0;  // the bounding box of a stored thumbnail; 0: none
   // nclx code points given with the image; 0: those the library chooses.
   int primaries = 0;
-  int transfer = 0;  // the bounding box of a stored thumbnail; 0: none
+  int transfer = 0;
   std::vector<uint8_t> icc = {};
   std::vector<uint8_t> exif = {};  // from the TIFF header on
   std::string xmp = {};

@@ -34,6 +34,7 @@ if(TALVIK_WITH_GIF)
   target_link_libraries(talvik_test_fixtures PRIVATE GIF::GIF)
 endif()
 if(TALVIK_WITH_HEIF)
+  # Through libheif, which the HEIF codec's library brings.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/heif_file_builder.cpp)
-  target_link_libraries(talvik_test_fixtures PUBLIC PkgConfig::LIBHEIF)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_heif)
 endif()

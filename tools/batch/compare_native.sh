@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs another build of talvik-batch (the Windows one, under wine) and the
 # native one with the same options on the same BMP, PNG and JPEG files (and
-# TIFF, WebP and GIF files where both builds read them), in
+# TIFF, WebP, GIF, HEIF and AVIF files where both builds read them), in
 # folders and under file and base names with Hungarian letters, resizing as
 # the window does and making thumbnails, and fails unless both write the
 # same files with the same bytes:
@@ -62,10 +62,13 @@ formats_read() {
 }
 native_formats=", $(formats_read "$native"), "
 other_formats=", $(formats_read "${emulator[@]}" "$other"), "
+both_read() {
+  [[ $native_formats == *", $1, "* && $other_formats == *", $1, "* ]]
+}
 # The seeds of the other formats both builds read.
-for format in "TIFF tiff tif" "WebP webp webp" "GIF gif gif"; do
+for format in "TIFF tiff tif" "WebP webp webp" "GIF gif gif" "HEIF heif heic" "AVIF heif avif"; do
   read -r name folder extension <<<"$format"
-  [[ $native_formats == *", $name, "* && $other_formats == *", $name, "* ]] || continue
+  both_read "$name" || continue
   for seed in "$seeds/$folder"/*."$extension"; do
     cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
   done
@@ -77,6 +80,11 @@ if command -v convert >/dev/null; then
   convert logo: -resize 40% "$sources/logó ű.png"
   convert rose: -resize 400% -quality 90 "$sources/rózsa nagy ő.jpg"
   turned_jpeg "$sources/rózsa nagy ő.jpg" "$sources/fekvő rózsa ű.jpg"
+  # A photo-like HEIC file with a stored thumbnail, which the thumbnail
+  # runs take where it is large enough.
+  if both_read HEIF && command -v heif-enc >/dev/null; then
+    heif-enc --quality 80 --thumb 96 --output "$sources/rózsa ű.heic" "$sources/rózsa nagy ő.jpg" >/dev/null
+  fi
 fi
 
 # name|options. The folder runs leave the names to the sources, since the
