@@ -7,6 +7,8 @@ namespace talvik {
 
 namespace {
 
+constexpr cmsUInt32Number kIntent = INTENT_PERCEPTUAL;
+
 cmsUInt32Number FormatOf(const RowLayout& rows, RowColours colours) {
   const RowColoursInLcms named = InLcms(colours);
   return COLORSPACE_SH(named.pixelType) | CHANNELS_SH(named.colourChannels) |
@@ -30,10 +32,15 @@ std::unique_ptr<RowColourTransform> RowColourTransform::Make(const ColourDescrip
   if (!source.profile) return nullptr;
   const RowColours target = colours == RowColours::Ink ? RowColours::Rgb : colours;
   const LcmsProfile srgb = SrgbProfileFor(context, target);
+  if (colours == RowColours::Rgb && rows.sampleBytes == 1) {
+    made->matrixShaper_ = MatrixShaperRows::Make(source.profile.get(), srgb.get(), kIntent);
+    made->channels_ = rows.channels;
+    if (made->matrixShaper_) return made;
+  }
   const cmsUInt32Number flags = rows.HasAlpha() ? cmsFLAGS_COPY_ALPHA : 0;
   made->transform_.reset(cmsCreateTransformTHR(context.Get(), source.profile.get(), FormatOf(rows, colours),
                                                srgb.get(), FormatOf(ConvertedLayout(rows, colours), target),
-                                               INTENT_PERCEPTUAL, flags));
+                                               kIntent, flags));
   if (!made->transform_) {
     warnings.emplace_back(kProfileUnusable);
     return nullptr;
@@ -42,7 +49,10 @@ std::unique_ptr<RowColourTransform> RowColourTransform::Make(const ColourDescrip
 }
 
 void RowColourTransform::Convert(const uint8_t* in, uint8_t* out, uint32_t pixels) const {
-  cmsDoTransform(transform_.get(), in, out, pixels);
+  if (matrixShaper_)
+    matrixShaper_->Convert(in, out, pixels, channels_);
+  else
+    cmsDoTransform(transform_.get(), in, out, pixels);
 }
 
 }  // namespace talvik

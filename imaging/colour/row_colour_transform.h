@@ -1,6 +1,8 @@
-// One Little CMS transform from a source's colours into sRGB, made once
-// per source and applied to its rows as they pass: 8-bit rows at 8 bits,
-// 16-bit rows at 16 bits, alpha copied unchanged, grey kept grey.
+// One transform from a source's colours into sRGB, made once per source and
+// applied to its rows as they pass: 8-bit rows at 8 bits, 16-bit rows at 16
+// bits, alpha copied unchanged, grey kept grey. 8-bit RGB rows of a
+// matrix-shaper profile go through tables of their own (MatrixShaperRows);
+// all others through Little CMS.
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "imaging/colour/lcms_context.h"
+#include "imaging/colour/matrix_shaper_rows.h"
 #include "imaging/colour/row_colours.h"
 #include "imaging/colour_description.h"
 #include "imaging/row_source.h"
@@ -35,6 +38,8 @@ private:
 
   LcmsContext context_;
   LcmsTransform transform_;
+  std::unique_ptr<MatrixShaperRows> matrixShaper_;
+  uint32_t channels_ = 0;
 };
 
 // The layout rows of the colours have after conversion: ink becomes RGB.

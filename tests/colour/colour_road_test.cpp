@@ -176,7 +176,11 @@ TEST_P(ConvertedThumbnail, EqualsLittleCmsOnTheDecodedSource) {
   Bytes rows = PngRows(result);
   // A grey result is written with a colour table, which reads back as RGB.
   if (source.converted == TYPE_GRAY_8 && rows.size() == kPixels * 3) rows = EveryThird(rows);
-  EXPECT_EQ(LargestDifference(rows, expected), 0);
+  // 8-bit RGB rows go through the matrix-shaper tables, whose float
+  // arithmetic rounds a level apart from the library's fixed point now and
+  // then; all other rows go through the library itself.
+  const bool ownTables = T_BYTES(source.format) == 1 && T_COLORSPACE(source.format) == PT_RGB;
+  EXPECT_LE(LargestDifference(rows, expected), ownTables ? 1 : 0);
   // And the conversion is no small change.
   const Bytes unconverted =
       T_BYTES(source.format) == 2 ? PatchSamples(kColumns, kRows, kPatch, 3) : source.decoded;
