@@ -81,7 +81,7 @@ size_t LongestHead() {
 
 const FormatDescription* FormatForHead(std::span<const uint8_t> head) {
   for (const FormatDescription* format : RegisteredFormats())
-    if (format->matchesHead(head.first(std::min(head.size(), format->headBytes)))) return format;
+    if (format->CanRead() && format->matchesHead(head.first(std::min(head.size(), format->headBytes)))) return format;
   return nullptr;
 }
 

@@ -19,8 +19,9 @@ const std::vector<const FormatDescription*>& RegisteredFormats();
 // The most first bytes any format needs to recognise a file.
 size_t LongestHead();
 
-// The format whose check accepts the file's first bytes (LongestHead() of
-// them, or the whole file when it is shorter); null when none does.
+// The readable format whose check accepts the file's first bytes
+// (LongestHead() of them, or the whole file when it is shorter); null when
+// none does. A format this build writes but cannot read is no source.
 const FormatDescription* FormatForHead(std::span<const uint8_t> head);
 
 // The format that lists the extension (without the dot, any letter case);

@@ -37,6 +37,11 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
     if (!format->CanWrite()) continue;  // read-only formats are tested against their libraries' tools
     SCOPED_TRACE(std::string(format->name));
     const std::vector<uint8_t> file = EncodeRows(*format, settings, layout, rows);
+    if (!format->CanRead()) {
+      // A format this build writes but cannot read is no source.
+      EXPECT_EQ(FormatForHead(file), nullptr);
+      continue;
+    }
     EXPECT_EQ(FormatForHead(file), format);
     const size_t needed = format->name == "AVIF" ? kBrandedHeadBytes : format->headBytes;
     EXPECT_EQ(FormatForHead(std::span(file).first(needed - 1)), nullptr) << "a head cut short";
