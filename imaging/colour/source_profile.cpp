@@ -76,7 +76,7 @@ constexpr double kChromaticityTolerance = 0.001;
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
-bool SrgbChromaticitiesAgain(const Chromaticities& c) {
+bool AreSrgbChromaticities(const Chromaticities& c) {
   const Chromaticities s = SrgbChromaticities();
   const double given[] = {c.whiteX, c.whiteY, c.redX, c.redY, c.greenX, c.greenY, c.blueX, c.blueY};
   const double srgb[] = {s.whiteX, s.whiteY, s.redX, s.redY, s.greenX, s.greenY, s.blueX, s.blueY};
@@ -85,9 +85,9 @@ bool SrgbChromaticitiesAgain(const Chromaticities& c) {
   return true;
 }
 
-bool RestatesSrgb(const ColourDescription& colour) {
+bool IsNominalSrgbCalibration(const ColourDescription& colour) {
   return Near(colour.gamma, kSrgbNominalGamma, kGammaTolerance) &&
-         (!colour.chromaticities || SrgbChromaticitiesAgain(*colour.chromaticities));
+         (!colour.chromaticities || AreSrgbChromaticities(*colour.chromaticities));
 }
 
 // The header's first field is the profile's size: a profile that claims
@@ -112,7 +112,7 @@ SourceProfile EmbeddedProfile(const LcmsContext& context, const std::vector<uint
 
 SourceProfile CalibratedProfile(const LcmsContext& context, const ColourDescription& colour, RowColours rows) {
   if (rows == RowColours::Ink) return Ignored(kProfileMismatch);
-  if (RestatesSrgb(colour)) return {};
+  if (IsNominalSrgbCalibration(colour)) return {};
   TransferCurve curve = SrgbTransfer();
   if (colour.gamma != 0) {
     const double exponent = 1 / colour.gamma;
