@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "codecs/heif/big_endian.h"
+#include "imaging/big_endian.h"
 
 namespace talvik {
 
@@ -30,14 +30,14 @@ bool IsOneOf(std::string_view brand, const std::array<std::string_view, N>& bran
 }
 
 bool HasFileTypeBox(std::span<const uint8_t> head) {
-  return head.size() >= kCompatibleBrandsOffset && BigEndian32(head.data()) >= kCompatibleBrandsOffset &&
+  return head.size() >= kCompatibleBrandsOffset && ReadBigEndian32(head.data()) >= kCompatibleBrandsOffset &&
          BrandAt(head, kBoxTypeOffset) == kFileTypeBox;
 }
 
 // Only the compatible brands inside both the box and the bytes given.
 template <size_t N>
 bool HasCompatibleBrand(std::span<const uint8_t> head, const std::array<std::string_view, N>& brands) {
-  const size_t end = std::min<size_t>(head.size(), BigEndian32(head.data()));
+  const size_t end = std::min<size_t>(head.size(), ReadBigEndian32(head.data()));
   for (size_t offset = kCompatibleBrandsOffset; offset + kBrandBytes <= end; offset += kBrandBytes)
     if (IsOneOf(BrandAt(head, offset), brands)) return true;
   return false;

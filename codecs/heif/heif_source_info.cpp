@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "codecs/heif/big_endian.h"
+#include "imaging/big_endian.h"
 #include "codecs/heif/heif_library.h"
 
 namespace talvik {
@@ -52,7 +52,7 @@ bool NclxOf(const heif_image_handle& handle, NclxColour& nclx) {
 // offset points past the item.
 std::vector<uint8_t> TiffPartOfExif(const std::vector<uint8_t>& item) {
   if (item.size() < kExifOffsetBytes) return {};
-  const uint64_t start = kExifOffsetBytes + uint64_t{BigEndian32(item.data())};
+  const uint64_t start = kExifOffsetBytes + uint64_t{ReadBigEndian32(item.data())};
   if (start >= item.size()) return {};
   return {item.begin() + static_cast<ptrdiff_t>(start), item.end()};
 }

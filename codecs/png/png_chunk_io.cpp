@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_exception.h"
 
 namespace talvik {
@@ -15,10 +15,10 @@ constexpr size_t kCodeOffset = 4;
 
 void WriteChunk(Stream& stream, const PngChunkCode& code, const uint8_t* data, uint32_t length) {
   std::array<uint8_t, kChunkHeadLength> head{};
-  png::WriteBigEndian32(head.data() + kLengthOffset, length);
+  WriteBigEndian32(head.data() + kLengthOffset, length);
   std::copy(code.begin(), code.end(), head.begin() + kCodeOffset);
   std::array<uint8_t, kChunkCrcLength> crc{};
-  png::WriteBigEndian32(crc.data(), PngCrc(code, data, length));
+  WriteBigEndian32(crc.data(), PngCrc(code, data, length));
   stream.WriteBuffer(head.data(), head.size());
   stream.WriteBuffer(data, length);
   stream.WriteBuffer(crc.data(), crc.size());
@@ -35,7 +35,7 @@ void ReadChunkHead(Stream& stream, PngChunk& chunk) {
   const size_t got = stream.Read(head.data(), head.size());
   if (got == 0) throw PNGImageException("PNG stream ends before the IEND chunk");
   if (got < head.size()) throw PNGImageException("PNG stream ends inside a chunk header");
-  chunk.Length = png::ReadBigEndian32(head.data() + kLengthOffset);
+  chunk.Length = ReadBigEndian32(head.data() + kLengthOffset);
   std::copy_n(head.begin() + kCodeOffset, chunk.Code.size(), chunk.Code.begin());
   chunk.Kind = ChunkKindOf(chunk.Code);
   if (chunk.Length > kMaxChunkLength) throw PNGImageException("Invalid chunklength");
@@ -48,7 +48,7 @@ void RaiseChunkPastStreamEnd() { throw PNGImageException("Chunk length exceeds s
 void CheckChunkCrc(Stream& stream, PngChunk& chunk, uint32_t computed) {
   std::array<uint8_t, kChunkCrcLength> crc{};
   if (stream.Read(crc.data(), crc.size()) != crc.size()) throw PNGImageException("PNG stream ends inside a chunk CRC");
-  chunk.Crc = png::ReadBigEndian32(crc.data());
+  chunk.Crc = ReadBigEndian32(crc.data());
   if (chunk.Crc != computed) throw PNGImageException("CRC check failed");
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_exception.h"
 
 namespace talvik {
@@ -64,13 +64,13 @@ bool ReadTransparentKey(const PngHeader& header, const uint8_t* data, uint32_t l
   switch (header.ColorType) {
     case kColorTypeGray:
       if (length < kGrayKeyBytes) return false;
-      key = png::ReadBigEndian16(data);
+      key = ReadBigEndian16(data);
       return true;
     case kColorTypeRgb: {
       if (length < kRgbKeyBytes) return false;
-      const uint64_t red = png::ReadBigEndian16(data);
-      const uint64_t green = png::ReadBigEndian16(data + 2);
-      const uint64_t blue = png::ReadBigEndian16(data + 4);
+      const uint64_t red = ReadBigEndian16(data);
+      const uint64_t green = ReadBigEndian16(data + 2);
+      const uint64_t blue = ReadBigEndian16(data + 4);
       const unsigned depth = header.BitDepth;
       // A header not yet refused may carry any depth; its key matches nothing.
       if (depth > kWidestSampleBits) {

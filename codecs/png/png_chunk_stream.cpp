@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_exception.h"
 
 namespace talvik {
@@ -27,11 +27,11 @@ size_t PngChunkStream::Write(const void* buffer, size_t count) {
 void PngChunkStream::End() {
   if (length_ > kMaxChunkLength) throw PNGImageException("Chunk too long to write");
   std::array<uint8_t, kChunkCrcLength> crc{};
-  png::WriteBigEndian32(crc.data(), ~crc_);
+  WriteBigEndian32(crc.data(), ~crc_);
   stream_.WriteBuffer(crc.data(), crc.size());
   const int64_t end = stream_.Position();
   std::array<uint8_t, sizeof(uint32_t)> length{};
-  png::WriteBigEndian32(length.data(), static_cast<uint32_t>(length_));
+  WriteBigEndian32(length.data(), static_cast<uint32_t>(length_));
   stream_.SetPosition(headPosition_);
   stream_.WriteBuffer(length.data(), length.size());
   stream_.SetPosition(end);

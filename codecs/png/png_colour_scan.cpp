@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_chunk_reader.h"
 #include "codecs/png/png_icc_chunk.h"
 #include "imaging/colour/colour_limits.h"
@@ -30,7 +30,7 @@ struct ColourChunks {
 };
 
 double NumberAt(std::span<const uint8_t> data, size_t index) {
-  return png::ReadBigEndian32(data.data() + index * kNumberBytes) / kFixedPointScale;
+  return ReadBigEndian32(data.data() + index * kNumberBytes) / kFixedPointScale;
 }
 
 Chromaticities ChromaticitiesOf(std::span<const uint8_t> d) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 
 namespace talvik {
 
@@ -43,8 +43,8 @@ void PngChunk::SetKind(PngChunkKind kind) {
 PngHeader DecodeHeader(const uint8_t* bytes) {
   using namespace png_header;
   PngHeader header;
-  header.Width = png::ReadBigEndian32(bytes + kWidthOffset);
-  header.Height = png::ReadBigEndian32(bytes + kHeightOffset);
+  header.Width = ReadBigEndian32(bytes + kWidthOffset);
+  header.Height = ReadBigEndian32(bytes + kHeightOffset);
   header.BitDepth = bytes[kBitDepthOffset];
   header.ColorType = bytes[kColorTypeOffset];
   header.CompressionMethod = bytes[kCompressionOffset];
@@ -55,8 +55,8 @@ PngHeader DecodeHeader(const uint8_t* bytes) {
 
 void EncodeHeader(const PngHeader& header, uint8_t* bytes) {
   using namespace png_header;
-  png::WriteBigEndian32(bytes + kWidthOffset, header.Width);
-  png::WriteBigEndian32(bytes + kHeightOffset, header.Height);
+  WriteBigEndian32(bytes + kWidthOffset, header.Width);
+  WriteBigEndian32(bytes + kHeightOffset, header.Height);
   bytes[kBitDepthOffset] = header.BitDepth;
   bytes[kColorTypeOffset] = header.ColorType;
   bytes[kCompressionOffset] = header.CompressionMethod;

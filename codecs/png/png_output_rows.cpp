@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_samples.h"
 #include "imaging/bits_per_byte.h"
 #include "imaging/error_texts.h"

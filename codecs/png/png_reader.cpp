@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_chunk_rules.h"
 #include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_header_check.h"
@@ -37,8 +37,8 @@ Point PngReader::PeekImageSize(Stream& stream) {
     return Point{0, 0};
   std::array<uint8_t, 8> size{};
   if (stream.Read(size.data(), size.size()) != size.size()) return Point{0, 0};
-  const uint32_t width = png::ReadBigEndian32(size.data());
-  const uint32_t height = png::ReadBigEndian32(size.data() + 4);
+  const uint32_t width = ReadBigEndian32(size.data());
+  const uint32_t height = ReadBigEndian32(size.data() + 4);
   if (width > INT_MAX || height > INT_MAX) return Point{0, 0};
   return Point{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }

@@ -1,6 +1,6 @@
 #include "codecs/png/png_sample_writers.h"
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_constants.h"
 
 namespace talvik::png {

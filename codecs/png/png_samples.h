@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_layout.h"
 #include "imaging/rgba16.h"
 

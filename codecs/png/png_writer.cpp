@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codecs/png/png_alpha_scan.h"
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_chunk_io.h"
 #include "codecs/png/png_direct_rows.h"
 #include "codecs/png/png_exception.h"
@@ -105,14 +105,14 @@ void PngWriter::EmitTransparency(Stream& stream) {
     case kColorTypeGray: {
       const uint16_t gray = ColorToGray(transparentKey_);
       chunk_.Resize(kGrayKeyBytes);
-      png::WriteBigEndian16(chunk_.Data.data(), WordSamples ? gray : High(gray));
+      WriteBigEndian16(chunk_.Data.data(), WordSamples ? gray : High(gray));
       break;
     }
     case kColorTypeRgb: {
       chunk_.Resize(kRgbKeyBytes);
       const uint16_t samples[] = {transparentKey_.red, transparentKey_.green, transparentKey_.blue};
       for (size_t k = 0; k < std::size(samples); ++k)
-        png::WriteBigEndian16(chunk_.Data.data() + 2 * k, WordSamples ? samples[k] : High(samples[k]));
+        WriteBigEndian16(chunk_.Data.data() + 2 * k, WordSamples ? samples[k] : High(samples[k]));
       break;
     }
     case kColorTypePalette: {

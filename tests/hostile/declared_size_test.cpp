@@ -6,7 +6,7 @@
 #include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_constants.h"
 #include "platform/picture.h"
 #include "tests/hostile/allocation_watch.h"
@@ -28,8 +28,8 @@ constexpr size_t kJpegFrameWidthOffset = 7;
 
 Bytes PngDeclaring(uint32_t width, uint32_t height) {
   Bytes file = SeedNamed("gray8.png").bytes;
-  png::WriteBigEndian32(file.data() + kPngIhdrDataOffset + png_header::kWidthOffset, width);
-  png::WriteBigEndian32(file.data() + kPngIhdrDataOffset + png_header::kHeightOffset, height);
+  WriteBigEndian32(file.data() + kPngIhdrDataOffset + png_header::kWidthOffset, width);
+  WriteBigEndian32(file.data() + kPngIhdrDataOffset + png_header::kHeightOffset, height);
   RepairPngCrcs(file.data(), file.size());
   return file;
 }
@@ -45,8 +45,8 @@ Bytes JpegDeclaring(uint16_t width, uint16_t height) {
   Bytes file = SeedNamed("colour.jpg").bytes;
   for (size_t i = 0; i + kJpegFrameWidthOffset + 2 <= file.size(); ++i) {
     if (file[i] != kJpegMarker || file[i + 1] < kJpegBaselineFrame || file[i + 1] > kJpegProgressiveFrame) continue;
-    png::WriteBigEndian16(file.data() + i + kJpegFrameHeightOffset, height);  // JPEG is big-endian too
-    png::WriteBigEndian16(file.data() + i + kJpegFrameWidthOffset, width);
+    WriteBigEndian16(file.data() + i + kJpegFrameHeightOffset, height);  // JPEG is big-endian too
+    WriteBigEndian16(file.data() + i + kJpegFrameWidthOffset, width);
     return file;
   }
   ADD_FAILURE() << "no frame header in the seed";

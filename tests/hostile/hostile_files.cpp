@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "codecs/format_registry.h"
-#include "codecs/png/png_byte_order.h"
+#include "imaging/big_endian.h"
 #include "codecs/png/png_constants.h"
 #include "road/file_type.h"
 #include "platform/picture.h"
@@ -51,20 +51,20 @@ SeedFile SeedNamed(const std::string& name) {
 
 Bytes PngChunkOf(const char* code, const Bytes& data) {
   Bytes chunk(kChunkHeadLength);
-  png::WriteBigEndian32(chunk.data(), static_cast<uint32_t>(data.size()));
+  WriteBigEndian32(chunk.data(), static_cast<uint32_t>(data.size()));
   PngChunkCode name;
   std::copy_n(code, name.size(), name.begin());
   std::copy(name.begin(), name.end(), chunk.begin() + 4);
   chunk.insert(chunk.end(), data.begin(), data.end());
   chunk.resize(chunk.size() + kChunkCrcLength);
-  png::WriteBigEndian32(chunk.data() + kChunkHeadLength + data.size(), PngCrc(name, data.data(), data.size()));
+  WriteBigEndian32(chunk.data() + kChunkHeadLength + data.size(), PngCrc(name, data.data(), data.size()));
   return chunk;
 }
 
 Bytes PngFileOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, const std::vector<Bytes>& chunks) {
   Bytes header(png_header::kLength);
-  png::WriteBigEndian32(header.data() + png_header::kWidthOffset, width);
-  png::WriteBigEndian32(header.data() + png_header::kHeightOffset, height);
+  WriteBigEndian32(header.data() + png_header::kWidthOffset, width);
+  WriteBigEndian32(header.data() + png_header::kHeightOffset, height);
   header[png_header::kBitDepthOffset] = bitDepth;
   header[png_header::kColorTypeOffset] = colorType;
   Bytes file(PngSignature.begin(), PngSignature.end());

@@ -1,9 +1,10 @@
-// PNG stores every multi-byte integer big-endian.
+// Integers stored most significant byte first (PNG chunks, HEIF boxes,
+// big-endian EXIF).
 #pragma once
 
 #include <cstdint>
 
-namespace talvik::png {
+namespace talvik {
 
 inline uint16_t ReadBigEndian16(const uint8_t* bytes) {
   return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
@@ -25,4 +26,4 @@ inline void WriteBigEndian32(uint8_t* bytes, uint32_t value) {
   bytes[3] = static_cast<uint8_t>(value);
 }
 
-}  // namespace talvik::png
+}  // namespace talvik
