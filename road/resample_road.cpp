@@ -1,5 +1,6 @@
 #include "road/resample_road.h"
 
+#include "imaging/colour/colour_sink.h"
 #include "imaging/colour/colour_step.h"
 #include "imaging/exception.h"
 #include "imaging/orientation.h"
@@ -30,6 +31,16 @@ uint64_t WithDecodeMargin(uint64_t side) {
   return (side * kDecodeMarginNumerator + kDecodeMarginDenominator - 1) / kDecodeMarginDenominator;
 }
 
+// Filtering the stored levels, a shrinking road converts the result's rows,
+// which are fewer; it is never wider than the source, so the row the step
+// holds is no larger. Linear light undoes sRGB's curve, so its rows are
+// converted before the filters.
+ColourPlace ColourPlaceOf(const ResizeRequest& request, const RowLayout& source, uint32_t width, uint32_t height) {
+  const bool shrinks = width <= source.width && height <= source.height &&
+                       uint64_t{width} * height < uint64_t{source.width} * source.height;
+  return shrinks && !request.linearLight ? ColourPlace::ResultRows : ColourPlace::SourceRows;
+}
+
 }  // namespace
 
 void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
@@ -47,7 +58,8 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
 
   ImageSource& rows = source.Rows();
   rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
-  ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels));
+  ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels),
+                    ColourPlaceOf(request, rows.Layout(), storedWidth, storedHeight));
   RowResampler resampler(colour.Layout(), storedWidth, storedHeight, request.filter,
                          ResampleOptions{request.linearLight});
   HandedMetadata metadata;
@@ -57,7 +69,8 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   settings.profile = colour.KeptProfile();
   settings.metadata = &metadata.blocks;
   ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, settings, result.bytes);
-  resampler.Run(colour, encoding);
+  ColourSink converted(colour, resampler.TargetLayout(), encoding);
+  resampler.Run(colour, converted);
   encoding.Finish();
   result.warnings = rows.Info().warnings;
   result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());

@@ -24,7 +24,8 @@ uint64_t ColourStepBytes(const ColourDescription& colour, const RowLayout& rows)
   return 2 * uint64_t{colour.icc.size()} + kTransformBytes + rows.RowBytes();
 }
 
-ColourStep::ColourStep(ImageSource& source, ColourMode mode) : source_(source), layout_(source.Layout()) {
+ColourStep::ColourStep(ImageSource& source, ColourMode mode, ColourPlace place)
+    : source_(source), layout_(source.Layout()) {
   if (mode == ColourMode::AsStored) return;
   const bool ink = source.HandInkRows();
   const RowLayout stored = source.Layout();
@@ -32,6 +33,8 @@ ColourStep::ColourStep(ImageSource& source, ColourMode mode) : source_(source), 
   if (mode == ColourMode::KeepProfile && !ink && KeepsEmbeddedProfile(colours)) return;
   transform_ = RowColourTransform::Make(source.Info().colour, stored, colours, source.Info().warnings);
   inkRule_ = ink && !transform_;
+  late_ = place == ColourPlace::ResultRows && !ink && transform_;
+  if (late_) return;
   layout_ = ConvertedLayout(stored, colours);
   if (Converts()) stored_.resize(stored.RowBytes());
 }

@@ -157,34 +157,76 @@ void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
 
 class ConvertedThumbnail : public ::testing::TestWithParam<ConversionCase> {};
 
+// Little CMS's conversion of the decoded source, in the samples the
+// thumbnail's PNG holds.
+Bytes ExpectedRows(const Bytes& profile, const TaggedSource& source) {
+  if (source.converted != TYPE_RGB_8) return LcmsToSrgb(profile, source.decoded, kPixels, source.format, source.converted);
+  if (T_BYTES(source.format) == 1) return LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_8);
+  // Converted at 16 bits, then narrowed to the high byte.
+  const Bytes wide = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_16);
+  Bytes expected;
+  for (size_t i = 0; i < wide.size(); i += 2) expected.push_back(static_cast<uint8_t>((wide[i] | wide[i + 1] << 8) >> 8));
+  return expected;
+}
+
+Bytes ThumbnailRows(const TaggedSource& source, const std::string& geometry) {
+  TempFolder folder;
+  ResizeRequest request = SameSizeRequest(WriteBytes(folder, "tagged", source.file), FileType::Png);
+  request.geometry = ParseGeometry(geometry);
+  EncodedResult result = Resize(request);
+  Bytes rows = PngRows(result);
+  // A grey result is written with a colour table, which reads back as RGB.
+  if (source.converted == TYPE_GRAY_8 && rows.size() % (kPixels * 3) == 0 && rows.size() != kPixels) rows = EveryThird(rows);
+  return rows;
+}
+
+// 8-bit RGB rows go through the matrix-shaper tables, whose float
+// arithmetic rounds a level apart from the library's fixed point now and
+// then; all other rows go through the library itself.
+int Tolerance(const TaggedSource& source) {
+  return T_BYTES(source.format) == 1 && T_COLORSPACE(source.format) == PT_RGB ? 1 : 0;
+}
+
+// The samples of the pixel at the middle of each patch of rows `patch`
+// pixels to a patch side.
+Bytes PatchMiddles(const Bytes& rows, unsigned patch, unsigned channels) {
+  const size_t width = size_t{kColumns} * patch;
+  Bytes middles;
+  for (unsigned r = 0; r < kRows; ++r)
+    for (unsigned c = 0; c < kColumns; ++c) {
+      const size_t at = ((r * patch + patch / 2) * width + c * patch + patch / 2) * channels;
+      middles.insert(middles.end(), rows.begin() + at, rows.begin() + at + channels);
+    }
+  return middles;
+}
+
 TEST_P(ConvertedThumbnail, EqualsLittleCmsOnTheDecodedSource) {
   const ConversionCase& c = GetParam();
   const Bytes profile = c.profile();
   const TaggedSource source = c.source(profile);
-  TempFolder folder;
-  EncodedResult result = Resize(SameSizeRequest(WriteBytes(folder, "tagged", source.file), FileType::Png));
-  Bytes expected;
-  if (source.converted != TYPE_RGB_8) {
-    expected = LcmsToSrgb(profile, source.decoded, kPixels, source.format, source.converted);
-  } else if (T_BYTES(source.format) == 2) {
-    // Converted at 16 bits, then narrowed to the high byte.
-    const Bytes wide = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_16);
-    for (size_t i = 0; i < wide.size(); i += 2) expected.push_back(static_cast<uint8_t>((wide[i] | wide[i + 1] << 8) >> 8));
-  } else {
-    expected = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_8);
-  }
-  Bytes rows = PngRows(result);
-  // A grey result is written with a colour table, which reads back as RGB.
-  if (source.converted == TYPE_GRAY_8 && rows.size() == kPixels * 3) rows = EveryThird(rows);
-  // 8-bit RGB rows go through the matrix-shaper tables, whose float
-  // arithmetic rounds a level apart from the library's fixed point now and
-  // then; all other rows go through the library itself.
-  const bool ownTables = T_BYTES(source.format) == 1 && T_COLORSPACE(source.format) == PT_RGB;
-  EXPECT_LE(LargestDifference(rows, expected), ownTables ? 1 : 0);
+  const Bytes rows = ThumbnailRows(source, "100%");
+  EXPECT_LE(LargestDifference(rows, ExpectedRows(profile, source)), Tolerance(source));
   // And the conversion is no small change.
   const Bytes unconverted =
       T_BYTES(source.format) == 2 ? PatchSamples(kColumns, kRows, kPatch, 3) : source.decoded;
   EXPECT_GT(LargestDifference(rows, unconverted), 10);
+}
+
+// A shrunk thumbnail filters first and converts the fewer result rows; the
+// middle of each flat patch shows the same colour as the converted source.
+TEST_P(ConvertedThumbnail, ShrunkKeepsTheConvertedColours) {
+  const ConversionCase& c = GetParam();
+  const Bytes profile = c.profile();
+  const TaggedSource source = c.source(profile);
+  const Bytes rows = ThumbnailRows(source, "50%");
+  const Bytes expected = ExpectedRows(profile, source);
+  const unsigned channels = static_cast<unsigned>(expected.size() / kPixels);
+  ASSERT_EQ(rows.size(), expected.size() / 4);
+  // 16-bit patches vary in their low bytes: the filtered middle is their
+  // mean, which may narrow a level apart from the middle pixel's.
+  const int varying = T_BYTES(source.format) == 2 ? 1 : 0;
+  EXPECT_LE(LargestDifference(PatchMiddles(rows, kPatch / 2, channels), PatchMiddles(expected, kPatch, channels)),
+            Tolerance(source) + varying);
 }
 
 std::vector<ConversionCase> ConversionCases() {
