@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace talvik {
 
 namespace {
@@ -48,12 +52,6 @@ const cmsToneCurve* CurveOf(cmsHPROFILE profile, uint32_t channel) {
   return static_cast<const cmsToneCurve*>(cmsReadTag(profile, kCurveTags[channel]));
 }
 
-// Linear light in 0 to 1 as a table index; anything else (out of gamut, or
-// not a number) clips to the ends.
-uint32_t StepOf(float linear, float steps) {
-  const float clipped = std::min(std::max(0.0f, linear), 1.0f);
-  return static_cast<uint32_t>(clipped * steps + 0.5f);
-}
 
 }  // namespace
 
@@ -96,6 +94,44 @@ std::unique_ptr<MatrixShaperRows> MatrixShaperRows::Make(cmsHPROFILE source, cms
   return rows;
 }
 
+#if defined(__SSE2__)
+
+// The three colours of a pixel side by side in one vector (the fourth lane
+// unused): each operation is the one of the plain loop below, in the same
+// order, so the results are the same to the bit; the maximum takes its
+// second operand for a value that is not a number, which so clips to 0.
+void MatrixShaperRows::Convert(const uint8_t* in, uint8_t* out, uint32_t pixels, uint32_t channels) const {
+  const float* m = matrix_.data();
+  const __m128 column0 = _mm_setr_ps(m[0], m[kN], m[2 * kN], 0);
+  const __m128 column1 = _mm_setr_ps(m[1], m[kN + 1], m[2 * kN + 1], 0);
+  const __m128 column2 = _mm_setr_ps(m[2], m[kN + 2], m[2 * kN + 2], 0);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 steps = _mm_set1_ps(static_cast<float>(kLinearSteps)), half = _mm_set1_ps(0.5f);
+  alignas(16) int32_t index[4];
+  for (uint32_t x = 0; x < pixels; ++x, in += channels, out += channels) {
+    __m128 linear = _mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(decode_[0][in[0]])),
+                                          _mm_mul_ps(column1, _mm_set1_ps(decode_[1][in[1]]))),
+                               _mm_mul_ps(column2, _mm_set1_ps(decode_[2][in[2]])));
+    linear = _mm_min_ps(_mm_max_ps(linear, zero), one);
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(linear, steps), half)));
+    for (uint32_t c = 0; c < kColours; ++c) out[c] = encode_[c][static_cast<uint32_t>(index[c])];
+    if (channels > kColours) out[kColours] = in[kColours];
+  }
+}
+
+#else
+
+namespace {
+
+// Linear light in 0 to 1 as a table index; anything else (out of gamut, or
+// not a number) clips to the ends.
+uint32_t StepOf(float linear, float steps) {
+  const float clipped = std::min(std::max(0.0f, linear), 1.0f);
+  return static_cast<uint32_t>(clipped * steps + 0.5f);
+}
+
+}  // namespace
+
 void MatrixShaperRows::Convert(const uint8_t* in, uint8_t* out, uint32_t pixels, uint32_t channels) const {
   const float* m = matrix_.data();
   for (uint32_t x = 0; x < pixels; ++x, in += channels, out += channels) {
@@ -107,5 +143,7 @@ void MatrixShaperRows::Convert(const uint8_t* in, uint8_t* out, uint32_t pixels,
     if (channels > kColours) out[kColours] = in[kColours];
   }
 }
+
+#endif
 
 }  // namespace talvik
