@@ -4,9 +4,11 @@
 
 #include "imaging/colour/colour_step.h"
 #include "imaging/orientation.h"
+#include "imaging/resample/flat_art_probe.h"
 #include "imaging/resample/resample_memory.h"
 #include "imaging/saturating.h"
 #include "platform/file_names.h"
+#include "road/filter_choice.h"
 #include "road/result_size.h"
 #include "road/thumbnail_source.h"
 
@@ -69,7 +71,11 @@ uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, 
   const bool swaps = SwapsSides(AppliedOrientation(request, source));
   const auto width = static_cast<uint32_t>(swaps ? size.height : size.width);
   const auto height = static_cast<uint32_t>(swaps ? size.width : size.height);
-  return SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
+  uint64_t bytes = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
+  // The rows a filter chosen by content reads ahead; the box filter it may
+  // choose holds less than the default.
+  if (ChoosesFilterByContent(request, Shrinks(rows, width, height))) bytes = SaturatingPlus(bytes, FlatArtProbeBytes(rows));
+  return bytes;
 }
 
 // The result as the road holds, draws and encodes it.

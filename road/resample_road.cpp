@@ -7,6 +7,7 @@
 #include "imaging/resample/row_resampler.h"
 #include "imaging/size_limits.h"
 #include "road/colour_choice.h"
+#include "road/filter_choice.h"
 #include "road/output_base_name.h"
 #include "road/metadata_handover.h"
 #include "road/output_limits.h"
@@ -35,9 +36,7 @@ uint64_t WithDecodeMargin(uint64_t side) {
 // which are fewer; it is never wider than the source, so the row the step
 // holds is no larger. Linear light undoes sRGB's curve, so its rows are
 // converted before the filters.
-ColourPlace ColourPlaceOf(const ResizeRequest& request, const RowLayout& source, uint32_t width, uint32_t height) {
-  const bool shrinks = width <= source.width && height <= source.height &&
-                       uint64_t{width} * height < uint64_t{source.width} * source.height;
+ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
   return shrinks && !request.linearLight ? ColourPlace::ResultRows : ColourPlace::SourceRows;
 }
 
@@ -58,9 +57,10 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
 
   ImageSource& rows = source.Rows();
   rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
-  ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels),
-                    ColourPlaceOf(request, rows.Layout(), storedWidth, storedHeight));
-  RowResampler resampler(colour.Layout(), storedWidth, storedHeight, request.filter,
+  const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
+  ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
+  FilterChoice filter(request, colour, shrinks);
+  RowResampler resampler(colour.Layout(), storedWidth, storedHeight, filter.Filter(),
                          ResampleOptions{request.linearLight});
   HandedMetadata metadata;
   if (!request.thumbnail.strip)
@@ -70,7 +70,7 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   settings.metadata = &metadata.blocks;
   ResultEncoding encoding(resampler.TargetLayout(), orientation, request.depth, format, settings, result.bytes);
   ColourSink converted(colour, resampler.TargetLayout(), encoding);
-  resampler.Run(colour, converted);
+  resampler.Run(filter.Rows(), converted);
   encoding.Finish();
   result.warnings = rows.Info().warnings;
   result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());

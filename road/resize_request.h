@@ -61,6 +61,9 @@ struct ResizeRequest {
   std::optional<Geometry> geometry;
   // Nearest is the window's centre sampling; every other filter resamples.
   ResampleFilter filter = ResampleFilter::Nearest;
+  // The filter is the default one, which a shrinking thumbnail replaces
+  // with the box filter for flat art (see FilterChoice).
+  bool filterByContent = false;
   // With a geometry: turn JPEG files upright by their EXIF orientation.
   bool applyOrientation = true;
   // With a geometry: resample in linear light (see ResampleOptions).

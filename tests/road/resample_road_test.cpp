@@ -210,6 +210,42 @@ Bytes FlatPng(uint32_t width, uint32_t height, uint32_t channels, uint8_t level)
   return PngFile(Ihdr(width, height, 8, channels == 1 ? kGrey : kRgb), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
 }
 
+// An RGB PNG file of the samples made by `sample`(x, y, channel).
+template <typename Sample>
+Bytes RgbPng(uint32_t width, uint32_t height, Sample sample) {
+  std::vector<Bytes> rows(height, Bytes(size_t{width} * 3));
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      for (uint32_t c = 0; c < 3; ++c) rows[y][x * 3 + c] = sample(x, y, c);
+  return PngFile(Ihdr(width, height, 8, 2), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
+}
+
+// Asked for the default filter, a shrinking thumbnail of flat art (lines
+// of dark "text" on a light panel) takes the box filter, and a photograph
+// (noise) the default; a filter asked for by name is kept either way.
+TEST(ResampleRoad, DefaultFilterIsTheBoxForFlatArtOnly) {
+  TempFolder folder;
+  WriteBytes(folder, "art.png", RgbPng(120, 80, [](uint32_t x, uint32_t y, uint32_t c) {
+               const bool ink = y % 6 < 2 && (x / 7) % 3 != 0;
+               return static_cast<uint8_t>(ink ? 30 + 20 * c : 240);
+             }));
+  WriteBytes(folder, "photo.png", RgbPng(120, 80, [](uint32_t x, uint32_t y, uint32_t c) {
+               return static_cast<uint8_t>((x * 7919 + y * 104729 + c * 31) * 2654435761u >> 24);
+             }));
+  const auto thumbnail = [&](const char* name, ResampleFilter filter, bool byContent) {
+    ResizeRequest request = ThumbnailRequest(folder.Path() / name, "50%");
+    request.filter = filter;
+    request.filterByContent = byContent;
+    RowLayout layout;
+    return ResultSamples(request, 3, layout);
+  };
+  const auto lanczos = ResampleFilter::Lanczos3;
+  EXPECT_EQ(thumbnail("art.png", lanczos, true), thumbnail("art.png", ResampleFilter::Box, false));
+  EXPECT_NE(thumbnail("art.png", lanczos, true), thumbnail("art.png", lanczos, false));
+  EXPECT_EQ(thumbnail("photo.png", lanczos, true), thumbnail("photo.png", lanczos, false));
+  EXPECT_NE(thumbnail("photo.png", lanczos, true), thumbnail("photo.png", ResampleFilter::Box, false));
+}
+
 // Thumbnail mode holds the limits of its own road, not those of an image
 // held whole: a JPEG file past the raster limit streams (shrunk while
 // decoding), a PNG file of two million columns is filtered a piece of

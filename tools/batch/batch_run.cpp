@@ -56,6 +56,7 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   request.quality = options.quality;
   request.geometry = options.size;
   request.filter = options.filter.value_or(options.size ? ResampleFilter::Lanczos3 : ResampleFilter::Nearest);
+  request.filterByContent = options.size && !options.filter;
   request.applyOrientation = options.rotate;
   request.linearLight = options.linear;
   request.thumbnail = options.thumbnail;
