@@ -13,11 +13,12 @@ namespace {
 constexpr uint8_t kByteDepth = 8;
 constexpr uint8_t kOpaque = 255;
 constexpr std::array<uint8_t, 4> kDepths = {1, 2, 4, 8};
-// Packed rows (palette indexes, low-depth grey) are few bytes: zlib's
-// fullest search costs little there. Flat pictures of 8-bit samples (text,
-// interfaces shrunk with a smooth filter) are many: a middle level keeps
-// their time near a photograph's for about 4 % more bytes than the fullest
-// search, which takes twice as long (--png-level 9 asks for it).
+// Packed rows (palette indexes and grey below 8 bits) are few bytes: zlib's
+// fullest search costs little there. Flat pictures of a byte or more a
+// pixel (8-bit palette indexes, text and interfaces shrunk as RGB) are
+// many: a middle level keeps their time near a photograph's for some 4 to
+// 10 % more bytes than the fullest search, which takes one and a half to
+// twice as long (--png-level 9 asks for it).
 constexpr int kPackedLevel = 9;
 constexpr int kFlatLevel = 5;
 
@@ -86,8 +87,9 @@ uint32_t PngCompactPlan::BitsPerPixel() const { return ChannelsOf(colorType) * b
 PngCompactPlan ChooseCompactPlan(const PngColourCensus& census, int pngLevel) {
   PngCompactPlan plan;
   PlanColorType(census, plan);
-  const bool packed = plan.colorType == kColorTypePalette || plan.bitDepth < kByteDepth;
-  if (packed || census.MostlyFlat()) {
+  const bool indexed = plan.colorType == kColorTypePalette || plan.bitDepth < kByteDepth;
+  const bool packed = plan.bitDepth < kByteDepth;
+  if (indexed || census.MostlyFlat()) {
     plan.adaptiveFilters = false;
     plan.zlibLevel = packed ? kPackedLevel : kFlatLevel;
     plan.strategy = DeflateStrategy::dsDefault;

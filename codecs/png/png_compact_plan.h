@@ -11,11 +11,12 @@
 //   - more: 8-bit grey and alpha, RGB or RGBA, whichever keeps every pixel.
 //
 // Palettes, depths below 8 bits, and flat art and text (whose pixels mostly
-// repeat the one on their left) are not filtered and are deflated at the
-// highest level with zlib's full search, which finds the repeated runs and
-// shapes of letters and controls: row filters turn a flat picture's few
-// repeating byte patterns into many. A photograph's 8-bit rows are
-// filtered adaptively and deflated as runs (quick, and little larger).
+// repeat the one on their left) are not filtered: row filters turn a flat
+// picture's few repeating byte patterns into many. They are deflated with
+// zlib's search for repeated runs and shapes of letters and controls, at
+// its highest level for rows packed below a byte a pixel, at a middle one
+// otherwise. A photograph's 8-bit rows are filtered adaptively and
+// deflated as runs (quick, and little larger).
 #pragma once
 
 #include <cstdint>
