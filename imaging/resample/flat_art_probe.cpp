@@ -17,9 +17,11 @@ constexpr uint64_t kRepeatsDenominator = 4;
 
 }  // namespace
 
+// The look-ahead, and the first rows while they move into it.
 uint64_t FlatArtProbeBytes(const RowLayout& rows, uint64_t lookaheadBytes) {
   const uint64_t all = uint64_t{rows.RowBytes()} * rows.height;
-  return std::min(all, lookaheadBytes);
+  const uint64_t first = uint64_t{rows.RowBytes()} * std::min(rows.height, kFewestRows);
+  return std::min(all, lookaheadBytes) + std::min(first, lookaheadBytes);
 }
 
 FlatArtProbe::FlatArtProbe(RowSource& source, uint64_t lookaheadBytes) : source_(source) {

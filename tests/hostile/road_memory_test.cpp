@@ -16,7 +16,12 @@
 namespace talvik::testing {
 namespace {
 
+constexpr uint8_t kRgb = 2;
 constexpr uint8_t kRgba = 6;
+// Flat art wider than the look-ahead of the filter chosen by content holds:
+// 2,000 x 1,500 RGB pixels are 9 MB.
+constexpr uint32_t kFlatWidth = 2000;
+constexpr uint32_t kFlatHeight = 1500;
 // How far the estimate may lie above what the road takes, and the slack
 // beside it for the allocations of small images (decoder state, tables).
 constexpr uint64_t kMostOverestimate = 8;
@@ -28,6 +33,7 @@ struct EstimateCase {
   const char* width;
   const char* height;
   FileType outputType;
+  bool filterByContent = false;
 };
 
 void PrintTo(const EstimateCase& c, std::ostream* os) { *os << c.name; }
@@ -45,11 +51,15 @@ TEST_P(MemoryEstimate, EstimateCoversWhatTheRoadAllocates) {
   const std::vector<Bytes> sliverRows(50, Bytes(8, 0x40));
   write("sliver.png", PngFile(Ihdr(1, 50, 16, kRgba), {Chunk("IDAT", Zlib(FilteredRows(sliverRows)))}));
   write("interlaced.png", InterlacedGray(300, 200));
+  std::vector<Bytes> flatRows(kFlatHeight, Bytes(size_t{kFlatWidth} * 3, 0xC0));
+  for (uint32_t y = 0; y < kFlatHeight; y += 20) std::fill(flatRows[y].begin(), flatRows[y].end(), 0x20);
+  write("flat.png", PngFile(Ihdr(kFlatWidth, kFlatHeight, 8, kRgb), {Chunk("IDAT", Zlib(FilteredRows(flatRows)))}));
 
   ResizeRequest request = RequestFor(folder.Path() / c.name, c.outputType, DepthChoice::Auto, c.width, c.height);
   if (*c.geometry != 0) {
     request.geometry = ParseGeometry(c.geometry);
     request.filter = ResampleFilter::Lanczos3;
+    request.filterByContent = c.filterByContent;
   }
   const uint64_t estimate = EstimateRoadBytes(request);
   EncodedResult result;
@@ -67,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EstimateCase{"photo.png", "500", "0", "0", FileType::Jpeg},
                       EstimateCase{"sliver.png", "100x100^", "0", "0", FileType::Png},
                       EstimateCase{"interlaced.png", "100", "0", "0", FileType::Bmp},
+                      EstimateCase{"photo.png", "500", "0", "0", FileType::Png, true},
+                      EstimateCase{"flat.png", "50%", "0", "0", FileType::Png, true},
                       EstimateCase{"photo.png", "", "1800", "1200", FileType::Bmp},
                       EstimateCase{"photo.bmp", "", "0", "0", FileType::Png}),
     [](const auto& info) { return std::to_string(info.index); });
