@@ -86,6 +86,23 @@ TEST(BatchOptions, ThumbnailModeTakesEncodingAndMetadataChoices) {
   EXPECT_TRUE(Parse({"--size", "800", "--strip", "--out", "o", "a"}).thumbnail.strip);
 }
 
+// The help offers a format's settings only where the build writes it (the
+// Windows build's library writes no AVIF, say).
+TEST(BatchOptions, UsageNamesOnlyFormatsTheBuildWrites) {
+  const std::string usage = BatchUsage();
+  const size_t quality = usage.find("--quality N");
+  ASSERT_NE(quality, std::string::npos);
+  const std::string qualityLine = usage.substr(quality, usage.find('\n', quality) - quality);
+  for (const char* name : {"JPEG", "WebP", "AVIF"}) {
+    const FormatDescription* format = FormatNamed(name);
+    const bool writes = format != nullptr && format->CanWrite();
+    EXPECT_EQ(qualityLine.find(name) != std::string::npos, writes) << qualityLine;
+    if (std::string(name) != "JPEG") {
+      EXPECT_EQ(usage.find(std::string(name) + ": ") != std::string::npos, writes) << name;
+    }
+  }
+}
+
 TEST(BatchOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"a.png"},                                    // no --out

@@ -7,6 +7,7 @@
 #include "imaging/resample/filter_names.h"
 #include "tools/batch/option_number.h"
 #include "tools/batch/thumbnail_choice_options.h"
+#include "tools/batch/written_format_list.h"
 
 namespace talvik {
 
@@ -93,7 +94,8 @@ std::string BatchUsage() {
          "  --to TYPE       " + OutputTypeList() + " (default: the source's own type, PNG\n"
          "                  for a type this build only reads)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     JPEG and AVIF quality, 1 to 100 (default " + std::to_string(kDefaultQuality) + ")\n" +
+         "  --quality N     " + WrittenFormatList({"JPEG", "WebP", "AVIF"}) + " quality, 1 to 100 (default " +
+         std::to_string(kDefaultQuality) + ")\n" +
          ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
          "                  share half the physical memory (at least 1 GiB), and a file\n"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/batch/option_number.h"
+#include "tools/batch/written_format_list.h"
 
 namespace talvik {
 
@@ -27,6 +28,21 @@ const char* FirstChoiceGiven(const ThumbnailChoices& choices) {
   if (choices.strip != defaults.strip) return "--strip";
   if (choices.strict != defaults.strict) return "--strict";
   return nullptr;
+}
+
+// The --lossless and --effort lines, for the formats this build writes.
+std::string LossyFormatChoicesUsage() {
+  const std::string lossless = WrittenFormatList({"WebP", "AVIF"});
+  if (lossless.empty()) return "";
+  const bool webp = BuildWrites("WebP");
+  const bool avif = BuildWrites("AVIF");
+  return "  --lossless      " + lossless + ": lossless instead of --quality\n"
+         "  --effort N      0 (fastest) to 9 (smallest files), for the formats that trade\n"
+         "                  speed for bytes (default: each format's own)\n" +
+         std::string(webp ? "                  WebP: the encoder's method 0 to 6 (N x 6/9, default 4);\n"
+                            "                  lossless WebP: its level N (default 6)\n"
+                          : "") +
+         std::string(avif ? "                  AVIF: the AV1 encoder's speed 9 - N (default speed 8)\n" : "");
 }
 
 }  // namespace
@@ -69,15 +85,10 @@ std::string ThumbnailChoicesUsage() {
          "  --progressive   JPEG: a progressive file (default: one sequential scan)\n"
          "  --subsample S   JPEG chroma subsampling, 420, 422 or 444 (default 420 below\n"
          "                  quality 90, 444 from 90 up)\n"
-         "  --lossless      WebP and AVIF: lossless instead of --quality\n"
-         "  --effort N      0 (fastest) to 9 (smallest files), for the formats that trade\n"
-         "                  speed for bytes (default: each format's own). WebP: the\n"
-         "                  encoder's method 0 to 6 (N x 6/9, default 4); lossless WebP:\n"
-         "                  its level N (default 6); AVIF: the AV1 encoder's speed 9 - N\n"
-         "                  (default speed 8)\n"
+         + LossyFormatChoicesUsage() +
          "  --png-level N   PNG deflate level, 0 (stored) to 9 (smallest) (default: by\n"
-         "                  content: 9 for palettes and grey below 8 bits, 5 for flat\n"
-         "                  art and text, 6 for photographs)\n"
+         "                  content: 9 for palettes and grey below 8 bits a pixel, 5 for\n"
+         "                  8-bit palettes, flat art and text, 6 for photographs)\n"
          "  --keep-profile  JPEG and PNG results of colour sources: write the source's\n"
          "                  own ICC profile, unchanged, instead of converting to sRGB\n"
          "                  (grey sources, BMP results and colours given by a gamma,\n"
