@@ -9,6 +9,7 @@
 #include "platform/file_search.h"
 #include "platform/picture.h"
 #include "tests/support/image_files.h"
+#include "tests/support/png_file_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/batch/batch_run.h"
 #include "tools/batch/batch_sources.h"
@@ -155,6 +156,26 @@ TEST_F(BatchRun, NamedFilesAreKnownByTheirContent) {
     EXPECT_EQ(scan.Height(), thumbnails ? 4 : 7);
     EXPECT_EQ(FolderContents(out).size(), 2u);
   }
+}
+
+// Thumbnails of flat art take the box filter unless a filter is named.
+TEST_F(BatchRun, FlatArtThumbnailsTakeTheBoxFilterUnlessOneIsNamed) {
+  std::vector<Bytes> rows(40, Bytes(60 * 3, 0xF0));
+  for (uint32_t y = 0; y < rows.size(); y += 4)
+    for (size_t x = 0; x < rows[y].size(); x += 15) rows[y][x] = 0x20;
+  const Bytes art = PngFile(Ihdr(60, 40, 8, 2), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
+  sources.Write("art.png", std::string(art.begin(), art.end()));
+  const auto thumbnail = [&](const char* folder, std::optional<ResampleFilter> filter) {
+    BatchOptions options;
+    options.size = ParseGeometry("50%");
+    options.filter = filter;
+    options.inputs = {Utf8FromPath(sources.Path() / "art.png")};
+    EXPECT_EQ(Run(options, output.Path() / folder), 0) << errors.str();
+    return ReadFileBytes(output.Path() / folder / "art.png");
+  };
+  const std::string chosen = thumbnail("chosen", std::nullopt);
+  EXPECT_EQ(chosen, thumbnail("box", ResampleFilter::Box));
+  EXPECT_NE(chosen, thumbnail("lanczos3", ResampleFilter::Lanczos3));
 }
 
 // Without the JPEG codec a JPEG source fails on its own as a file of no
