@@ -312,8 +312,9 @@ Bytes RoadInput(const RoadChoice& choice, const Bytes& source) {
   return input;
 }
 
-// Each source kind once through the window's road and once through the
-// resampling road, into every result type, depth choice and filter between them.
+// Each source kind once through the window's road, once through the
+// resampling road and once shrunk as a thumbnail, into every result type,
+// depth choice and filter between them.
 std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed>& png,
                             const std::vector<Seed>& jpeg) {
   struct Source {
@@ -336,7 +337,15 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
     choice.height = 9 - n;
     seeds.push_back({"road_" + std::to_string(n) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
     choice.resampling = static_cast<ResampleFilter>(n % (static_cast<int>(ResampleFilter::Lanczos3) + 1));
-    seeds.push_back({"resample_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
+    seeds.push_back({"resample_" + std::to_string(n) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
+    // Shrunk as a thumbnail by default: the filter chosen by content, every
+    // other one in linear light.
+    choice.resampling = ResampleFilter::Lanczos3;
+    choice.filterByContent = true;
+    choice.linearLight = n % 2 == 1;
+    choice.width = kSeedWidth / 2;
+    choice.height = kSeedHeight / 2;
+    seeds.push_back({"thumbnail_" + std::to_string(n++) + "_" + source.seed.name, RoadInput(choice, source.seed.bytes)});
   }
   return seeds;
 }

@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.geometry = Geometry{Geometry::Kind::Exact, Geometry::Only::Any, static_cast<uint32_t>(choice.width),
                                 static_cast<uint32_t>(choice.height)};
     request.filter = *choice.resampling;
+    request.filterByContent = choice.filterByContent;
+    request.linearLight = choice.linearLight;
   }
   EncodedResult result;
   try {

@@ -20,6 +20,13 @@ struct RoadChoice {
   // width x height. Read from the depth byte's higher values, so that inputs
   // made before the resampling road still take the window's.
   std::optional<ResampleFilter> resampling;
+  // With resampling: the filter is the default one, which flat art that
+  // shrinks replaces with the box filter (as talvik-batch --size without
+  // --filter does), and the filters work in linear light. Read from the
+  // depth byte's values above those of the road, so that older inputs
+  // keep their road.
+  bool filterByContent = false;
+  bool linearLight = false;
   int width = 1;       // 1 .. kRoadMaxSide
   int height = 1;
 };
