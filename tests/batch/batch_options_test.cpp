@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 #include "codecs/format_registry.h"
@@ -101,6 +102,11 @@ TEST(BatchOptions, UsageNamesOnlyFormatsTheBuildWrites) {
       EXPECT_EQ(usage.find(std::string(name) + ": ") != std::string::npos, writes) << name;
     }
   }
+}
+
+TEST(BatchOptions, UsageLinesFitEightyColumns) {
+  std::istringstream usage(BatchUsage());
+  for (std::string line; std::getline(usage, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(BatchOptions, UsageErrors) {

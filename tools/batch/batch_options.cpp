@@ -61,7 +61,7 @@ Geometry ParseSize(const std::string& text) {
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
          "       talvik-batch [options] --out DIR --from LIST [INPUT...]\n"
-         "Resizes image files (") + ReadableFormatNames() + ") the way the Talvik window saves them.\n"
+         "Resizes image files (") + ReadableFormatNames() + ")\nthe way the Talvik window saves them.\n"
          "\n"
          "  INPUT           a file of any of these formats, known by its content whatever\n"
          "                  its name, or a folder whose files of these formats are taken;\n"
@@ -91,8 +91,9 @@ std::string BatchUsage() {
          "                  before filtering, applied again after), so that fine light\n"
          "                  and dark detail keeps its brightness; somewhat slower\n"
          "  --depth D       24, 32 or auto (default auto)\n"
-         "  --to TYPE       " + OutputTypeList() + " (default: the source's own type, PNG\n"
-         "                  for a type this build only reads)\n"
+         "  --to TYPE       " + OutputTypeList() + "\n"
+         "                  (default: the source's own type, PNG for a type this build\n"
+         "                  only reads)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
          "  --quality N     " + WrittenFormatList({"JPEG", "WebP", "AVIF"}) + " quality, 1 to 100 (default " +
          std::to_string(kDefaultQuality) + ")\n" +
