@@ -25,13 +25,10 @@ DepthChoice ParseDepth(const std::string& text) {
 
 // The writable formats by the extension their results get: "bmp, jpg or png".
 std::string OutputTypeList() {
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   for (const FormatDescription* format : RegisteredFormats())
-    if (format->CanWrite()) names.emplace_back(format->extensions.front());
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-  return list;
+    if (format->CanWrite()) names.push_back(format->extensions.front());
+  return JoinedInSentence(names, " or ");
 }
 
 // Any extension of a format this build writes, or its name, in any case.

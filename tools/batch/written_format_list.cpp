@@ -1,10 +1,17 @@
 #include "tools/batch/written_format_list.h"
 
-#include <vector>
-
 #include "codecs/format_registry.h"
 
 namespace talvik {
+
+std::string JoinedInSentence(const std::vector<std::string_view>& words, std::string_view last) {
+  std::string joined;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) joined += i + 1 == words.size() ? last : ", ";
+    joined += words[i];
+  }
+  return joined;
+}
 
 bool BuildWrites(std::string_view name) {
   const FormatDescription* format = FormatNamed(name);
@@ -15,12 +22,7 @@ std::string WrittenFormatList(std::initializer_list<std::string_view> names) {
   std::vector<std::string_view> written;
   for (std::string_view name : names)
     if (BuildWrites(name)) written.push_back(name);
-  std::string list;
-  for (size_t i = 0; i < written.size(); ++i) {
-    if (i > 0) list += i + 1 == written.size() ? " and " : ", ";
-    list += written[i];
-  }
-  return list;
+  return JoinedInSentence(written, " and ");
 }
 
 }  // namespace talvik

@@ -5,8 +5,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvik {
+
+// The words joined as in a sentence, the last two by `last`:
+// "bmp, jpg or png" for " or ".
+std::string JoinedInSentence(const std::vector<std::string_view>& words, std::string_view last);
 
 // Whether this build writes the format of the name.
 bool BuildWrites(std::string_view name);
