@@ -79,8 +79,8 @@ fi
 echo "$header"
 echo "$rule"
 copy=$((side * side * 3))
-for spec in "JPEG, no turn|large.jpg|--no-rotate" "PNG|large.png|" "JPEG turned by EXIF 6|large_turned.jpg|"; do
-  IFS='|' read -r name file options <<<"$spec"
+for source_case in "JPEG, no turn|large.jpg|--no-rotate" "PNG|large.png|" "JPEG turned by EXIF 6|large_turned.jpg|"; do
+  IFS='|' read -r name file options <<<"$source_case"
   # shellcheck disable=SC2086
   read -r kib seconds bytes <<<"$(measure "$batch" "$large/$file" $options)"
   if [ "$file" = large_turned.jpg ]; then
