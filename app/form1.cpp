@@ -64,7 +64,7 @@ void Form1::Button1Click() {
   const std::optional<QString> folder = dialogs_.ChooseFolder(this);
   if (!folder) return;
   SelectedFolder = *folder;
-  const std::vector<std::string> found = FindFiles(Utf8(SelectedFolder), SearchMaskForType(FileTypeAtIndex(RadioGroup1->ItemIndex())));
+  const std::vector<std::string> found = FindFiles(Utf8(SelectedFolder), SearchMaskForType(WindowTypeAt(RadioGroup1->ItemIndex())));
   ListBox1->clear();
   for (const std::string& path : found) ListBox1->addItem(QString::fromStdString(FileNameOfPath(path)));
 }
@@ -116,15 +116,17 @@ void Form1::SaveEntries(const std::vector<int>& rows) {
   bar->setRange(0, kProgressMaximum);
   bar->setValue(0);
   bar->show();
+  // The choices are read once; a side that holds no number is refused
+  // after the first file's load, by the road.
+  ResizeRequest request;
+  request.outputFormat = &WindowTypeAt(RadioGroup1->ItemIndex());
+  request.width = SideChoice::FromText(Utf8(Edit1->text()));
+  request.height = SideChoice::FromText(Utf8(Edit2->text()));
+  request.depth = DepthChoiceAtIndex(RadioGroup3->ItemIndex());
+  request.newName = Utf8(Edit3->text());
   for (size_t done = 0; done < rows.size(); ++done) {
-    ResizeRequest request;
     request.entry = Utf8(ListBox1->item(rows[done])->text());
     request.sourcePath = EntryPath(rows[done]);
-    request.outputFormat = &FormatOfType(FileTypeAtIndex(RadioGroup1->ItemIndex()));
-    request.widthText = Utf8(Edit1->text());
-    request.heightText = Utf8(Edit2->text());
-    request.depth = DepthChoiceAtIndex(RadioGroup3->ItemIndex());
-    request.newName = Utf8(Edit3->text());
     ResizeAndSave(request, outputFolder_);
     bar->setValue(static_cast<int>((done + 1) * kProgressMaximum / rows.size()));
     bar->repaint();

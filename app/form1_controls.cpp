@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "app/program_state.h"
+#include "road/file_type.h"
 
 namespace talvik {
 
@@ -65,7 +66,9 @@ void Form1::CreateControls() {
   Edit3->setMaxLength(INT_MAX);
   Button2 = Place<QPushButton>(this, 552, 18, 75, 25);
   RadioGroup1 = Place<RadioGroup>(this, 242, 55, 94, 105);
-  RadioGroup1->SetItems({".BMP", ".JPG", ".PNG"});
+  QStringList types;
+  for (const FormatDescription* type : WindowTypes()) types.push_back(Text(TypeCaption(*type)));
+  RadioGroup1->SetItems(types);
   RadioGroup1->SetItemIndex(2);
   RadioGroup2 = Place<RadioGroup>(this, 360, 57, 145, 105);
   RadioGroup2->SetItems({"", ""});

@@ -9,13 +9,13 @@
 #include "app/form1.h"
 #include "app/qt_dialogs.h"
 #include "platform/file_names.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 
 namespace {
 
 void SavePng(const QImage& picture, const std::string& path) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-  talvik::PngGraphic png;
+  talvik::Graphic png(talvik::BuiltFormat("PNG"));
   png.SetSize(image.width(), image.height());
   png.SetPixelFormat(talvik::PixelFormat::pf24bit);
   talvik::RasterImage& raster = png.Raster();

@@ -4,7 +4,8 @@
 // or casting to a codec's classes; the registry (codecs/format_registry.h)
 // lists the descriptions of the formats this build has. A new format is a
 // folder under codecs/ that defines one description and adds it to the
-// registry's list.
+// registry's list. The whole-file codec behind the window's pictures of a
+// format stands apart from this (picture_codec.h).
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,6 @@
 
 #include "imaging/encode_settings.h"
 #include "imaging/image_source.h"
-#include "imaging/raster_image.h"
 #include "imaging/row_encoder.h"
 #include "imaging/stream.h"
 
@@ -75,17 +75,6 @@ struct FormatDescription {
 
   // The metadata this format's files can hold.
   MetadataKinds carries;
-
-  // The whole-file codec behind the window's picture class of the format
-  // (platform/picture_classes.h); null for a format the window does not
-  // open. readPicture decodes the whole stream, from its position, into the
-  // raster: in a layout of its choice that keeps what the file holds, or in
-  // the layout the raster has where the format's class gives it one (JPEG:
-  // the screen's); `written` receives the settings the file tells it was
-  // written with (JPEG: progressive and grey). writePicture replaces the
-  // stream's content with the raster encoded in its own layout.
-  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written) = nullptr;
-  void (*writePicture)(Stream& stream, RasterImage& raster, const EncodeSettings& settings) = nullptr;
 
   bool CanRead() const { return openSource != nullptr; }
   bool CanWrite() const { return createEncoder != nullptr; }

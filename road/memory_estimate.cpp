@@ -1,16 +1,11 @@
 #include "road/memory_estimate.h"
 
-#include <filesystem>
-
 #include "imaging/colour/colour_step.h"
-#include "imaging/orientation.h"
 #include "imaging/resample/flat_art_probe.h"
 #include "imaging/resample/resample_memory.h"
 #include "imaging/saturating.h"
-#include "platform/file_names.h"
+#include "road/file_plan.h"
 #include "road/filter_choice.h"
-#include "road/result_size.h"
-#include "road/thumbnail_source.h"
 
 namespace talvik {
 
@@ -40,37 +35,37 @@ constexpr uint64_t kEncodedPixelBytes = 8;
 // to the encoder and the encoder's copy of the block it is writing.
 constexpr uint64_t kMetadataCopies = 3;
 
-uint64_t FileBytes(const std::string& path) {
-  std::error_code error;
-  const uintmax_t bytes = std::filesystem::file_size(PathFromUtf8(path), error);
-  return error ? 0 : static_cast<uint64_t>(bytes);
+// Whether the resampling road's rows come from a whole decode rather than
+// straight from the file.
+bool DecodedWhole(const ResizeRequest& request, SourceFile& source) {
+  return UsesResampling(request) && source.Rows().DecodesWhole();
 }
 
-uint64_t SourceBytes(const ResizeRequest& request, ThumbnailSource& source, uint64_t fileBytes) {
+uint64_t SourceBytes(const ResizeRequest& request, SourceFile& source) {
   const uint64_t pixels = uint64_t{source.Width()} * source.Height();
-  if (!UsesResampling(request) || source.DecodedWhole())
-    return SaturatingPlus(fileBytes, SaturatingTimes(pixels, kWholeSourcePixelBytes));
-  if (source.AbsorbedWhole()) return SaturatingTimes(pixels, kCoefficientPixelBytes);
+  if (!UsesResampling(request) || DecodedWhole(request, source))
+    return SaturatingPlus(source.FileBytes(), SaturatingTimes(pixels, kWholeSourcePixelBytes));
+  if (source.Rows().AbsorbsWhole()) return SaturatingTimes(pixels, kCoefficientPixelBytes);
   return SaturatingPlus(SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
 }
 
 // Thumbnails convert their colours as the rows pass. A source decoded whole
 // gives rows of four 16-bit channels at most.
-uint64_t ColourBytes(const ResizeRequest& request, ThumbnailSource& source) {
+uint64_t ColourBytes(const ResizeRequest& request, SourceFile& source) {
   if (!request.geometry) return 0;
   RowLayout rows{source.Width(), 1, 4, 2};
-  if (!source.DecodedWhole()) rows = source.Rows().Layout();
+  if (!DecodedWhole(request, source)) rows = source.Rows().Layout();
   return ColourStepBytes(source.Rows().Info().colour, rows);
 }
 
-uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, const TargetSize& size) {
+uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const FilePlan& plan) {
   if (!UsesResampling(request)) return 0;
   // A source decoded whole gives rows of four 16-bit channels at most.
   RowLayout rows{source.Width(), source.Height(), 4, 2};
-  if (!source.DecodedWhole()) rows = source.Rows().Layout();
-  const bool swaps = SwapsSides(AppliedOrientation(request, source));
-  const auto width = static_cast<uint32_t>(swaps ? size.height : size.width);
-  const auto height = static_cast<uint32_t>(swaps ? size.width : size.height);
+  if (!DecodedWhole(request, source)) rows = source.Rows().Layout();
+  const TargetSize stored = StoredSizeOf(plan);
+  const auto width = static_cast<uint32_t>(stored.width);
+  const auto height = static_cast<uint32_t>(stored.height);
   uint64_t bytes = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
   // The rows a filter chosen by content reads ahead; the box filter it may
   // choose holds less than the default.
@@ -85,7 +80,7 @@ uint64_t ResultBytes(const ResizeRequest& request, const FormatDescription& form
   return SaturatingTimes(SaturatingTimes(size.width, size.height), held + kEncodedPixelBytes);
 }
 
-uint64_t MetadataBytes(ThumbnailSource& source) {
+uint64_t MetadataBytes(SourceFile& source) {
   uint64_t kept = 0;
   for (const MetadataBlock& block : source.Rows().Info().metadata)
     kept = SaturatingPlus(kept, block.bytes.size() + block.keyword.size());
@@ -94,18 +89,12 @@ uint64_t MetadataBytes(ThumbnailSource& source) {
 
 }  // namespace
 
-uint64_t EstimateRoadBytes(const ResizeRequest& request) {
-  const uint64_t fileBytes = FileBytes(request.sourcePath);
-  try {
-    ThumbnailSource source(request);
-    const TargetSize size = PlannedResultSize(request, source);
-    uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
-                                   ResamplingBytes(request, source, size));
-    if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));
-    return SaturatingPlus(work, ResultBytes(request, ResultFormat(request, source.Format()), size));
-  } catch (...) {
-    return fileBytes;
-  }
+uint64_t EstimateRoadBytes(const ResizeRequest& request, SourceFile& source, const FilePlan& plan) {
+  if (!plan.size) return source.FileBytes();
+  uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source), ColourBytes(request, source)),
+                                 ResamplingBytes(request, source, plan));
+  if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));
+  return SaturatingPlus(work, ResultBytes(request, *plan.resultFormat, *plan.size));
 }
 
 }  // namespace talvik

@@ -43,10 +43,15 @@ public:
   bool AlphaAllZero() const { return alphaRule_.AllZero(); }
   // The header of the last read.
   const DibHeaderInfo& HeaderInfo() const { return header_; }
+  // After Open: the header's width and height; (0, 0) for a width that
+  // does not fit 31 bits.
+  Point OpenedSize() const override;
 
 protected:
   void InternalRead(Stream& stream, AbstractImage& image) override;
   bool InternalCheck(Stream&) override { return true; }
+  // Reads the header (ReadHeader), which the read then goes on from.
+  void InternalOpen(Stream& stream) override;
 
   // Starts stored line row (counted from the last line stored): RLE codes
   // are decoded into the line buffer; plain lines are read as they are stored.

@@ -9,6 +9,7 @@
 #include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/jpeg/jpeg_row_encoder.h"
 #include "codecs/jpeg/jpeg_writer.h"
+#include "imaging/bitmap_layouts.h"
 
 namespace talvik {
 
@@ -24,15 +25,23 @@ bool MatchesJpegHead(std::span<const uint8_t> head) {
   return head.size() >= kJpegStartOfImageSize && head[0] == kJpegMarkerPrefix && head[1] == kJpegStartOfImageCode;
 }
 
-// As the window's JPEG picture reads a file: accurately, into the layout
-// the raster was given.
-void ReadJpegPicture(Stream& stream, RasterImage& raster, EncodeSettings& written) {
-  JpegReader reader;
-  reader.SetSpeedMode(JpegSpeed::Accurate);
-  reader.ReadImage(&stream, raster);
-  written.grayscale = reader.IsGrayscale();
-  written.progressive = reader.IsProgressive();
-}
+// As the window's JPEG picture reads a file: accurately, into the screen's
+// layout (the reader chooses none), and telling whether the file is grey
+// and progressive.
+class JpegPicture : public OpenedReader<JpegReader> {
+public:
+  explicit JpegPicture(Stream& stream)
+      : OpenedReader(stream, [](JpegReader& reader) { reader.SetSpeedMode(JpegSpeed::Accurate); }) {}
+
+  void Decode(RasterImage& raster, EncodeSettings& written) override {
+    raster.SetDescription(DeviceDescription(0, 0));
+    OpenedReader::Decode(raster, written);
+    written.grayscale = Opened().IsGrayscale();
+    written.progressive = Opened().IsProgressive();
+  }
+};
+
+std::unique_ptr<PictureDecoder> OpenJpegPicture(Stream& stream) { return std::make_unique<JpegPicture>(stream); }
 
 void WriteJpegPicture(Stream& stream, RasterImage& raster, const EncodeSettings& settings) {
   JpegWriter writer;
@@ -64,8 +73,6 @@ FormatDescription MakeJpegDescription() {
   d.maxWidth = JPEG_MAX_DIMENSION;
   d.maxHeight = JPEG_MAX_DIMENSION;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .comment = true, .holds = JpegHoldsBlock};
-  d.readPicture = ReadJpegPicture;
-  d.writePicture = WriteJpegPicture;
   return d;
 }
 
@@ -74,6 +81,11 @@ FormatDescription MakeJpegDescription() {
 const FormatDescription& JpegDescription() {
   static const FormatDescription description = MakeJpegDescription();
   return description;
+}
+
+const PictureCodec& JpegPictureCodec() {
+  static const PictureCodec codec{OpenJpegPicture, WriteJpegPicture};
+  return codec;
 }
 
 }  // namespace talvik

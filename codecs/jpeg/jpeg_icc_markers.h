@@ -8,7 +8,7 @@
 #include <span>
 
 #include "codecs/jpeg/jpeg_compression.h"
-#include "codecs/jpeg/jpeg_metadata_markers.h"
+#include "codecs/jpeg/jpeg_markers.h"
 #include "codecs/jpeg/jpeg_icc_pieces.h"
 
 namespace talvik {

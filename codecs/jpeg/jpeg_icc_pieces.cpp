@@ -21,10 +21,14 @@ bool IsIccMarker(std::span<const uint8_t> payload) {
   return payload.size() >= kIccMarkerHeadBytes && std::memcmp(payload.data(), kSignature, sizeof kSignature) == 0;
 }
 
-void JpegIccPieces::Fail(const char* reason) {
+void JpegIccPieces::Fail(const char* reason) noexcept {
   if (failure_ == nullptr) failure_ = reason;
-  profile_.clear();
-  profile_.shrink_to_fit();
+  profile_ = {};
+}
+
+void JpegIccPieces::GiveUp() noexcept {
+  seen_ = true;
+  Fail(kProfileTooLarge);
 }
 
 void JpegIccPieces::Add(std::span<const uint8_t> payload) {

@@ -27,9 +27,11 @@ public:
   // After the last marker: the profile into `colour` (Kind::Icc) when one
   // was whole; a warning when pieces were seen but no whole profile.
   void Finish(ColourDescription& colour, std::vector<std::string>& warnings);
+  // Drops the pieces, as for a profile too large to keep.
+  void GiveUp() noexcept;
 
 private:
-  void Fail(const char* reason);
+  void Fail(const char* reason) noexcept;
 
   std::vector<uint8_t> profile_;
   unsigned count_ = 0;

@@ -10,7 +10,8 @@
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/png_row_encoder.h"
 #include "codecs/png/png_writer.h"
-#include "codecs/raster_codec_calls.h"
+#include "imaging/raster_image_source.h"
+#include "codecs/picture_codec.h"
 
 namespace talvik {
 
@@ -25,9 +26,9 @@ bool MatchesPngHead(std::span<const uint8_t> head) {
 
 // As the window's PNG picture reads a file: in the layout that keeps the
 // file's precision and transparency.
-void ReadPngPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
-  RasterPngReader reader;
-  ReadChoosingLayout(reader, stream, raster);
+std::unique_ptr<PictureDecoder> OpenPngPicture(Stream& stream) {
+  return std::make_unique<OpenedReader<RasterPngReader>>(
+      stream, [](RasterPngReader& reader) { reader.SetDescriptionFromFile(true); });
 }
 
 void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
@@ -46,7 +47,11 @@ std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
   SourceInfo info = std::move(rows->Info());
   rows.reset();
   stream.SetPosition(start);
-  std::unique_ptr<ImageSource> whole = DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
+  std::unique_ptr<ImageSource> whole = DecodeWholeWhenAsked(size.width, size.height, [&stream, start](RasterImage& raster) {
+    stream.SetPosition(start);
+    EncodeSettings written;
+    OpenPngPicture(stream)->Decode(raster, written);
+  });
   whole->Info() = std::move(info);
   return whole;
 }
@@ -81,8 +86,6 @@ FormatDescription MakePngDescription() {
   d.maxWidth = kMaxSide;
   d.maxHeight = kMaxSide;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true, .holds = PngHoldsBlock};
-  d.readPicture = ReadPngPicture;
-  d.writePicture = WritePngPicture;
   return d;
 }
 
@@ -91,6 +94,11 @@ FormatDescription MakePngDescription() {
 const FormatDescription& PngDescription() {
   static const FormatDescription description = MakePngDescription();
   return description;
+}
+
+const PictureCodec& PngPictureCodec() {
+  static const PictureCodec codec{OpenPngPicture, WritePngPicture};
+  return codec;
 }
 
 }  // namespace talvik

@@ -43,6 +43,12 @@ Point PngReader::PeekImageSize(Stream& stream) {
   return Point{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
+void PngReader::InternalOpen(Stream&) { ValidatePngHeader(header_); }
+
+Point PngReader::OpenedSize() const {
+  return Point{static_cast<int32_t>(header_.Width), static_cast<int32_t>(header_.Height)};
+}
+
 void PngReader::CheckDestinationSize(AbstractImage&) const {}
 
 void PngReader::BeginRead(Stream& stream) {
@@ -78,7 +84,6 @@ void PngReader::EndRead() {
 }
 
 void PngReader::InternalRead(Stream& stream, AbstractImage& image) {
-  ValidatePngHeader(header_);
   CheckDestinationSize(image);
   BeginRead(stream);
   try {

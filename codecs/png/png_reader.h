@@ -35,8 +35,13 @@ public:
   // stream does not start like a PNG file.
   Point PeekImageSize(Stream& stream) override;
 
+  // After Open: the header's width and height.
+  Point OpenedSize() const override;
+
 protected:
   bool InternalCheck(Stream& stream) override;
+  // The header's gate (ValidatePngHeader), before anything is allocated.
+  void InternalOpen(Stream& stream) override;
   void InternalRead(Stream& stream, AbstractImage& image) override;
 
   // Raises "Image too large" before the image is sized when the layout it

@@ -3,7 +3,7 @@
 #include "road/file_type.h"
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
-#include "platform/jpeg_graphic.h"
+#include "platform/graphic.h"
 #include "platform/picture.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/image_files.h"
@@ -160,7 +160,7 @@ TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
   Select(0);
   form->Button2->click();
   EXPECT_EQ(OutputNames(output), std::vector<std::string>{"PHOTO.jpg"});
-  EXPECT_NE(dynamic_cast<JpegGraphic*>(Load(output.Path() / "PHOTO.jpg").GetGraphic()), nullptr);
+  EXPECT_EQ(Load(output.Path() / "PHOTO.jpg").GetGraphic()->Format().name, "JPEG");
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
 
 TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   BatchOptions options;
-  options.width = "8";
-  options.height = "6";
+  options.width = 8;
+  options.height = 6;
   options.inputs = {sources.Text()};
   EXPECT_EQ(Run(options, output.Path() / "new"), 0) << errors.str();
   // The folder says what it passed over; that is not a failure.
@@ -202,8 +202,8 @@ TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
     WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), FileType::Png, 20 + i,
                    10 + i, PixelFormat::pf32bit);
   BatchOptions options;
-  options.width = "13";
-  options.height = "0";
+  options.width = 13;
+  options.height = 0;
   options.newName = "x";  // every file wants the same base name: order decides the numbers
   options.inputs = {sources.Text(), sources.Text()};
   options.jobs = 1;

@@ -9,7 +9,7 @@
 
 #include "imaging/exception.h"
 #include "imaging/resample/resample_image.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 #include "road/resize_file.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tests/support/png_file_builder.h"
@@ -38,7 +38,7 @@ ResizeRequest ThumbnailRequest(const fs::path& source, const std::string& geomet
 std::vector<uint8_t> ResultSamples(const ResizeRequest& request, uint32_t channels, RowLayout& layout) {
   EncodedResult result;
   ResizeToMemory(request, result);
-  PngGraphic picture;
+  Graphic picture(BuiltFormat("PNG"));
   picture.LoadFromStream(result.bytes);
   layout = {static_cast<uint32_t>(picture.Width()), static_cast<uint32_t>(picture.Height()), channels, 1};
   return SamplesOf(picture.Raster(), layout);

@@ -150,10 +150,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.outputFolder = value();
       outGiven = true;
     } else if (argument == "--width") {
-      options.width = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
+      options.width = ParseOptionNumber(argument, value(), 0, kMaxSide);
       sideGiven = true;
     } else if (argument == "--height") {
-      options.height = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
+      options.height = ParseOptionNumber(argument, value(), 0, kMaxSide);
       sideGiven = true;
     } else if (argument == "--size") {
       options.size = ParseSize(value());

@@ -1,4 +1,4 @@
-#include "codecs/jpeg/jpeg_metadata_markers.h"
+#include "codecs/jpeg/jpeg_markers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +15,7 @@ namespace talvik {
 namespace {
 
 constexpr int kApp1Marker = JPEG_APP0 + 1;
+constexpr int kApp2Marker = JPEG_APP0 + 2;
 constexpr unsigned kLengthFieldSize = 2;
 
 // The stream source never suspends; should a source ever do, that is the
@@ -40,7 +41,7 @@ void ReadMarkerBytes(j_decompress_ptr info, uint8_t* out, size_t count) {
 // Reads the current marker whole into the capture's buffer and answers its
 // data length. A length field below 2 counts as an empty marker, as the
 // library's own reading does.
-size_t ReadMarker(j_decompress_ptr info, JpegMetadataCapture& capture) {
+size_t ReadMarker(j_decompress_ptr info, JpegMarkerCapture& capture) {
   uint8_t field[kLengthFieldSize];
   ReadMarkerBytes(info, field, sizeof field);
   const unsigned length = (unsigned{field[0]} << kBitsPerByte) | field[1];
@@ -55,7 +56,7 @@ bool StartsWith(std::span<const uint8_t> data, std::span<const uint8_t> prefix) 
 
 // Runs between the library's calls, never across them: it may allocate and
 // catches what that raises, so that nothing is thrown through the library.
-void Keep(JpegMetadataCapture& capture, MetadataBlock::Kind kind, std::span<const uint8_t> bytes) noexcept {
+void Keep(JpegMarkerCapture& capture, MetadataBlock::Kind kind, std::span<const uint8_t> bytes) noexcept {
   if (bytes.size() > kMaxSourceMetadataBytes - capture.keptBytes) {
     capture.leftOut = true;
     return;
@@ -74,12 +75,22 @@ void Keep(JpegMetadataCapture& capture, MetadataBlock::Kind kind, std::span<cons
   }
 }
 
+// As Keep: a profile that finds no memory is given up, as one too large.
+void AddIccPiece(JpegMarkerCapture& capture, std::span<const uint8_t> payload) noexcept {
+  try {
+    capture.icc.Add(payload);
+  } catch (...) {
+    capture.icc.GiveUp();
+  }
+}
+
 // The processors are called by the library inside a guarded call: they
 // hold nothing with a destructor, so the library's error exit may jump
 // across them.
 boolean ReadApp1Marker(j_decompress_ptr info) {
-  auto& capture = *static_cast<JpegMetadataCapture*>(info->client_data);
+  auto& capture = *static_cast<JpegMarkerCapture*>(info->client_data);
   const std::span<const uint8_t> data(capture.marker.data(), ReadMarker(info, capture));
+  if (capture.closed) return TRUE;
   if (!capture.exifKept && IsExifPayload(data)) {
     capture.exifKept = true;
     Keep(capture, MetadataBlock::Kind::Exif, data.subspan(kJpegExifPrefix.size()));
@@ -90,18 +101,26 @@ boolean ReadApp1Marker(j_decompress_ptr info) {
   return TRUE;
 }
 
+boolean ReadApp2Marker(j_decompress_ptr info) {
+  auto& capture = *static_cast<JpegMarkerCapture*>(info->client_data);
+  const std::span<const uint8_t> data(capture.marker.data(), ReadMarker(info, capture));
+  if (!capture.closed && IsIccMarker(data)) AddIccPiece(capture, data);
+  return TRUE;
+}
+
 boolean ReadCommentMarker(j_decompress_ptr info) {
-  auto& capture = *static_cast<JpegMetadataCapture*>(info->client_data);
+  auto& capture = *static_cast<JpegMarkerCapture*>(info->client_data);
   const size_t length = ReadMarker(info, capture);
-  Keep(capture, MetadataBlock::Kind::Comment, {capture.marker.data(), length});
+  if (!capture.closed) Keep(capture, MetadataBlock::Kind::Comment, {capture.marker.data(), length});
   return TRUE;
 }
 
 }  // namespace
 
-void CaptureJpegMetadata(jpeg_decompress_struct& info, JpegMetadataCapture& capture) {
+void CaptureJpegMarkers(jpeg_decompress_struct& info, JpegMarkerCapture& capture) {
   info.client_data = &capture;
   jpeg_set_marker_processor(&info, kApp1Marker, ReadApp1Marker);
+  jpeg_set_marker_processor(&info, kApp2Marker, ReadApp2Marker);
   jpeg_set_marker_processor(&info, JPEG_COM, ReadCommentMarker);
 }
 

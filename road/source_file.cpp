@@ -1,0 +1,52 @@
+#include "road/source_file.h"
+
+#include <utility>
+
+#include "codecs/format_registry.h"
+#include "platform/file_names.h"
+#include "platform/picture_classes.h"
+#include "road/rows_to_bitmap.h"
+#include "road/source_format.h"
+
+namespace talvik {
+
+SourceFile::SourceFile(const ResizeRequest& request) {
+  const FormatDescription* named = FormatFromName(request);
+  auto file = std::make_unique<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
+  fileBytes_ = static_cast<uint64_t>(file->Size());
+  if (UsesResampling(request)) {
+    format_ = &SourceFormat(named, *file);
+    rows_ = format_->openSource(*file);
+    file_ = std::move(file);
+    return;
+  }
+  bytes_ = ReadRest(*file);
+  file.reset();
+  bytes_.SetPosition(0);
+  format_ = &SourceFormat(named, bytes_);
+  if (const PictureCodec* codec = PictureCodecOf(*format_))
+    picture_ = codec->open(bytes_);
+  else
+    rows_ = format_->openSource(bytes_);
+}
+
+SourceFile::~SourceFile() = default;
+
+uint32_t SourceFile::Width() const { return picture_ ? picture_->Width() : rows_->StoredWidth(); }
+
+uint32_t SourceFile::Height() const { return picture_ ? picture_->Height() : rows_->StoredHeight(); }
+
+void SourceFile::LoadPicture(Picture& picture) {
+  std::unique_ptr<Graphic> graphic;
+  if (picture_) {
+    graphic = CreatePictureOfFormat(*format_);
+    graphic->LoadFrom(*picture_);
+  } else {
+    auto bitmap = std::make_unique<Bitmap>();
+    RowsIntoBitmap(*rows_, *bitmap);
+    graphic = std::move(bitmap);
+  }
+  picture.SetGraphic(std::move(graphic));
+}
+
+}  // namespace talvik

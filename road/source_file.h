@@ -1,0 +1,66 @@
+// A request's source file, opened once for its road: its format found (by
+// the extension of its name, as the window finds it, or by its first bytes,
+// as talvik-batch does) and its header read, which tells the plan its size
+// (road/file_plan.h) before anything is decoded.
+//
+// The resampling road reads the file as a source of rows, streamed where the
+// format and the file allow it (a file decoded whole is decoded only when
+// its rows are first asked for). The window's road reads the file's bytes
+// in one piece and opens them with the picture codec of the window's class
+// for the format, or, for a format the window has no class for, as rows
+// that are stored in a bitmap.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "codecs/format_description.h"
+#include "codecs/picture_codec.h"
+#include "imaging/file_stream.h"
+#include "imaging/image_source.h"
+#include "imaging/memory_stream.h"
+#include "platform/picture.h"
+#include "road/resize_request.h"
+
+namespace talvik {
+
+class SourceFile {
+public:
+  // Opens the request's source for its road (UsesResampling) and reads the
+  // header. Raises what finding the format raises (road/source_format.h),
+  // "Unable to open file "<path>"", and the readers' messages about the
+  // header.
+  explicit SourceFile(const ResizeRequest& request);
+  ~SourceFile();
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  const FormatDescription& Format() const { return *format_; }
+  // The file's bytes.
+  uint64_t FileBytes() const { return fileBytes_; }
+  // The image's size as the header tells it, before any shrinking while
+  // decoding and before the orientation is applied.
+  uint32_t Width() const;
+  uint32_t Height() const;
+
+  // The resampling road: the rows, and what the source knows besides them
+  // (its orientation, colours, metadata). A file that does not stream is
+  // decoded whole at the first question about the rows' layout or rows.
+  ImageSource& Rows() { return *rows_; }
+
+  // The window's road: the whole picture, decoded into a picture of the
+  // window's class for the format (or a bitmap of its rows). Once.
+  void LoadPicture(Picture& picture);
+
+private:
+  const FormatDescription* format_ = nullptr;
+  uint64_t fileBytes_ = 0;
+  // The resampling road reads the file as it goes; it outlives the rows.
+  std::unique_ptr<FileStream> file_;
+  // The window's road holds the file's bytes, which outlive its decoders.
+  MemoryStream bytes_;
+  std::unique_ptr<PictureDecoder> picture_;
+  std::unique_ptr<ImageSource> rows_;
+};
+
+}  // namespace talvik
