@@ -9,6 +9,7 @@
 
 #include "imaging/exception.h"
 #include "imaging/resample/resample_image.h"
+#include "platform/file_names.h"
 #include "platform/graphic.h"
 #include "road/resize_file.h"
 #include "tests/support/jpeg_fixtures.h"
@@ -218,6 +219,43 @@ Bytes RgbPng(uint32_t width, uint32_t height, Sample sample) {
     for (uint32_t x = 0; x < width; ++x)
       for (uint32_t c = 0; c < 3; ++c) rows[y][x * 3 + c] = sample(x, y, c);
   return PngFile(Ihdr(width, height, 8, 2), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
+}
+
+// In linear light the decoder does not shrink a JPEG file while decoding,
+// which would average stored levels: the --linear thumbnails of a zone plate
+// (fine light and dark rings) equal those of the file's own decoded pixels,
+// within a level, for shrinks of 3, 8 and 16.
+TEST(ResampleRoad, LinearLightThumbnailsOfAJpegAreThoseOfItsDecodedPixels) {
+  TempFolder folder;
+  constexpr int kWidth = 480;
+  constexpr int kHeight = 320;
+  Samples plate{kWidth, kHeight, 3, {}};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const double radius = (x - kWidth / 2.0) * (x - kWidth / 2.0) + (y - kHeight / 2.0) * (y - kHeight / 2.0);
+      const auto level = static_cast<uint8_t>(std::lround(127.5 + 127.5 * std::cos(radius * 0.004)));
+      plate.data.insert(plate.data.end(), {level, level, static_cast<uint8_t>(255 - level)});
+    }
+  CompressOptions options;
+  options.quality = 95;
+  const Bytes jpeg = CompressWithLibjpeg(plate, options);
+  const Samples decoded = DecompressWithLibjpeg(jpeg);
+  const fs::path fromJpeg = WriteBytes(folder, "plate.jpg", jpeg);
+  const fs::path fromPixels = WriteBytes(folder, "plate.png", RgbPng(kWidth, kHeight, [&](uint32_t x, uint32_t y, uint32_t c) {
+    return decoded.data[(size_t{y} * kWidth + x) * 3 + c];
+  }));
+  for (const char* geometry : {"160", "60", "30"}) {
+    ResizeRequest request = ThumbnailRequest(fromJpeg, geometry);
+    request.linearLight = true;
+    RowLayout layout;
+    const std::vector<uint8_t> thumbnail = ResultSamples(request, 3, layout);
+    request.sourcePath = Utf8FromPath(fromPixels);
+    const std::vector<uint8_t> reference = ResultSamples(request, 3, layout);
+    ASSERT_EQ(thumbnail.size(), reference.size()) << geometry;
+    int largest = 0;
+    for (size_t i = 0; i < thumbnail.size(); ++i) largest = std::max(largest, std::abs(thumbnail[i] - reference[i]));
+    EXPECT_LE(largest, 1) << geometry;
+  }
 }
 
 // Asked for the default filter, a shrinking thumbnail of flat art (lines
