@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "codecs/png/png_colour_scan.h"
 #include "codecs/png/png_compact_encoder.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_metadata_writer.h"
@@ -37,31 +36,18 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 }
 
 // Rows stream unless the file is interlaced: such a file has no complete
-// row before its last pass and is decoded whole, with what the row decoder
-// read of its chunks before the image data.
-std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
-  const int64_t start = stream.Position();
+// row before its last pass and is decoded whole when its rows are first
+// asked for, the same walk going on from where the row decoder stopped,
+// with what it read of the chunks before the image data.
+std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
-  const RowLayout size = rows->Layout();
-  SourceInfo info = std::move(rows->Info());
-  rows.reset();
-  stream.SetPosition(start);
-  std::unique_ptr<ImageSource> whole = DecodeWholeWhenAsked(size.width, size.height, [&stream, start](RasterImage& raster) {
-    stream.SetPosition(start);
-    EncodeSettings written;
-    OpenPngPicture(stream)->Decode(raster, written);
-  });
-  whole->Info() = std::move(info);
+  std::shared_ptr<PngRowDecoder> interlaced = std::move(rows);
+  std::unique_ptr<ImageSource> whole =
+      DecodeWholeWhenAsked(interlaced->StoredWidth(), interlaced->StoredHeight(),
+                           [interlaced](RasterImage& raster) { interlaced->DecodeWhole(raster); });
+  whole->Info() = std::move(interlaced->Info());
   return whole;
-}
-
-std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
-  SourceInfo colour;
-  ReadPngColour(stream, colour);
-  std::unique_ptr<ImageSource> source = OpenStoredRows(stream);
-  TakeColour(std::move(colour), source->Info());
-  return source;
 }
 
 // A thumbnail is written for the fewest bytes, unless it keeps its source's

@@ -1,7 +1,5 @@
 #include "codecs/png/png_header_check.h"
 
-#include <array>
-
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_layout.h"
 #include "codecs/png/png_output_rows.h"
@@ -23,19 +21,6 @@ constexpr uint32_t kMaxPngSide = 0x7FFFFFFFu;
 constexpr uint64_t kMaxInflateRatio = 1032;
 
 }  // namespace
-
-bool ReadPngSignature(Stream& stream) {
-  std::array<uint8_t, PngSignature.size()> signature{};
-  return stream.Read(signature.data(), signature.size()) == signature.size() && signature == PngSignature;
-}
-
-PngHeader ReadPngHeader(PngChunkReader& chunks) {
-  chunks.Next();
-  const std::span<const uint8_t> data = chunks.Hold();
-  chunks.Finish();
-  if (chunks.Current().Length < png_header::kLength) throw PNGImageException("PNG header chunk is too short");
-  return DecodeHeader(data.data());
-}
 
 bool IsReadableHeader(const PngHeader& header) {
   return header.Width > 0 && header.Height > 0 && header.CompressionMethod == 0 && header.FilterMethod == 0 &&

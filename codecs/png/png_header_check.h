@@ -1,23 +1,14 @@
-// The checks every PNG read makes before it decodes: the signature, the
-// header taken from the first chunk, and the one gate for what the header
-// may ask of memory.
+// The one gate of a PNG file's header, before anything is allocated for
+// it: what the format check accepts, the colour types and bit depths of the
+// standard, and what the header may ask of memory, for a file decoded whole
+// and for one read row by row.
 #pragma once
 
 #include <cstdint>
 
-#include "codecs/png/png_chunk_reader.h"
 #include "codecs/png/png_constants.h"
-#include "imaging/stream.h"
 
 namespace talvik {
-
-// Reads 8 bytes and answers whether they are the PNG signature.
-bool ReadPngSignature(Stream& stream);
-
-// Reads the first chunk, checking its CRC, and answers the header its data
-// holds, whatever its type code. Raises PNGImageException when the chunk is
-// too short to hold one.
-PngHeader ReadPngHeader(PngChunkReader& chunks);
 
 // What the format check accepts: a size of at least 1 x 1, compression and
 // filter method 0, no interlace or Adam7.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_icc_chunk.h"
 #include "codecs/png/png_metadata_writer.h"
