@@ -5,7 +5,7 @@
 #include <climits>
 #include <exception>
 
-#include "codecs/png/png_direct_rows.h"
+#include "codecs/png/png_samples.h"
 #include "codecs/png/png_header_check.h"
 #include "codecs/png/png_raster_description.h"
 #include "imaging/big_endian.h"

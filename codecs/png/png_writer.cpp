@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "codecs/png/png_alpha_scan.h"
+#include "codecs/png/png_output_pixels.h"
 #include "imaging/big_endian.h"
 #include "codecs/png/png_chunk_writer.h"
-#include "codecs/png/png_direct_rows.h"
+#include "codecs/png/png_samples.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_image_data_writer.h"
 #include "codecs/png/png_metadata_writer.h"
