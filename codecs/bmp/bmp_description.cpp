@@ -47,11 +47,12 @@ void WriteBmpPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 }
 
 // BMP files are decoded whole, when their rows are first asked for, from
-// the header the source read when it was opened.
+// the header the source read when it was opened, which also tells the
+// colours.
 std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
-  SourceInfo colour;
-  ReadBmpColour(stream, colour);
   std::shared_ptr<OpenedBmp> bmp = OpenBmp(stream);
+  SourceInfo colour;
+  DescribeBmpColour(bmp->Opened().InfoHeaderBytes(), bmp->Opened().InfoHeaderStart(), stream, colour);
   std::unique_ptr<ImageSource> source = DecodeWholeWhenAsked(bmp->Width(), bmp->Height(), [bmp](RasterImage& raster) {
     EncodeSettings written;
     bmp->Decode(raster, written);

@@ -54,6 +54,8 @@ void DibReader::ReadHeader() {
   reader.Read();
   header_ = reader.Header();
   palette_ = std::move(reader.Palette());
+  infoBytes_ = reader.InfoHeaderBytes();
+  infoStart_ = reader.InfoHeaderStart();
 }
 
 void DibReader::ReadBody() {
