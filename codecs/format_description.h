@@ -35,6 +35,37 @@ struct MetadataKinds {
   bool (*holds)(const MetadataBlock& block) = nullptr;
 };
 
+// What a format's files may be. With the memory budget
+// (imaging/size_limits.h) these tell the largest file each road accepts.
+struct FormatLimits {
+  // Results: the largest sides the format can hold, and, for a format whose
+  // header records the file's size, the most pixels that size can count (0:
+  // no such limit). A larger result is refused before the source is decoded.
+  uint64_t maxWidth = 0;
+  uint64_t maxHeight = 0;
+  uint64_t maxPixels = 0;
+  // Sources read row by row (thumbnail mode, where no raster holds the
+  // image): the longest side the decoder takes (0: the format's files are
+  // decoded whole and keep the raster limit), and the most it decodes for
+  // each byte of the file (pixels, or bytes of rows where the format's unit
+  // says so): a file that declares more than its bytes can hold would be
+  // read mostly as filled-in data, so it keeps the raster limit, which
+  // bounds its reading time (0: no such rule is stated here).
+  uint64_t maxStreamedSide = 0;
+  uint64_t maxDeclaredPerFileByte = 0;
+  enum class DeclaredUnit { Pixels, RowBytes } declaredUnit = DeclaredUnit::Pixels;
+};
+
+// The encoding settings a format's encoder takes (EncodeSettings), for the
+// options that offer them.
+struct EncoderSettingsTaken {
+  bool quality = false;
+  bool lossless = false;
+  bool effort = false;
+  // What --effort means for the format, in the user's words; empty for none.
+  std::string_view effortMeaning;
+};
+
 struct FormatDescription {
   // The name shown to users and used by FormatNamed: "BMP", "JPEG", "PNG".
   std::string_view name;
@@ -66,12 +97,10 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
-  // The largest sides the format can hold, and, for a format whose header
-  // records the file's size, the most pixels that size can count (0: no
-  // such limit).
-  uint64_t maxWidth = 0;
-  uint64_t maxHeight = 0;
-  uint64_t maxPixels = 0;
+  // The settings the encoder takes besides the rows.
+  EncoderSettingsTaken takes;
+
+  FormatLimits limits;
 
   // The metadata this format's files can hold.
   MetadataKinds carries;

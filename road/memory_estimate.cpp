@@ -4,36 +4,13 @@
 #include "imaging/resample/flat_art_probe.h"
 #include "imaging/resample/resample_memory.h"
 #include "imaging/saturating.h"
+#include "imaging/size_limits.h"
 #include "road/file_plan.h"
 #include "road/filter_choice.h"
 
 namespace talvik {
 
 namespace {
-
-// Per pixel of a source decoded whole: a raster of 16-bit colours and alpha at most.
-constexpr uint64_t kWholeSourcePixelBytes = 8;
-// Per pixel of a progressive JPEG file: the library's coefficients, two
-// bytes for each of three samples at most.
-constexpr uint64_t kCoefficientPixelBytes = 6;
-// A streamed source: its decoder's rows (a PNG row, the one before it and
-// the converted row) and state (zlib's window, the JPEG library's tables).
-constexpr uint64_t kStreamedRows = 4;
-constexpr uint64_t kDecoderStateBytes = uint64_t{1} << 20;
-// Per result pixel of the window's road: the bitmap drawn from and the one
-// drawn into (four bytes a pixel at most).
-constexpr uint64_t kBitmapPixelBytes = 4;
-// Per result pixel of the resampling road, whose rows go to the encoder as
-// they are made: at most one whole copy in 8-bit samples of four channels
-// (for a turn, or an encoder that needs every pixel before its header).
-constexpr uint64_t kHeldPixelBytes = 4;
-// Per result pixel of either road: the encoded file with the writer's copy
-// of its image data (as large as a 32-bit raster, twice).
-constexpr uint64_t kEncodedPixelBytes = 8;
-
-// A thumbnail's metadata: the blocks its source kept, their copies handed
-// to the encoder and the encoder's copy of the block it is writing.
-constexpr uint64_t kMetadataCopies = 3;
 
 // Whether the resampling road's rows come from a whole decode rather than
 // straight from the file.

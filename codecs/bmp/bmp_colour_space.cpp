@@ -6,7 +6,7 @@
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 
 namespace talvik {

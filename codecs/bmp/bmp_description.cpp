@@ -72,9 +72,9 @@ FormatDescription MakeBmpDescription() {
   d.openSource = OpenBmpSource;
   d.createEncoder = CreateBmpEncoder;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
-  d.maxPixels = kMaxPixels;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
+  d.limits.maxPixels = kMaxPixels;
   // Files with the 40-byte info header this codec writes hold no profile
   // and no metadata.
   d.carries = MetadataKinds{};

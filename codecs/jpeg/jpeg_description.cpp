@@ -15,10 +15,9 @@ namespace talvik {
 
 namespace {
 
-// Fitted Huffman tables have the library keep the image's coefficients, two
-// bytes for each of three samples at most; a picture grey in every pixel is
-// held back at one byte a pixel until its end.
-constexpr uint64_t kCoefficientPixelBytes = 6;
+// Fitted Huffman tables have the library keep the image's coefficients
+// (kCoefficientPixelBytes); a picture grey in every pixel is held back at
+// one byte a pixel until its end.
 constexpr uint64_t kGreyHoldPixelBytes = 1;
 
 bool MatchesJpegHead(std::span<const uint8_t> head) {
@@ -67,11 +66,20 @@ FormatDescription MakeJpegDescription() {
   d.shrinkDenominators.assign(std::begin(JpegRowDecoder::kScaleDenominators),
                               std::end(JpegRowDecoder::kScaleDenominators));
   d.createEncoder = CreateJpegEncoder;
+  d.takes.quality = true;
   d.fewestBytesPixelBytes = kCoefficientPixelBytes + kGreyHoldPixelBytes;
   d.keepsAlpha = false;
-  // The library refuses larger frames.
-  d.maxWidth = JPEG_MAX_DIMENSION;
-  d.maxHeight = JPEG_MAX_DIMENSION;
+  // The library neither writes nor decodes larger frames; a file of one
+  // scan streams up to them (a progressive file keeps the raster limit).
+  d.limits.maxWidth = JPEG_MAX_DIMENSION;
+  d.limits.maxHeight = JPEG_MAX_DIMENSION;
+  d.limits.maxStreamedSide = JPEG_MAX_DIMENSION;
+  // The entropy-coded data of a file of one scan with Huffman tables takes
+  // at least two bits a block (a DC code and an end-of-block code, of one
+  // bit at least), and the image has a block for every 64 pixels at least:
+  // at most 256 pixels for every byte of the file. An arithmetic-coded
+  // file's data has no such bound (CheckJpegRowsSize).
+  d.limits.maxDeclaredPerFileByte = 256;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .comment = true, .holds = JpegHoldsBlock};
   return d;
 }

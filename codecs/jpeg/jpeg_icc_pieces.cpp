@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 
 namespace talvik {

@@ -6,7 +6,7 @@
 
 #include "codecs/png/png_exception.h"
 #include "imaging/big_endian.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 
 namespace talvik {

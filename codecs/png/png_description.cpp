@@ -18,6 +18,9 @@ namespace {
 
 // The header's width and height are at most 2^31 - 1.
 constexpr uint64_t kMaxSide = 0x7FFFFFFF;
+// Deflate makes at most 258 bytes of one 2-bit code: 1,032 bytes of every
+// byte of compressed data.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 bool MatchesPngHead(std::span<const uint8_t> head) {
   return head.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), head.begin());
@@ -69,8 +72,13 @@ FormatDescription MakePngDescription() {
   // The rows gathered until the palette is known, four bytes a pixel at most.
   d.fewestBytesPixelBytes = kRgbaChannels;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
+  // A file that is not interlaced streams at any side, its rows within the
+  // budget's whole-row limit (CheckStreamedPngSize).
+  d.limits.maxStreamedSide = kMaxSide;
+  d.limits.maxDeclaredPerFileByte = kMaxInflateRatio;
+  d.limits.declaredUnit = FormatLimits::DeclaredUnit::RowBytes;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true, .holds = PngHoldsBlock};
   return d;
 }

@@ -1,5 +1,6 @@
 #include "codecs/png/png_header_check.h"
 
+#include "codecs/png/png_description.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_layout.h"
 #include "codecs/png/png_output_rows.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr uint64_t kStoredPixelBytes = 4;
 
-// The format's largest side.
-constexpr uint32_t kMaxPngSide = 0x7FFFFFFFu;
-
-// Deflate makes at most 258 bytes of one 2-bit code: 1,032 bytes of every
-// byte of compressed data.
-constexpr uint64_t kMaxInflateRatio = 1032;
 
 }  // namespace
 
@@ -48,13 +43,15 @@ void ValidatePngHeader(const PngHeader& header) {
 }
 
 void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes) {
-  if (header.Width > kMaxPngSide || header.Height > kMaxPngSide) RaiseImageTooLarge(header.Width, header.Height);
+  const FormatLimits& limits = PngDescription().limits;
+  if (header.Width > limits.maxStreamedSide || header.Height > limits.maxStreamedSide)
+    RaiseImageTooLarge(header.Width, header.Height);
   const uint64_t fileRowBytes = png::RowBytes(header.Width, png::SampleLayoutOf(header.ColorType, header.BitDepth));
   const uint64_t outputRowBytes = png::OutputLayoutOf(header, hasTransparency).RowBytes();
   if (fileRowBytes + 1 > kMaxWholeRowBytes || outputRowBytes > kMaxWholeRowBytes)
     RaiseImageTooLarge(header.Width, header.Height);
   const uint64_t declaredBytes = (fileRowBytes + 1) * header.Height;
-  if (declaredBytes / kMaxInflateRatio > static_cast<uint64_t>(fileBytes)) {
+  if (declaredBytes / limits.maxDeclaredPerFileByte > static_cast<uint64_t>(fileBytes)) {
     ValidatePngHeader(header);
     CheckPngRasterSize(header, hasTransparency);
   }

@@ -25,13 +25,14 @@ void CheckPngFormat(const PngHeader& header);
 // it passes.
 void ValidatePngHeader(const PngHeader& header);
 
-// The size gate of a file read row by row, where no raster holds the image:
-// "Image too large" for a side past the format's 2^31 - 1, or a row wider
-// than kMaxWholeRowBytes, as the file stores it or as it is handed out
-// (RowLayout, with or without the alpha of a tRNS chunk). A file of
-// fileBytes that declares more image data than those bytes can inflate to
-// would read mostly as zero rows: it keeps the raster limit of a whole-file
-// read, so that its reading time stays bounded by what the file holds.
+// The size gate of a file read row by row, where no raster holds the image,
+// by the format's limits (its description): "Image too large" for a side
+// past the longest that streams, or a row wider than kMaxWholeRowBytes, as
+// the file stores it or as it is handed out (RowLayout, with or without the
+// alpha of a tRNS chunk). A file of fileBytes that declares more image data
+// than those bytes can inflate to would read mostly as zero rows: it keeps
+// the raster limit of a whole-file read, so that its reading time stays
+// bounded by what the file holds.
 void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes);
 
 }  // namespace talvik

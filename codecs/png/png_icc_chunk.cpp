@@ -7,7 +7,7 @@
 
 #include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/zlib_streams.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 #include "imaging/memory_stream.h"
 

@@ -92,7 +92,7 @@ std::string BatchUsage() {
          "                  (default: the source's own type, PNG for a type this build\n"
          "                  only reads)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     " + WrittenFormatList({"JPEG", "WebP", "AVIF"}) + " quality, 1 to 100 (default " +
+         "  --quality N     " + WrittenFormatList(&EncoderSettingsTaken::quality) + " quality, 1 to 100 (default " +
          std::to_string(kDefaultQuality) + ")\n" +
          ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"

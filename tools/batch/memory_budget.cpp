@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "imaging/size_limits.h"
 #include "platform/physical_memory.h"
 
 namespace talvik {
-
-namespace {
-
-constexpr uint64_t kMinimumBudget = uint64_t{1} << 30;
-constexpr uint64_t kShareOfPhysicalMemory = 2;  // one half
-
-}  // namespace
 
 MemoryBudget::Reservation::Reservation(Reservation&& other) noexcept
     : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_), running_(other.running_) {}
@@ -61,7 +55,7 @@ void MemoryBudget::Return(uint64_t bytes, bool endsJob) {
 }
 
 uint64_t MemoryBudget::DefaultBytes() {
-  return std::max(kMinimumBudget, PhysicalMemoryBytes() / kShareOfPhysicalMemory);
+  return std::max(kLeastRunBudgetBytes, PhysicalMemoryBytes() / kRunBudgetShareDivisor);
 }
 
 }  // namespace talvik
