@@ -9,11 +9,6 @@ namespace talvik {
 
 namespace {
 
-// The resampling road holds its result whole at most once, in 8-bit samples
-// of at most four channels (for a turn, or by an encoder that needs every
-// pixel first).
-constexpr uint64_t kMostHeldBytesPerPixel = 4;
-
 // A source shrinks while decoding only while every side keeps at least this
 // many times the pixels of the result, so that the filter, not the
 // decoder's block averaging, decides what the result shows.
@@ -72,8 +67,9 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   plan.resultFormat = &ResultFormat(request, source.Format());
   if (plan.size) CheckOutputSize(*plan.resultFormat, plan.size->width, plan.size->height);
   if (resampling) {
+    // The resampling road holds its result whole at most once.
     CheckRasterSize(static_cast<int64_t>(plan.size->width), static_cast<int64_t>(plan.size->height),
-                    kMostHeldBytesPerPixel);
+                    kHeldPixelBytes);
     ChooseDecodeScale(request, source.Width(), source.Height(), plan);
     source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
   }
