@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <iostream>
 
-#include "road/file_type.h"
 #include "app/form1.h"
 #include "app/qt_dialogs.h"
 #include "platform/file_names.h"

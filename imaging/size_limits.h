@@ -85,6 +85,14 @@ constexpr uint64_t kResampleGroupSourceBytes = uint64_t{16} << 20;
 // The most source rows the look-ahead of a filter chosen by content holds.
 constexpr uint64_t kFlatArtLookaheadBytes = uint64_t{8} << 20;
 
+// --- Encoders ---------------------------------------------------------------
+
+// Fitted JPEG Huffman tables save about 7 % of a file's bytes; beyond this
+// many bytes of coefficients a writer that streams its rows takes the
+// standard tables instead, so that a large result keeps within the working
+// memory.
+constexpr uint64_t kMostFittedCoefficientBytes = uint64_t{32} << 20;
+
 // --- One file's road, as talvik-batch counts it (road/memory_estimate.h) ----
 
 // Per pixel of a source decoded whole: a raster of 16-bit colours and alpha at most.

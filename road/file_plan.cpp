@@ -23,15 +23,15 @@ uint64_t WithDecodeMargin(uint64_t side) {
 // margin above. In linear light the decoder's averaging of stored levels
 // would undo what the filter does (a shrunk decode of fine detail is darker
 // than its light), so the source is decoded at its stored size.
-void ChooseDecodeScale(const ResizeRequest& request, uint32_t storedWidth, uint32_t storedHeight, FilePlan& plan) {
-  const TargetSize stored = StoredSizeOf(plan);
+void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, FilePlan& plan) {
   if (request.linearLight) {
-    plan.leastDecodedWidth = storedWidth;
-    plan.leastDecodedHeight = storedHeight;
+    plan.leastDecodedWidth = source.Width();
+    plan.leastDecodedHeight = source.Height();
     return;
   }
-  plan.leastDecodedWidth = WithDecodeMargin(stored.width);
-  plan.leastDecodedHeight = WithDecodeMargin(stored.height);
+  const TargetSize result = StoredSizeOf(plan);
+  plan.leastDecodedWidth = WithDecodeMargin(result.width);
+  plan.leastDecodedHeight = WithDecodeMargin(result.height);
 }
 
 // The result's size, upright, when the request tells it: the geometry's for
@@ -61,8 +61,8 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   // The resampling road needs its sides now; the window's refuses them
   // after the load.
   if (resampling && !plan.size) {
-    request.width.For(0);
-    request.height.For(0);
+    request.width.CheckNumber();
+    request.height.CheckNumber();
   }
   plan.resultFormat = &ResultFormat(request, source.Format());
   if (plan.size) CheckOutputSize(*plan.resultFormat, plan.size->width, plan.size->height);
@@ -70,7 +70,7 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     // The resampling road holds its result whole at most once.
     CheckRasterSize(static_cast<int64_t>(plan.size->width), static_cast<int64_t>(plan.size->height),
                     kHeldPixelBytes);
-    ChooseDecodeScale(request, source.Width(), source.Height(), plan);
+    ChooseDecodeScale(request, source, plan);
     source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
   }
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);

@@ -22,8 +22,12 @@ SideChoice SideChoice::FromText(const std::string& text) {
   return side;
 }
 
-int SideChoice::For(int sourceSide) const {
+void SideChoice::CheckNumber() const {
   if (!valid_) RaiseInvalidInteger(text_);
+}
+
+int SideChoice::For(int sourceSide) const {
+  CheckNumber();
   return value_ > 0 ? value_ : sourceSide;
 }
 

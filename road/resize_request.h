@@ -34,8 +34,10 @@ public:
   static SideChoice FromText(const std::string& text);
 
   bool IsNumber() const { return valid_; }
-  // The side for a source of sourceSide; raises EConvertError "\"<text>\" is
-  // an invalid integer" when the edit held no number.
+  // Raises EConvertError "\"<text>\" is an invalid integer" when the edit
+  // held no number.
+  void CheckNumber() const;
+  // The side for a source of sourceSide; raises as CheckNumber does.
   int For(int sourceSide) const;
 
 private:

@@ -7,7 +7,7 @@
 
 #include "codecs/jpeg/jpeg_error_manager.h"
 #include "codecs/jpeg/jpeg_library.h"
-#include "codecs/jpeg/jpeg_stream_source.h"
+#include "codecs/jpeg/jpeg_streams.h"
 #include "imaging/stream.h"
 
 namespace talvik {

@@ -13,14 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_constants.h"
 #include "codecs/jpeg/jpeg_icc_pieces.h"
 #include "codecs/jpeg/jpeg_library.h"
 #include "imaging/metadata_block.h"
 
 namespace talvik {
-
-// A marker's length field counts itself and at most 65,533 bytes of data.
-constexpr size_t kMaxJpegMarkerPayload = 0xFFFF - 2;
 
 // What an APP1 marker of XMP data starts with, before the packet.
 inline constexpr std::array<uint8_t, 29> kJpegXmpPrefix{'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.',
