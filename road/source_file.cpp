@@ -1,7 +1,5 @@
 #include "road/source_file.h"
 
-#include <utility>
-
 #include "codecs/format_registry.h"
 #include "platform/file_names.h"
 #include "platform/picture_classes.h"
@@ -12,22 +10,14 @@ namespace talvik {
 
 SourceFile::SourceFile(const ResizeRequest& request) {
   const FormatDescription* named = FormatFromName(request);
-  auto file = std::make_unique<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
-  fileBytes_ = static_cast<uint64_t>(file->Size());
-  if (UsesResampling(request)) {
-    format_ = &SourceFormat(named, *file);
-    rows_ = format_->openSource(*file);
-    file_ = std::move(file);
-    return;
-  }
-  bytes_ = ReadRest(*file);
-  file.reset();
-  bytes_.SetPosition(0);
-  format_ = &SourceFormat(named, bytes_);
-  if (const PictureCodec* codec = PictureCodecOf(*format_))
-    picture_ = codec->open(bytes_);
+  file_ = std::make_unique<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
+  fileBytes_ = static_cast<uint64_t>(file_->Size());
+  format_ = &SourceFormat(named, *file_);
+  const PictureCodec* codec = PictureCodecOf(*format_);
+  if (!UsesResampling(request) && codec != nullptr)
+    picture_ = codec->open(*file_);
   else
-    rows_ = format_->openSource(bytes_);
+    rows_ = format_->openSource(*file_);
 }
 
 SourceFile::~SourceFile() = default;

@@ -5,10 +5,12 @@
 //
 // The resampling road reads the file as a source of rows, streamed where the
 // format and the file allow it (a file decoded whole is decoded only when
-// its rows are first asked for). The window's road reads the file's bytes
-// in one piece and opens them with the picture codec of the window's class
-// for the format, or, for a format the window has no class for, as rows
-// that are stored in a bitmap.
+// its rows are first asked for). The window's road opens it with the
+// picture codec of the window's class for the format, or, for a format the
+// window has no class for, as rows that are stored in a bitmap. Either way
+// nothing more than the header is read before the plan is made, so that
+// talvik-batch holds no more than that while it waits for the memory the
+// plan tells.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include "codecs/picture_codec.h"
 #include "imaging/file_stream.h"
 #include "imaging/image_source.h"
-#include "imaging/memory_stream.h"
 #include "platform/picture.h"
 #include "road/resize_request.h"
 
@@ -55,10 +56,8 @@ public:
 private:
   const FormatDescription* format_ = nullptr;
   uint64_t fileBytes_ = 0;
-  // The resampling road reads the file as it goes; it outlives the rows.
+  // Read as the decoders go; it outlives them.
   std::unique_ptr<FileStream> file_;
-  // The window's road holds the file's bytes, which outlive its decoders.
-  MemoryStream bytes_;
   std::unique_ptr<PictureDecoder> picture_;
   std::unique_ptr<ImageSource> rows_;
 };
