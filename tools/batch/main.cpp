@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (options.version) {
-    std::cout << "talvik-batch 1.0\n";
+    std::cout << "talvik-batch " TALVIK_VERSION "\n";
     return 0;
   }
   talvik::BatchProgress progress;
