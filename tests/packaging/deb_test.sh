@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Tests the Debian package: lintian finds no error in it, and in a clean
 # Debian root (scripts/debian-root) it installs with apt-get, talvik-batch
-# shows the build's version and converts a picture, the window starts on a
+# shows the package's version and converts a picture, the window starts on a
 # virtual display, and apt-get remove takes every file of the package away.
 # The root is used through a throwaway layer (overlayfs, or a copy), in a
 # mount namespace of this test's own; the packages apt fetches are kept in
 # the root's cache folder for the next run.
-# Usage: tests/packaging/deb_test.sh PACKAGE VERSION
+# Usage: tests/packaging/deb_test.sh PACKAGE
 set -euo pipefail
-package=$(realpath "$1") version=$2
+package=$(realpath "$1")
+version=$(dpkg-deb -f "$package" Version)
 here=$(cd "$(dirname "$0")" && pwd)
 repository=$(cd "$here/../.." && pwd)
 
@@ -58,6 +59,7 @@ echo "Installing the package with apt-get in a clean root"
 apt-get install -y -qq --no-install-recommends /test/talvik_*.deb >/dev/null
 
 [ "$(talvik-batch --version)" = "talvik-batch $VERSION" ] || fail "talvik-batch --version says $(talvik-batch --version)"
+zcat /usr/share/man/man1/talvik.1.gz | grep -q "^\.TH TALVIK 1 \"\" \"Talvik $VERSION\"" || fail "the manual page has another version"
 talvik-batch --size 20 --out /test/out /test/picture.png
 # A PNG file's width and height are the big-endian words at bytes 16 and 20.
 size=$(od -An -tu1 -j16 -N8 /test/out/picture.png | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')

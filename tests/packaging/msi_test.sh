@@ -2,11 +2,12 @@
 # Tests the Windows installer that scripts/package-windows built from the
 # Windows cross build BUILD: its tables (msiinfo), then under wine, in a
 # fresh prefix of its own inside BUILD, without a display:
-#   - a silent install for the user: the programs in
-#     %LocalAppData%\Programs\Talvik, the Start-menu shortcut where the
-#     build has the window, the Apps & features entry, no PATH entry; the
-#     installed talvik-batch.exe converts a picture; a silent uninstall
-#     leaves the prefix's files and registry as they were;
+#   - a silent install for the user: the programs and the libraries'
+#     licences in %LocalAppData%\Programs\Talvik, the Start-menu shortcut
+#     where the build has the window, the Apps & features entry, no PATH
+#     entry; the installed talvik-batch.exe shows the version and converts
+#     a picture; a silent uninstall leaves the prefix's files and registry
+#     as they were;
 #   - for all users with the PATH entry: Program Files and the system's PATH;
 #   - an upgrade from an older version (made from the same build) with the
 #     PATH entry, which leaves one entry in Apps & features, a refused
@@ -54,7 +55,9 @@ for action in RemoveExistingProducts WriteEnvironmentStrings RemoveEnvironmentSt
 done
 table "$package" Upgrade | grep -q 'WIX_UPGRADE_DETECTED$' || fail "no upgrade of older versions"
 
-export WINEPREFIX=$build/msi-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Without wine's menu builder, which would copy the Start-menu shortcut into
+# the desktop's menus outside the prefix.
+export WINEPREFIX=$build/msi-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
@@ -102,6 +105,11 @@ snapshot "$WINEPREFIX/before"
 echo "Installing for the user"
 install "$package" || fail "the silent install failed"
 [ -f "$user_folder/talvik-batch.exe" ] || fail "no $user_folder/talvik-batch.exe"
+IFS=";" read -ra libraries <<<"$(sed -n 's/^TALVIK_WINDOWS_LIBS:[A-Z]*=//p' "$build/CMakeCache.txt")"
+for library in "${libraries[@]}"; do
+  read -r source _ <"$library/built-from"
+  grep -q "^==== $source " "$user_folder/THIRD-PARTY-NOTICES.txt" || fail "the notices leave out $source"
+done
 if [ "$window" = yes ]; then
   [ -f "$user_folder/talvik.exe" ] || fail "no $user_folder/talvik.exe"
   grep -aq 'talvik\.exe' "$menu/Talvik.lnk" || fail "no Start-menu shortcut to talvik.exe"
@@ -109,6 +117,8 @@ fi
 [ "$(entries)" = "$version $publisher" ] || fail "the Apps & features entry is \"$(entries)\""
 [ -z "$(path_of "$user_environment")" ] || fail "the PATH entry was made without being chosen"
 convert -size 40x30 gradient:red-blue "$WINEPREFIX/picture.png"
+[ "$(wine "$(winepath -w "$user_folder/talvik-batch.exe")" --version | tr -d '\r')" = "talvik-batch $version" ] ||
+  fail "the installed talvik-batch.exe shows another version"
 wine "$(winepath -w "$user_folder/talvik-batch.exe")" --size 20 --out "$(winepath -w "$WINEPREFIX/out")" \
   "$(winepath -w "$WINEPREFIX/picture.png")" || fail "the installed talvik-batch.exe failed"
 [ "$(identify -format %wx%h "$WINEPREFIX/out/picture.png")" = 20x15 ] || fail "the installed talvik-batch.exe made no 20x15 picture"
