@@ -24,6 +24,10 @@ if [ "$status" -eq 77 ]; then
   exit 0
 fi
 [ "$status" -eq 0 ] || exit "$status"
+if ! unshare --mount true 2>/dev/null; then
+  echo "Skipping the install test of the Debian package: no mount namespace can be made here"
+  exit 0
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/talvik-deb-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT

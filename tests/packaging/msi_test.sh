@@ -45,7 +45,7 @@ if [ "$window" = yes ]; then
 else
   [ -z "$(table "$package" Shortcut)" ] || fail "a shortcut without the window"
 fi
-[ -z "$(table "$package" Registry | cut -f2 | grep -vx -- -1)" ] || fail "a registry value outside the install's scope"
+if table "$package" Registry | cut -f2 | grep -qvx -- -1; then fail "a registry value outside the install's scope"; fi
 has_row "$package" Environment "UserPath	=-Path	[~];[INSTALLDIR]	UserPath"
 has_row "$package" Environment "MachinePath	=-*Path	[~];[INSTALLDIR]	MachinePath"
 table "$package" Component | grep -q $'^UserPath\t.*\tNOT ALLUSERS\t' || fail "the user's PATH entry has no condition"
