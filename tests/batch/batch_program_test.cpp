@@ -18,6 +18,7 @@
 #include "road/file_type.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
+#include "talvik_version.h"
 
 namespace talvik::testing {
 namespace {

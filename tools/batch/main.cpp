@@ -18,6 +18,7 @@
 #include "platform/heap_reuse.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "talvik_version.h"
 
 namespace {
 
