@@ -58,6 +58,9 @@ chroot "$merged" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF
   VERSION="$version" bash -s <<'INNER'
 set -euo pipefail
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# Whatever this test started ends with it, so that nothing holds the layer.
+started=()
+trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
 apt-get -qq update
 echo "Installing the package with apt-get in a clean root"
 apt-get install -y -qq --no-install-recommends /test/talvik_*.deb >/dev/null
@@ -82,10 +85,12 @@ apt-get install -y -qq --no-install-recommends xvfb x11-utils >/dev/null
 mkfifo /test/display
 Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>/test/display >/dev/null 2>&1 &
 xvfb=$!
+started+=("$xvfb")
 read -r display </test/display
 export DISPLAY=:$display
 talvik >/test/window.log 2>&1 &
 window=$!
+started+=("$window")
 shown=0
 for _ in $(seq 100); do
   if xwininfo -root -tree | grep -q '"Talvik v.1.0'; then shown=1; break; fi
@@ -111,5 +116,7 @@ for folder in /usr/share/doc/talvik; do
   [ ! -e "$folder" ] || fail "apt-get remove left $folder"
 done
 echo "apt-get remove took every file of the package away"
+# The kept packages that the archive no longer serves go.
+apt-get -qq autoclean
 INNER
 OUTER
