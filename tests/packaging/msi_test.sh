@@ -11,7 +11,9 @@
 #   - for all users with the PATH entry: Program Files and the system's PATH;
 #   - an upgrade from an older version (made from the same build) with the
 #     PATH entry, which leaves one entry in Apps & features, a refused
-#     downgrade, and an uninstall that again leaves nothing.
+#     downgrade, and an uninstall that again leaves nothing;
+#   - where the build has the window, the installed window shows its
+#     caption on a virtual display (Xvfb).
 # Usage: tests/packaging/msi_test.sh BUILD PACKAGE
 set -euo pipefail
 build=$(realpath "$1") package=$(realpath "$2")
@@ -161,3 +163,30 @@ uninstall "$package" || fail "the uninstall after the upgrade failed"
 same_as_before "The uninstall after the upgrade"
 rm -f "$older"
 echo "The installer installs, upgrades and uninstalls cleanly"
+
+[ "$window" = yes ] || exit 0
+# Last, as a window leaves wine's own settings of the display behind: the
+# installed window shows its caption on a virtual display of its own.
+if ! "$repository/scripts/ensure-packages" xvfb x11-utils >&2; then
+  echo "No Xvfb here: the installed window's start is not checked"
+  exit 0
+fi
+install "$package" || fail "the silent install failed"
+# wine's desktop process, started without a display so far, starts again
+# on the virtual one.
+"$server" -k
+mkfifo "$WINEPREFIX/display"
+Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>"$WINEPREFIX/display" >/dev/null 2>&1 &
+xvfb=$!
+read -r display <"$WINEPREFIX/display"
+DISPLAY=:$display wine "$(winepath -w "$user_folder/talvik.exe")" >/dev/null 2>&1 &
+talvik=$!
+trap 'kill "$talvik" "$xvfb" 2>/dev/null; "$server" -k' EXIT
+shown=0
+for _ in $(seq 150); do
+  if xwininfo -display ":$display" -root -tree | grep -q '"Talvik v.1.0'; then shown=1; break; fi
+  kill -0 "$talvik" 2>/dev/null || break
+  sleep 0.1
+done
+[ "$shown" -eq 1 ] || fail "the installed window did not show"
+echo "The installed window shows its caption"
