@@ -61,10 +61,12 @@ table "$package" Upgrade | grep -q 'WIX_UPGRADE_DETECTED$' || fail "no upgrade o
 # the desktop's menus outside the prefix.
 export WINEPREFIX=$build/msi-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
+server=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# A wine server that a stopped run left for the old prefix ends first.
+[ ! -d "$WINEPREFIX" ] || "$server" -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 echo "Starting wine in $WINEPREFIX"
-server=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 "$server" -p
 trap '"$server" -k' EXIT
 wine cmd /c exit >/dev/null 2>&1
