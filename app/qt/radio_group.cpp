@@ -1,16 +1,8 @@
-#include "app/radio_group.h"
+#include "app/qt/radio_group.h"
+
+#include "app/core/control_table.h"
 
 namespace talvik {
-
-namespace {
-
-// The client area sits 2 pixels inside the frame at the sides and bottom,
-// below the caption, and is 85 pixels high in a 105-pixel group.
-constexpr int kFrameInset = 2;
-constexpr int kClientHeight = 85;
-constexpr int kButtonMargin = 6;
-
-}  // namespace
 
 // The group itself never takes the focus: the keyboard reaches it through
 // its buttons.
@@ -60,15 +52,11 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
 }
 
 void RadioGroup::LayOutButtons() {
-  if (buttons_.empty()) return;
-  const int clientTop = height() - kFrameInset - kClientHeight;
-  const int clientWidth = width() - 2 * kFrameInset;
   const int count = static_cast<int>(buttons_.size());
+  const DesignRect group{0, 0, width(), height()};
   for (int i = 0; i < count; ++i) {
-    const int top = clientTop + i * kClientHeight / count;
-    const int bottom = clientTop + (i + 1) * kClientHeight / count;
-    buttons_[static_cast<size_t>(i)]->setGeometry(kFrameInset + kButtonMargin, top, clientWidth - 2 * kButtonMargin,
-                                                  bottom - top);
+    const DesignRect r = RadioButtonRect(group, i, count);
+    buttons_[static_cast<size_t>(i)]->setGeometry(r.left, r.top, r.width, r.height);
   }
 }
 

@@ -1,9 +1,8 @@
-#include "app/image_view.h"
+#include "app/qt/image_view.h"
 
 #include <QPainter>
 
-#include "app/core/preview_rect.h"
-#include "app/raster_qimage.h"
+#include "app/qt/raster_qimage.h"
 
 namespace talvik {
 
@@ -20,27 +19,10 @@ void ImageView::PictureChanged() {
   update();
 }
 
-void ImageView::ClearPicture() {
-  picture_.Clear();
-  PictureChanged();
-}
-
-void ImageView::SetStretch(bool on) {
-  stretch_ = on;
-  update();
-}
-
-void ImageView::SetProportional(bool on) {
-  proportional_ = on;
-  update();
-}
-
 QRect ImageView::DrawnRect() const {
-  const int width = picture_.Width(), height = picture_.Height();
-  if (width <= 0 || height <= 0) return QRect();
-  if (!stretch_) return QRect(0, 0, width, height);
-  if (!proportional_) return rect();
-  const PreviewRect size = ProportionalSize(width, height, this->width(), this->height());
+  if (preview_ == nullptr) return QRect();
+  const PreviewRect size = preview_->DrawnSize(width(), height());
+  if (size.width <= 0 || size.height <= 0) return QRect();
   return QRect(0, 0, size.width, size.height);
 }
 
@@ -49,7 +31,7 @@ const QImage& ImageView::ShownImage(const QRect& drawn, const QRect& shown) {
   const QSize drawnPixels = DevicePixels(drawn.size(), ratio);
   const QSize shownPixels = DevicePixels(shown.size(), ratio);
   if (image_.isNull() || drawnPixels != imageDrawnSize_ || shownPixels != imageShownSize_) {
-    image_ = SampledImage(picture_.GetGraphic()->Raster(), drawnPixels, shownPixels);
+    image_ = SampledImage(preview_->GetPicture().GetGraphic()->Raster(), drawnPixels, shownPixels);
     image_.setDevicePixelRatio(ratio);
     imageDrawnSize_ = drawnPixels;
     imageShownSize_ = shownPixels;

@@ -1,8 +1,8 @@
-#include "app/program_state.h"
+#include "app/core/program_state.h"
 
 namespace talvik {
 
 uint8_t LanguageFlag = 0;
-QString SelectedFolder;
+std::string SelectedFolder;
 
 }  // namespace talvik
