@@ -93,7 +93,7 @@ void Win32Window::CreateControls() {
     }
   }
   for (const ControlSpec& spec : ControlTable()) {
-    if (spec.kind == ControlKind::Label) CreateControl(spec.id, L"Static", WS_GROUP | SS_LEFT | SS_NOPREFIX, 0);
+    if (spec.kind == ControlKind::Label) CreateControl(spec.id, L"Static", WS_GROUP | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
     if (spec.kind == ControlKind::Image)
       controls_[spec.id] = CreatePreviewWindow(window_, CommandIdOf(spec.id), form_.GetPreview());
   }
@@ -152,12 +152,12 @@ void Win32Window::FitLabel(ControlId label) {
   const std::wstring text = Utf16(Text(label));
   HDC dc = GetDC(control);
   HGDIOBJ old = SelectObject(dc, font_);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  RECT extent{};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   const RECT r = ScaledRect(ControlOf(label).rect, dpi_);
-  SetWindowPos(control, nullptr, r.left, r.top, extent.cx, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(control, nullptr, r.left, r.top, extent.right, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace talvik

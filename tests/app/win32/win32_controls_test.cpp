@@ -76,7 +76,8 @@ void ExpectControlsOfTheTable(Win32Window& window, Language language) {
     EXPECT_EQ(placed.top, expected.top);
     EXPECT_EQ(placed.bottom, expected.bottom);
     if (spec.kind == ControlKind::Label) {
-      EXPECT_EQ(placed.right - placed.left, TextWidth(control));
+      EXPECT_GE(placed.right - placed.left, TextWidth(control));
+      EXPECT_EQ(GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
       EXPECT_GT(placed.right - placed.left, 0);
     } else {
       EXPECT_EQ(placed.right, expected.right);
