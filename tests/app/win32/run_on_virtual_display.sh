@@ -5,7 +5,8 @@
 # too; skips (status 77) when there is no display:
 #   run_on_virtual_display.sh PROGRAM EMULATOR...
 # A wine desktop does not hand on its program's exit status, so the result
-# is read from the test program's summary lines.
+# is read from the test program's summary lines, which go to a file: wine's
+# services, if this starts them, keep a pipe open for long.
 set -uo pipefail
 program=$1
 shift
@@ -16,7 +17,9 @@ fi
 # The emulator's last word is wine; the display is set just before it.
 emulator=("$@")
 last=$((${#emulator[@]} - 1))
-output=$("${emulator[@]:0:last}" DISPLAY="$TALVIK_WINE_DISPLAY" "${emulator[last]}" \
-  explorer /desktop=talvik-tests,1400x800 "$program" 2>&1)
-echo "$output"
-grep -q '^\[  PASSED  \]' <<<"$output" && ! grep -q '^\[  FAILED  \]' <<<"$output"
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"${emulator[@]:0:last}" DISPLAY="$TALVIK_WINE_DISPLAY" "${emulator[last]}" \
+  explorer /desktop=talvik-tests,1400x800 "$program" >"$output" 2>&1
+cat "$output"
+grep -q '^\[  PASSED  \]' "$output" && ! grep -q '^\[  FAILED  \]' "$output"
