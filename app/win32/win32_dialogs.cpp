@@ -57,6 +57,7 @@ Dialogs::ErrorChoice Win32Dialogs::ShowError(const std::string& text) {
   const auto taskDialog = reinterpret_cast<TaskDialogFunction>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect")));
   if (taskDialog == nullptr) {
+    // Without them a message box's Cancel stands for Abort.
     const int answer = MessageBoxW(owner_, content.c_str(), Title().c_str(), MB_OKCANCEL | MB_ICONERROR);
     return answer == IDCANCEL ? ErrorChoice::Abort : ErrorChoice::Ok;
   }
