@@ -6,6 +6,7 @@
 #include "codecs/format_registry.h"
 #include "imaging/resample/filter_names.h"
 #include "tools/batch/option_number.h"
+#include "tools/batch/run_settings.h"
 #include "tools/batch/thumbnail_choice_options.h"
 #include "tools/batch/written_format_list.h"
 
@@ -136,7 +137,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
   bool outGiven = false;
   bool sideGiven = false;
+  std::vector<std::string> runOptions;
   for (size_t i = 0; i < arguments.size(); ++i) {
+    const size_t first = i;
     const std::string& argument = arguments[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
@@ -182,11 +185,20 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.nullSeparated = true;
     } else if (argument == "--recursive") {
       options.recursive = true;
+    } else if (argument == "--root") {
+      options.root = value();
+      if (options.root.empty()) throw std::invalid_argument("--root needs a folder");
     } else if (argument == "--shard") {
       options.shard = ParseShard(value());
+    } else if (argument == "--list-shard") {
+      options.listShard = ParseShard(value(), "--list-shard");
     } else if (argument == "--journal") {
       options.journal = value();
       if (options.journal.empty()) throw std::invalid_argument("--journal needs a file name");
+    } else if (argument == "--new-run") {
+      options.newRun = true;
+    } else if (argument == "--summary") {
+      options.summary = true;
     } else if (argument == "--report") {
       if (value() != "json") throw std::invalid_argument("--report takes json, not \"" + arguments[i] + "\"");
       options.jsonReport = true;
@@ -199,9 +211,17 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
     } else {
       options.inputs.push_back(argument);
     }
+    NoteRunOption(arguments, first, i, runOptions);
   }
+  options.runOptions = RunOptionsText(std::move(runOptions));
   if (options.help || options.version) return options;
-  if (!outGiven || options.outputFolder.empty()) throw std::invalid_argument("--out DIR is required");
+  if (options.summary) {
+    if (options.inputs.empty()) throw std::invalid_argument("--summary needs the run's journals");
+    return options;
+  }
+  if (options.listShard && options.shard) throw std::invalid_argument("--list-shard cannot be given with --shard");
+  if (!options.listShard && (!outGiven || options.outputFolder.empty()))
+    throw std::invalid_argument("--out DIR is required");
   if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
