@@ -161,6 +161,7 @@ private:
         ++counts_.failed;
         ReportError(item.input.name, item.text);
         RecordFailure(item.input.name, item.text);
+        Report({item.input.name, {}, std::string(kReportFailed), item.text, 0, 0, {}});
         return false;
       case BatchItem::Kind::DoneBefore:
         ++counts_.skipped;
