@@ -248,7 +248,8 @@ private:
 
 }  // namespace
 
-// The journal is checked, and the run record of a sharded run made or
+// The output folder and the journal's folder are made when missing. The
+// journal is checked, and the run record of a sharded run made or
 // checked, before either records this run, so that a process refused leaves
 // no trace of itself.
 int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgress& progress, std::ostream* report) {
@@ -258,9 +259,11 @@ int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgr
   std::unique_ptr<Journal> journal;
   std::string failedFile = options.journal;
   try {
-    if (!options.journal.empty())
+    if (!options.journal.empty()) {
+      fs::create_directories(PathFromUtf8(options.journal).parent_path(), created);
       journal = std::make_unique<Journal>(PathFromUtf8(options.journal),
                                           RunSettingsCheck{JournalSettings(options), options.newRun});
+    }
     failedFile = options.outputFolder;
     if (options.shard)
       EnsureRunRecord(outputFolder, RunRecordSettings(options), options.newRun,
