@@ -137,11 +137,13 @@ TEST(DoneSources, FindsWhatWasAddedAsAMapWould) {
     const std::string folder = "photos/" + word(1 + random() % 3);
     const std::string name = folder + "/IMG_" + std::to_string(i) + ".jpg";
     std::string result;
-    switch (i % 4) {
-      case 0: result = "/archive/thumbs/" + name; break;            // the tree kept
-      case 1: result = "/thumbs/IMG_" + std::to_string(i) + ".jpg"; break;  // flat
-      case 2: result = word(random() % 40); break;                  // nothing in common
+    switch (i % 6) {
+      case 0: result = "/archive/thumbs/" + name; break;                           // the tree kept
+      case 1: result = "/thumbs/IMG_" + std::to_string(i) + ".jpg"; break;         // flat
+      case 2: result = word(random() % 40); break;                                 // nothing in common
       case 3: result = ""; break;
+      case 4: result = "/archive/thumbs/" + name.substr(0, name.size() - 3) + "png"; break;  // another type
+      case 5: result = "/archive/thumbs/" + folder + "/IMG_" + std::to_string(i) + "0.jpg"; break;  // numbered
     }
     EXPECT_TRUE(done.Add(name, result));
     reference.emplace(name, result);

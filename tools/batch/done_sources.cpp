@@ -16,6 +16,7 @@ constexpr size_t kMaxPieces = size_t{1} << (kLocationBits - kPieceBits);
 constexpr size_t kFirstSlots = 1024;
 constexpr size_t kMaxPrefixes = size_t{1} << 16;
 constexpr size_t kMaxVarintBytes = 10;
+constexpr size_t kHeaderVarints = 4;
 constexpr unsigned kVarintBits = 7;
 constexpr uint8_t kVarintMore = 0x80;
 constexpr uint8_t kVarintValue = 0x7F;
@@ -56,14 +57,24 @@ size_t CommonTail(std::string_view a, std::string_view b) {
   return length;
 }
 
+// Where a name's extension starts ("a/b.jpg" -> 3); its length without one.
+size_t StemLength(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.find_last_of("/\\");
+  return dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) ? name.size() : dot;
+}
+
 }  // namespace
 
-// A record: the source's length, the result's prefix (0: the result follows
-// whole) and the length of the tail it shares with the source (or of the
-// whole result), then the whole result if so, then the source.
+// A record: the source's length; the result's leading part (0: the result
+// follows whole), its extension, and the length of the tail its stem shares
+// with the source's stem (or the length of the whole result); then the whole
+// result if so; then the source. A result is mostly its folder, the
+// source's name below the root, and its own extension.
 struct DoneSources::Record {
   std::string_view source;
   uint64_t prefix = 0;
+  uint64_t extension = 0;
   std::string_view wholeResult;
   size_t sharedTail = 0;
 };
@@ -76,12 +87,13 @@ DoneSources::Record DoneSources::Read(uint64_t location) const {
   Record record;
   const size_t sourceLength = ReadVarint(at);
   record.prefix = ReadVarint(at);
-  const size_t length = ReadVarint(at);
   if (record.prefix == 0) {
+    const size_t length = ReadVarint(at);
     record.wholeResult = std::string_view(at, length);
     at += length;
   } else {
-    record.sharedTail = length;
+    record.extension = ReadVarint(at);
+    record.sharedTail = ReadVarint(at);
   }
   record.source = std::string_view(at, sourceLength);
   return record;
@@ -113,7 +125,19 @@ std::optional<std::string> DoneSources::Find(std::string_view source) const {
   if (!location) return std::nullopt;
   const Record record = Read(*location);
   if (record.prefix == 0) return std::string(record.wholeResult);
-  return prefixes_[record.prefix - 1] + std::string(source.substr(source.size() - record.sharedTail));
+  const size_t stem = StemLength(source);
+  return prefixes_[record.prefix - 1] + std::string(source.substr(stem - record.sharedTail, record.sharedTail)) +
+         prefixes_[record.extension];
+}
+
+// The index of a result's part in the table of parts, added when there is room.
+std::optional<uint64_t> DoneSources::PartIndex(const std::string& part) {
+  const auto known = prefixIndex_.find(part);
+  if (known != prefixIndex_.end()) return known->second;
+  if (prefixes_.size() == kMaxPrefixes) return std::nullopt;
+  prefixIndex_.emplace(part, static_cast<uint32_t>(prefixes_.size()));
+  prefixes_.push_back(part);
+  return prefixes_.size() - 1;
 }
 
 bool DoneSources::Add(std::string_view source, std::string_view result) {
@@ -136,17 +160,16 @@ bool DoneSources::Add(std::string_view source, std::string_view result) {
 
 // Answers the record's location + 1, or 0 when it does not fit in a piece.
 uint64_t DoneSources::Store(std::string_view source, std::string_view result) {
-  const size_t tail = CommonTail(source, result);
-  const std::string prefix(result.substr(0, result.size() - tail));
-  auto known = prefixIndex_.find(prefix);
-  if (known == prefixIndex_.end() && prefixes_.size() < kMaxPrefixes) {
-    known = prefixIndex_.emplace(prefix, static_cast<uint32_t>(prefixes_.size())).first;
-    prefixes_.push_back(prefix);
-  }
+  const size_t sourceStem = StemLength(source);
+  const size_t resultStem = StemLength(result);
+  const size_t tail = CommonTail(source.substr(0, sourceStem), result.substr(0, resultStem));
+  const std::optional<uint64_t> prefix = PartIndex(std::string(result.substr(0, resultStem - tail)));
+  const std::optional<uint64_t> extension = PartIndex(std::string(result.substr(resultStem)));
   std::string header;
   AppendVarint(header, source.size());
-  if (known != prefixIndex_.end()) {
-    AppendVarint(header, uint64_t{known->second} + 1);
+  if (prefix && extension) {
+    AppendVarint(header, *prefix + 1);
+    AppendVarint(header, *extension);
     AppendVarint(header, tail);
   } else {
     AppendVarint(header, 0);
@@ -154,7 +177,7 @@ uint64_t DoneSources::Store(std::string_view source, std::string_view result) {
     header += result;
   }
   const size_t bytes = header.size() + source.size();
-  if (bytes > kPieceBytes - 3 * kMaxVarintBytes) return 0;
+  if (bytes > kPieceBytes - kHeaderVarints * kMaxVarintBytes) return 0;
   if (pieces_.empty() || used_ + bytes > kPieceBytes) {
     if (pieces_.size() == kMaxPieces) throw std::bad_alloc();
     pieces_.push_back(std::make_unique<char[]>(kPieceBytes));

@@ -57,9 +57,23 @@ std::optional<std::string> ReadRecord(const fs::path& path) {
   return parsed->detail;
 }
 
+// "<before>"<path>"<after>".
+std::string QuotedPathMessage(const char* before, const fs::path& path, const std::string& after) {
+  std::string message = before;
+  message += '"';
+  message += PathText(path);
+  message += '"';
+  return message + after;
+}
+
 std::string Mismatch(const fs::path& folder, const std::string& recorded, const std::string& given) {
-  return "The run in \"" + PathText(folder) + "\" has " + recorded + "; this process gives " + given +
-         ". Give the run's shard count and options, or --new-run to start a new run there";
+  return QuotedPathMessage("The run in ", folder,
+                           " has " + recorded + "; this process gives " + given +
+                               ". Give the run's shard count and options, or --new-run to start a new run there");
+}
+
+[[noreturn]] void CannotCreate(const fs::path& path) {
+  throw EFCreateError(QuotedPathMessage("Unable to create file ", path, ""));
 }
 
 // Writes the record under a temporary name and moves it into place; answers
@@ -76,7 +90,7 @@ bool PlaceRecord(const fs::path& folder, const std::string& settings, const std:
     fs::rename(temporary, path, error);
     if (error) {
       RemoveFileQuietly(temporary);
-      throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
+      CannotCreate(path);
     }
     SyncFolder(folder);
     return true;
@@ -101,7 +115,7 @@ bool PlaceRecord(const fs::path& folder, const std::string& settings, const std:
       break;
   }
   RemoveFileQuietly(temporary);
-  throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
+  CannotCreate(path);
 }
 
 }  // namespace
@@ -116,7 +130,10 @@ void NoteRunOption(const std::vector<std::string>& arguments, size_t first, size
     return;
   }
   std::string text = option;
-  for (size_t i = first + 1; i <= last && i < arguments.size(); ++i) text += " " + Quoted(arguments[i]);
+  for (size_t i = first + 1; i <= last && i < arguments.size(); ++i) {
+    text += ' ';
+    text += Quoted(arguments[i]);
+  }
   noted.push_back(std::move(text));
 }
 
@@ -124,19 +141,28 @@ std::string RunOptionsText(std::vector<std::string> noted) {
   std::sort(noted.begin(), noted.end());
   noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
   std::string text;
-  for (const std::string& option : noted) text += (text.empty() ? "" : " ") + option;
+  for (const std::string& option : noted) {
+    if (!text.empty()) text += ' ';
+    text += option;
+  }
   return text;
 }
 
+// The text and the run's options after it.
+std::string WithRunOptions(std::string text, const BatchOptions& options) {
+  if (!options.runOptions.empty()) text += ' ';
+  return text + options.runOptions;
+}
+
 std::string JournalSettings(const BatchOptions& options) {
-  const Shard shard = options.shard.value_or(Shard{});
-  return "shard " + ShardText(shard) + (options.runOptions.empty() ? "" : " " + options.runOptions);
+  std::string text = "shard ";
+  text += ShardText(options.shard.value_or(Shard{}));
+  return WithRunOptions(std::move(text), options);
 }
 
 std::string RunRecordSettings(const BatchOptions& options) {
   const uint64_t count = options.shard.value_or(Shard{}).count;
-  return std::to_string(count) + (count == 1 ? " shard" : " shards") +
-         (options.runOptions.empty() ? "" : " " + options.runOptions);
+  return WithRunOptions(std::to_string(count) + (count == 1 ? " shard" : " shards"), options);
 }
 
 void EnsureRunRecord(const fs::path& outputFolder, const std::string& settings, bool startAfresh,
@@ -156,7 +182,7 @@ void EnsureRunRecord(const fs::path& outputFolder, const std::string& settings, 
     if (recorded == settings) return;
     if (!startAfresh) {
       if (!recorded)
-        throw EOtherSettings("The run record "" + PathText(path) + "" is damaged; give --new-run to start a new run");
+        throw EOtherSettings(QuotedPathMessage("The run record ", path, " is damaged; give --new-run to start a new run"));
       throw EOtherSettings(Mismatch(outputFolder, *recorded, settings));
     }
     PlaceRecord(outputFolder, settings, runName, true);

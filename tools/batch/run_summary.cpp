@@ -87,6 +87,23 @@ std::string CountsText(const RunCounts& counts) {
          std::to_string(counts.skipped) + " skipped";
 }
 
+// "<before>"<text>"".
+std::string Quoted(const char* before, const std::string& text) {
+  std::string quoted = before;
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+// "shard K/N" and the options.
+std::string Settings(const ShardState& state) {
+  std::string text = "shard ";
+  text += ShardText(*state.shard);
+  if (!state.options.empty()) text += ' ';
+  return text + state.options;
+}
+
 std::string ShardName(const ShardState& state) {
   return state.shard ? ShardText(*state.shard) : std::string("of no recorded shard");
 }
@@ -135,15 +152,13 @@ RunSummary SummarizeRun(std::vector<ShardState> shards) {
       summary.shardCount = state.shard->count;
       summary.options = state.options;
     } else if (state.shard->count != first->shard->count || state.options != first->options) {
-      summary.problems.push_back("Journal \"" + state.journal + "\" records shard " + ShardText(*state.shard) +
-                                 (state.options.empty() ? "" : " " + state.options) + ", another run than \"" +
-                                 first->journal + "\" (shard " + ShardText(*first->shard) +
-                                 (first->options.empty() ? "" : " " + first->options) + ")");
+      summary.problems.push_back(Quoted("Journal ", state.journal) + " records " + Settings(state) +
+                                 ", another run than " + Quoted("", first->journal) + " (" + Settings(*first) + ")");
       continue;
     }
     if (!byIndex.emplace(state.shard->index, &state).second)
-      summary.problems.push_back("Journals \"" + byIndex[state.shard->index]->journal + "\" and \"" + state.journal +
-                                 "\" both record shard " + ShardText(*state.shard));
+      summary.problems.push_back(Quoted("Journals ", byIndex[state.shard->index]->journal) + " and " +
+                                 Quoted("", state.journal) + " both record shard " + ShardText(*state.shard));
   }
   if (summary.shardCount)
     for (uint64_t k = 0; k < *summary.shardCount; ++k)
@@ -154,7 +169,10 @@ RunSummary SummarizeRun(std::vector<ShardState> shards) {
 
 std::string SummaryText(const RunSummary& summary) {
   std::string text = "Run";
-  if (summary.shardCount) text += " of " + Plural(*summary.shardCount, "shard", "shards");
+  if (summary.shardCount) {
+    text += " of ";
+    text += Plural(*summary.shardCount, "shard", "shards");
+  }
   if (!summary.options.empty()) text += " (" + summary.options + ")";
   const size_t done = static_cast<size_t>(
       std::count_if(summary.shards.begin(), summary.shards.end(), [](const ShardState& s) { return s.done; }));
@@ -165,9 +183,11 @@ std::string SummaryText(const RunSummary& summary) {
                                    " shards done\n";
   for (const std::string& problem : summary.problems) text += "Problem: " + problem + "\n";
   for (const ShardState& state : summary.shards) {
-    text += "Shard " + ShardName(state) + " (" + state.journal + "): ";
+    text += "Shard ";
+    text += ShardName(state) + " (" + state.journal + "): ";
     if (state.done && state.counts) {
-      text += "done, last run " + CountsText(*state.counts) + "\n";
+      text += "done, last run ";
+      text += CountsText(*state.counts) + "\n";
     } else {
       text += state.runs == 0 ? "not started\n" : "not done\n";
     }
@@ -182,12 +202,15 @@ std::string SummaryText(const RunSummary& summary) {
 std::string SummaryJson(const RunSummary& summary) {
   std::string json = "{\"complete\":" + std::string(summary.Complete() ? "true" : "false");
   json += ",\"shards\":" + (summary.shardCount ? std::to_string(*summary.shardCount) : std::string("null"));
-  json += ",\"options\":" + JsonString(summary.options);
+  json += ",\"options\":";
+  json += JsonString(summary.options);
   json += ",\"ok\":" + std::to_string(summary.ok) + ",\"failed\":" + std::to_string(summary.failed);
   json += ",\"journals\":[";
   for (size_t i = 0; i < summary.shards.size(); ++i) {
     const ShardState& state = summary.shards[i];
-    json += (i ? "," : "") + std::string("{\"journal\":") + JsonString(state.journal);
+    if (i) json += ',';
+    json += "{\"journal\":";
+    json += JsonString(state.journal);
     json += ",\"shard\":" + (state.shard ? JsonString(ShardText(*state.shard)) : std::string("null"));
     json += ",\"runs\":" + std::to_string(state.runs) + ",\"done\":" + (state.done ? "true" : "false");
     if (state.counts)
@@ -196,15 +219,23 @@ std::string SummaryJson(const RunSummary& summary) {
     json += ",\"ok\":" + std::to_string(state.ok) + ",\"failed\":" + std::to_string(state.failures.size()) + "}";
   }
   json += "],\"missingShards\":[";
-  for (size_t i = 0; i < summary.missing.size(); ++i) json += (i ? "," : "") + std::to_string(summary.missing[i]);
+  for (size_t i = 0; i < summary.missing.size(); ++i) {
+    if (i) json += ',';
+    json += std::to_string(summary.missing[i]);
+  }
   json += "],\"problems\":[";
-  for (size_t i = 0; i < summary.problems.size(); ++i) json += (i ? "," : "") + JsonString(summary.problems[i]);
+  for (size_t i = 0; i < summary.problems.size(); ++i) {
+    if (i) json += ',';
+    json += JsonString(summary.problems[i]);
+  }
   json += "],\"failures\":[";
   bool any = false;
   for (const ShardState& state : summary.shards)
     for (const FailedSource& failure : state.failures) {
-      json += (any ? "," : "") + std::string("{\"source\":") + JsonString(failure.source) +
-              ",\"message\":" + JsonString(failure.message) + ",\"journal\":" + JsonString(failure.journal) + "}";
+      if (any) json += ',';
+      json += "{\"source\":";
+      json += JsonString(failure.source) + ",\"message\":" + JsonString(failure.message) + ",\"journal\":" +
+              JsonString(failure.journal) + "}";
       any = true;
     }
   return json + "]}\n";
