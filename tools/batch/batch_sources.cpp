@@ -76,7 +76,7 @@ std::optional<BatchItem> BatchSources::InputItem(const std::string& input) {
   const std::string path = root_ ? root_->PathOf(input) : input;
   std::string name = path;
   if (root_) {
-    std::optional<std::string> rooted = root_->NameOf(path);
+    std::optional<std::string> rooted = root_->NameOfInput(input);
     if (!rooted) return FailureOf(input, root_->OutsideMessage());
     name = std::move(*rooted);
   }

@@ -10,11 +10,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path absolute and lexically normal, without a trailing separator.
-fs::path Normal(const fs::path& path) {
+fs::path WorkingFolder() {
   std::error_code error;
-  fs::path normal = fs::absolute(path, error).lexically_normal();
-  if (error) normal = path.lexically_normal();
+  fs::path folder = fs::current_path(error);
+  return error ? fs::path() : folder;
+}
+
+// The path absolute (from the working folder given) and lexically normal,
+// without a trailing separator.
+fs::path Normal(const fs::path& path, const fs::path& workingFolder) {
+  fs::path normal = (path.is_absolute() ? path : workingFolder / path).lexically_normal();
   if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
   return normal;
 }
@@ -34,9 +39,28 @@ std::optional<std::string> RelativeInside(const fs::path& path, const fs::path& 
   return GenericText(relative);
 }
 
+// A relative path spelled plainly ("a/b.png", "./a/b.png") is its own name:
+// no step of it is empty, "." or "..". None for other spellings, which take
+// the long way.
+std::optional<std::string> PlainRelative(std::string_view path) {
+  while (path.substr(0, 2) == "./") path.remove_prefix(2);
+  if (path.empty() || path.front() == '/' || path.back() == '/') return std::nullopt;
+#if defined(_WIN32)
+  if (path.find_first_of("\\:") != std::string_view::npos) return std::nullopt;
+#endif
+  for (size_t start = 0;;) {
+    const size_t end = path.find('/', start);
+    const std::string_view step = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (step.empty() || step == "." || step == "..") return std::nullopt;
+    if (end == std::string_view::npos) return std::string(path);
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
-SourceRoot::SourceRoot(const std::string& root) : given_(root), root_(Normal(PathFromUtf8(root))) {}
+SourceRoot::SourceRoot(const std::string& root)
+    : given_(root), workingFolder_(WorkingFolder()), root_(Normal(PathFromUtf8(root), workingFolder_)) {}
 
 std::string SourceRoot::PathOf(const std::string& input) const {
   const fs::path path = PathFromUtf8(input);
@@ -48,13 +72,19 @@ std::string SourceRoot::PathOf(const std::string& input) const {
 // spelling costs no look-up; a path that reaches the root another way (a
 // link, another mount of it) is followed to the folders it names.
 std::optional<std::string> SourceRoot::NameOf(const std::string& path) const {
-  const fs::path normal = Normal(PathFromUtf8(path));
+  const fs::path normal = Normal(PathFromUtf8(path), workingFolder_);
   if (std::optional<std::string> name = RelativeInside(normal, root_)) return name;
   std::error_code pathError, rootError;
   const fs::path resolved = fs::weakly_canonical(normal, pathError);
   const fs::path resolvedRoot = fs::weakly_canonical(root_, rootError);
   if (pathError || rootError) return std::nullopt;
-  return RelativeInside(Normal(resolved), Normal(resolvedRoot));
+  return RelativeInside(Normal(resolved, workingFolder_), Normal(resolvedRoot, workingFolder_));
+}
+
+std::optional<std::string> SourceRoot::NameOfInput(const std::string& input) const {
+  if (!PathFromUtf8(input).is_absolute())
+    if (std::optional<std::string> name = PlainRelative(input)) return name;
+  return NameOf(PathOf(input));
 }
 
 std::string SourceRoot::OutsideMessage() const { return "Outside the root folder \"" + given_ + "\""; }

@@ -26,12 +26,17 @@ public:
   // spelling and by the folders it resolves to.
   std::optional<std::string> NameOf(const std::string& path) const;
 
+  // The name of an input: NameOf(PathOf(input)), at once for a relative
+  // input spelled plainly.
+  std::optional<std::string> NameOfInput(const std::string& input) const;
+
   // "Outside the root folder "<root>"": why an input has no name.
   std::string OutsideMessage() const;
 
 private:
   std::string given_;
-  std::filesystem::path root_;  // absolute, lexically normal
+  std::filesystem::path workingFolder_;  // read once: relative paths are taken from it
+  std::filesystem::path root_;           // absolute, lexically normal
 };
 
 // The name of a file below a named folder: "a/b" + "c/d.png" -> "a/b/c/d.png"
