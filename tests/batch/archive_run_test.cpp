@@ -19,20 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The regular files under a folder by their "/"-separated paths relative to it.
-std::map<std::string, std::string> Tree(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) {
-      const std::u8string name = entry.path().lexically_relative(folder).generic_u8string();
-      files[std::string(name.begin(), name.end())] = ReadFileBytes(entry.path());
-    }
-  return files;
-}
-
 std::vector<std::string> TreeNames(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& [name, bytes] : Tree(folder)) names.push_back(name);
+  for (const auto& [name, bytes] : TreeContents(folder)) names.push_back(name);
   return names;
 }
 
@@ -169,11 +158,11 @@ TEST_F(Archive, ARunIsFixedToItsShardCountAndOptions) {
   EXPECT_FALSE(fs::exists(work.Path() / "shard-5.journal") && !ReadFileBytes(work.Path() / "shard-5.journal").empty());
 
   // Resubmitted as it was, with other jobs and paths spelled otherwise, it redoes nothing.
-  const auto resultsBefore = Tree(out);
+  const auto resultsBefore = TreeContents(out);
   const Outcome resubmitted = Run(with({"--jobs", "1", "--shard", "1/2", "--root", root.Text() + "/"}));
   EXPECT_EQ(resubmitted.status, 0) << resubmitted.errors;
   for (const auto& [source, status] : resubmitted.statuses) EXPECT_EQ(status, "skipped") << source;
-  EXPECT_EQ(Tree(out), resultsBefore);
+  EXPECT_EQ(TreeContents(out), resultsBefore);
 
   // Told to start afresh, it does its sources again, beside the earlier results.
   const Outcome afresh = Run(with({"--shard", "1/2", "--to", "png", "--new-run"}));
@@ -181,7 +170,7 @@ TEST_F(Archive, ARunIsFixedToItsShardCountAndOptions) {
   EXPECT_FALSE(afresh.statuses.empty());
   for (const auto& [source, status] : afresh.statuses) EXPECT_EQ(status, "ok") << source;
   EXPECT_EQ(ReadFileBytes(out / ".talvik-run"), "\t\tsettings\t2 shards --recursive --root --size '800x600>' --to png\n");
-  EXPECT_EQ(Tree(out).size(), resultsBefore.size() + afresh.statuses.size());
+  EXPECT_EQ(TreeContents(out).size(), resultsBefore.size() + afresh.statuses.size());
   // A task started again with the same words goes on from there.
   const Outcome requeued = Run(with({"--shard", "1/2", "--to", "png", "--new-run"}));
   for (const auto& [source, status] : requeued.statuses) EXPECT_EQ(status, "skipped") << source;
