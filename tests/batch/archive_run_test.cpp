@@ -71,8 +71,9 @@ protected:
 // result keeps its folder under --out, so sources of one base name in
 // different folders never meet.
 TEST_F(Archive, SourcesAreNamedByTheirPathBelowTheRootAndKeepTheirTree) {
+  const std::string elsewhere = work.Text() + "/x.png";
   const fs::path list = List("list", {"2019/cover.png", "./2019/trip/../trip/cover.png", root.Text() + "//2020/cover.png",
-                                      root.Text() + "/./top.png", "/elsewhere/x.png", "../x.png"});
+                                      root.Text() + "/./top.png", elsewhere, "../x.png"});
   const Outcome first = Run({"--root", root.Text(), "--from", Utf8FromPath(list), "--journal", work.Text() + "/j",
                              "--size", "50%", "--recursive", "2020/b.bmp"});
   EXPECT_EQ(first.status, 1);
@@ -81,18 +82,23 @@ TEST_F(Archive, SourcesAreNamedByTheirPathBelowTheRootAndKeepTheirTree) {
                                                                  {"2020/cover.png", "ok"},
                                                                  {"2020/b.bmp", "ok"},
                                                                  {"top.png", "ok"},
-                                                                 {"/elsewhere/x.png", "failed"},
+                                                                 {elsewhere, "failed"},
                                                                  {"../x.png", "failed"}}));
   const std::string outside = ": Outside the root folder \"" + root.Text() + "\"\n";
-  EXPECT_NE(first.errors.find("/elsewhere/x.png" + outside), std::string::npos) << first.errors;
+  EXPECT_NE(first.errors.find(elsewhere + outside), std::string::npos) << first.errors;
   EXPECT_NE(first.errors.find("../x.png" + outside), std::string::npos) << first.errors;
   EXPECT_EQ(TreeNames(out), (std::vector<std::string>{"2019/cover.png", "2019/trip/cover.png", "2020/b.bmp",
                                                       "2020/cover.png", "top.png"}));
 
-  // The root by another path (a link to it), its folders walked: the same
-  // names, so the journal knows them all as done.
+  // The root by another path (a link to it, where links are made freely),
+  // its folders walked: the same names, so the journal knows them all as done.
+#if defined(_WIN32)
+  const std::string mounted = root.Text() + "/2019/..";
+#else
   fs::create_directory_symlink(root.Path(), work.Path() / "mounted");
-  const Outcome again = Run({"--root", Utf8FromPath(work.Path() / "mounted"), "--recursive", "--journal",
+  const std::string mounted = Utf8FromPath(work.Path() / "mounted");
+#endif
+  const Outcome again = Run({"--root", mounted, "--recursive", "--journal",
                              work.Text() + "/j", "--size", "50%", root.Text() + "/2019", "2020", "."});
   EXPECT_EQ(again.status, 0) << again.errors;
   ASSERT_EQ(again.statuses.size(), 5u);

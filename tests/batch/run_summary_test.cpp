@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/file_names.h"
+#include "platform/file_search.h"
 #include "tests/batch/flat_json.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
@@ -62,7 +63,8 @@ TEST(RunSummary, FailuresOnceWithTheirLastMessageAndTheShardsNotDone) {
                 RunEnd(1, 1, 1));
   const fs::path shard2 =
       folder.Write("s2", RunStart("2/3") + Line("c.png", kJournalOk, {}, "out/c.png") +
-                             Line("d.png", kJournalMoving, "out/.talvik-tmp-1-0.png", "out/d.png") + "cut\tsho");
+                             Line("d.png", kJournalMoving, "out/.talvik-tmp-1-0.png", "out/d.png") +
+                             Line(std::string(3 << 20, 'x'), kJournalOk) + "cut\tsho");  // damage: too long, cut
   const Summarized summary = Summarize({shard2, shard0});
   EXPECT_EQ(summary.status, kExitShardsNotDone);
   EXPECT_EQ(summary.text, "Run of 3 shards (--size 8): 4 done, 1 failed; 1 of 3 shards done\n"
@@ -120,7 +122,8 @@ TEST(RunSummary, OfTheJournalsRealShardsWrite) {
   const Summarized summary = Summarize(journals);
   EXPECT_EQ(summary.status, 1) << summary.text;
   EXPECT_EQ(summary.text.substr(0, summary.text.find('\n')), "Run of 2 shards (--size 5): 6 done, 1 failed; complete");
-  EXPECT_NE(summary.text.find("Failed: " + sources.Text() + "/broken.png: "), std::string::npos) << summary.text;
+  EXPECT_NE(summary.text.find("Failed: " + FolderPrefix(sources.Text()) + "broken.png: "), std::string::npos)
+      << summary.text;
   EXPECT_EQ(std::count(summary.text.begin(), summary.text.end(), '\n'), 4) << summary.text;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/batch/run_summary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -15,6 +16,10 @@ namespace talvik {
 namespace {
 
 constexpr std::string_view kShardWord = "shard ";
+constexpr size_t kReadPiece = size_t{64} << 10;
+// A journal's lines hold two paths and a message; a longer line is damage,
+// passed over without holding it.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
 struct Failure {
   std::string message;
@@ -110,13 +115,28 @@ std::string ShardName(const ShardState& state) {
 
 }  // namespace
 
+// A line cut short by a stop, at the end, is not taken.
 ShardState ReadShardState(const std::string& journal) {
   std::ifstream file(PathFromUtf8(journal), std::ios::binary);
   if (!file) throw EFOpenError("Unable to open file \"" + journal + "\"");
   ShardReader reader(journal);
-  for (std::string line; std::getline(file, line);) {
-    if (file.eof()) break;  // a line cut short by a stop
-    if (std::optional<JournalLine> parsed = ParseJournalLine(line)) reader.Take(*parsed);
+  std::vector<char> piece(kReadPiece);
+  std::string line;
+  bool tooLong = false;
+  while (file.read(piece.data(), static_cast<std::streamsize>(piece.size())) || file.gcount() > 0) {
+    const size_t got = static_cast<size_t>(file.gcount());
+    for (size_t start = 0; start < got;) {
+      const auto* end = static_cast<const char*>(std::memchr(piece.data() + start, '\n', got - start));
+      const size_t length = (end ? static_cast<size_t>(end - piece.data()) : got) - start;
+      tooLong = tooLong || line.size() + length > kMaxLineBytes;
+      if (!tooLong) line.append(piece.data() + start, length);
+      start += length + (end ? 1 : 0);
+      if (!end) break;
+      if (!tooLong)
+        if (std::optional<JournalLine> parsed = ParseJournalLine(line)) reader.Take(*parsed);
+      line.clear();
+      tooLong = false;
+    }
   }
   if (file.bad()) throw EReadError();
   return reader.Finish();
