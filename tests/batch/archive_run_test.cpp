@@ -9,6 +9,7 @@
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/byte_shares.h"
 #include "tools/batch/journal_line.h"
 #include "tools/batch/run_settings.h"
 #include "tools/batch/shard.h"
@@ -180,6 +181,67 @@ TEST_F(Archive, ARunIsFixedToItsShardCountAndOptions) {
   // A task started again with the same words goes on from there.
   const Outcome requeued = Run(with({"--shard", "1/2", "--to", "png", "--new-run"}));
   for (const auto& [source, status] : requeued.statuses) EXPECT_EQ(status, "skipped") << source;
+}
+
+// Each entry of a sized list goes to the lightest shard so far, the lowest
+// index among equals: the same split in every process that reads the list.
+TEST(ByteShares, TheLightestShardTakesTheNextEntry) {
+  ByteShares shares(3);
+  std::vector<uint64_t> shards;
+  for (const uint64_t bytes : {10, 1, 1, 1, 7, 3, 0, 0}) shards.push_back(shares.Take(bytes));
+  // loads after each: 10,0,0  10,1,0  10,1,1  10,2,1  10,2,8  10,5,8  10,5,8  10,5,8
+  EXPECT_EQ(shards, (std::vector<uint64_t>{0, 1, 2, 1, 2, 1, 1, 1}));
+  const struct {
+    std::string entry;
+    std::optional<uint64_t> bytes;
+    std::string path;
+  } cases[] = {
+      {"123 a b.jpg", 123, "a b.jpg"}, {"0 x", 0, "x"},     {"18446744073709551615 x", std::nullopt, ""},
+      {"x a.jpg", std::nullopt, ""},   {"12", std::nullopt, ""}, {"12 ", std::nullopt, ""},
+      {" 12 a", std::nullopt, ""},     {"1 2 3", 1, "2 3"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SizedEntry> sized = SplitSizedEntry(c.entry);
+    EXPECT_EQ(sized.has_value(), c.bytes.has_value()) << c.entry;
+    if (sized && c.bytes) {
+      EXPECT_EQ(sized->bytes, *c.bytes);
+      EXPECT_EQ(sized->path, c.path);
+    }
+  }
+}
+
+// Shards of a sized list hold each entry once, split by bytes; a listed
+// folder still shares its files out by their names.
+TEST_F(Archive, ASizedListSharesItsEntriesOutByBytes) {
+  std::vector<std::string> entries;
+  const uint64_t sizes[] = {900, 100, 100, 100, 100, 100, 100, 100, 100, 100, 5, 5};
+  for (size_t i = 0; i < std::size(sizes); ++i) entries.push_back(std::to_string(sizes[i]) + " f" + std::to_string(i) + ".png");
+  entries.push_back("4096 2019");
+  const fs::path list = List("sized", entries);
+  std::map<std::string, uint64_t> shardOf;
+  std::vector<uint64_t> bytes(2, 0);
+  for (uint64_t k = 0; k < 2; ++k) {
+    const BatchOptions options = ParseBatchOptions(
+        {"--root", root.Text(), "--recursive", "--sized", "--from", Utf8FromPath(list), "--list-shard", std::to_string(k) + "/2"}, 1);
+    std::ostringstream listed, errors;
+    EXPECT_EQ(ListShard(options, listed, errors), 0) << errors.str();
+    std::istringstream lines(listed.str());
+    for (std::string name; std::getline(lines, name);) {
+      EXPECT_TRUE(shardOf.emplace(name, k).second) << name;
+      if (name[0] == 'f') bytes[k] += sizes[std::stoul(name.substr(1))];
+      else EXPECT_TRUE(InShard(name, {k, 2})) << name;
+    }
+  }
+  EXPECT_EQ(shardOf.size(), std::size(sizes) + 2);  // the folder's two pictures
+  EXPECT_EQ(bytes, (std::vector<uint64_t>{900 + 5, 900 + 5}));
+  // An entry without its size is refused; --sized needs a list.
+  const fs::path unsized = List("unsized", {"f1.png"});
+  std::ostringstream listed, errors;
+  EXPECT_EQ(ListShard(ParseBatchOptions({"--sized", "--from", Utf8FromPath(unsized), "--list-shard", "0/2"}, 1), listed,
+                      errors),
+            1);
+  EXPECT_EQ(errors.str(), "f1.png: Not an entry of a sized list (SIZE PATH)\n");
+  EXPECT_THROW(ParseBatchOptions({"--sized", "--out", "o", "a.png"}, 1), std::invalid_argument);
 }
 
 TEST(RunSettings, OptionsThatDecideResultsInOneOrder) {

@@ -70,6 +70,9 @@ std::string BatchUsage() {
          "                  a line, after those of the command line; read as the run goes,\n"
          "                  so a list of any length costs the same memory\n"
          "  --null          the list's entries end with a NUL byte instead (find -print0)\n"
+         "  --sized         each entry of the list is SIZE PATH, as find -printf\n"
+         "                  '%s %p\\n' writes them, and --shard shares them out by bytes:\n"
+         "                  each goes to the shard with the fewest bytes so far\n"
          "  --recursive     walk the subfolders of folders too; each result goes into the\n"
          "                  same subfolder under --out\n"
          "  --out DIR       output folder (created when missing; required)\n"
@@ -199,6 +202,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
     } else if (argument == "--null") {
       options.nullSeparated = true;
+    } else if (argument == "--sized") {
+      options.sizedList = true;
     } else if (argument == "--recursive") {
       options.recursive = true;
     } else if (argument == "--root") {
@@ -240,6 +245,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
     throw std::invalid_argument("--out DIR is required");
   if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
+  if (options.sizedList && options.listFile.empty()) throw std::invalid_argument("--sized goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
   CheckThumbnailChoices(options.thumbnail, options.size.has_value());

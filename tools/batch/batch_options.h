@@ -27,6 +27,7 @@ struct BatchOptions {
   std::vector<std::string> inputs;
   std::string listFile;                     // --from: more inputs, "-" for standard input
   bool nullSeparated = false;               // the list's entries end with NUL, not a line feed
+  bool sizedList = false;                   // --sized: the list's entries are "SIZE PATH"
   bool recursive = false;                   // folders: walk subfolders too
   std::string root;                         // --root: sources named relative to it; none when empty
   std::optional<Shard> shard;

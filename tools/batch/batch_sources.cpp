@@ -31,6 +31,7 @@ BatchSources::BatchSources(const BatchOptions& options, const Journal* journal)
 BatchSources::BatchSources(const BatchOptions& options, const Journal* journal, const std::optional<Shard>& shard)
     : options_(options), journal_(journal), shard_(shard), listDone_(options.listFile.empty()) {
   if (!options.root.empty()) root_.emplace(options.root);
+  if (options.sizedList && shard_) shares_.emplace(shard_->count);
 }
 
 BatchSources::~BatchSources() = default;
@@ -48,13 +49,22 @@ std::optional<BatchItem> BatchSources::Next() {
     std::optional<ListEntry> input = NextInput();
     if (!input) return std::nullopt;
     if (!input->failure.empty()) return FailureOf(options_.listFile, input->failure);
-    if (std::optional<BatchItem> item = InputItem(input->path)) return item;
+    std::optional<uint64_t> sharedTo;
+    if (fromList_ && options_.sizedList) {
+      std::optional<SizedEntry> sized = SplitSizedEntry(input->path);
+      if (!sized) return FailureOf(input->path, "Not an entry of a sized list (SIZE PATH)");
+      if (shares_) sharedTo = shares_->Take(sized->bytes);
+      input->path = std::move(sized->path);
+    }
+    if (std::optional<BatchItem> item = InputItem(input->path, sharedTo)) return item;
   }
 }
 
 std::optional<ListEntry> BatchSources::NextInput() {
+  fromList_ = false;
   if (nextArgument_ < options_.inputs.size()) return ListEntry{options_.inputs[nextArgument_++], {}};
   if (listDone_) return std::nullopt;
+  fromList_ = true;
   if (!list_) {
     try {
       list_ = std::make_unique<InputList>(options_.listFile, options_.nullSeparated);
@@ -72,7 +82,7 @@ std::optional<ListEntry> BatchSources::NextInput() {
 }
 
 // A file gives its source; a folder starts its walk and gives nothing yet.
-std::optional<BatchItem> BatchSources::InputItem(const std::string& input) {
+std::optional<BatchItem> BatchSources::InputItem(const std::string& input, std::optional<uint64_t> sharedTo) {
   const std::string path = root_ ? root_->PathOf(input) : input;
   std::string name = path;
   if (root_) {
@@ -80,7 +90,7 @@ std::optional<BatchItem> BatchSources::InputItem(const std::string& input) {
     if (!rooted) return FailureOf(input, root_->OutsideMessage());
     name = std::move(*rooted);
   }
-  if (!IsFolderPath(path)) return SourceItem(path, name, root_ ? FolderOfName(name) : std::string());
+  if (!IsFolderPath(path)) return SourceItem(path, name, root_ ? FolderOfName(name) : std::string(), sharedTo);
   walk_ = std::make_unique<FolderWalk>(path, options_.recursive, PathFromUtf8(options_.outputFolder));
   walkedFolder_ = input;
   walkedFolderName_ = name;
@@ -94,14 +104,14 @@ std::optional<BatchItem> BatchSources::InputItem(const std::string& input) {
 // Below a root, a walked file is named from its folder's name, so that a
 // folder reached by another spelling gives its files the same names.
 std::optional<BatchItem> BatchSources::WalkedItem(const WalkedFile& file) const {
-  if (!root_) return SourceItem(file.path, file.path, file.subfolder);
+  if (!root_) return SourceItem(file.path, file.path, file.subfolder, std::nullopt);
   const std::string name = NameBelow(walkedFolderName_, file.subfolder, FileNameOf(file.path));
-  return SourceItem(file.path, name, FolderOfName(name));
+  return SourceItem(file.path, name, FolderOfName(name), std::nullopt);
 }
 
 std::optional<BatchItem> BatchSources::SourceItem(const std::string& path, const std::string& name,
-                                                  const std::string& subfolder) const {
-  if (shard_ && !InShard(name, *shard_)) return std::nullopt;
+                                                  const std::string& subfolder, std::optional<uint64_t> sharedTo) const {
+  if (shard_ && !(sharedTo ? *sharedTo == shard_->index : InShard(name, *shard_))) return std::nullopt;
   if (journal_) {
     if (std::optional<std::string> result = journal_->DoneResult(name))
       return Item(BatchItem::Kind::DoneBefore, InputOf(path, name, subfolder), std::move(*result));

@@ -2,7 +2,8 @@
 // camera archive names them and sized with a heavy tail (most photos of a
 // few MB, a few panoramas, raw files and videos of tens to thousands of MB),
 // the largest and smallest shard against the mean, by count and by bytes,
-// for several shard counts. Prints one table (docs/scale.md).
+// for several shard counts, by the names' hash and, for a sized list
+// (--sized), by bytes. Prints one table (docs/scale.md).
 //
 //   shard_skew [SOURCES]
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/batch/byte_shares.h"
 #include "tools/batch/shard.h"
 
 namespace {
@@ -59,21 +61,26 @@ int main(int argc, char* argv[]) {
   }
   std::printf("%zu sources, %.0f GiB, largest %.0f MiB, mean %.1f MiB\n", count, total / kMiB / 1024, largest / kMiB,
               total / count / kMiB);
-  std::printf("| shards | sources a shard | largest / mean, by count | smallest / mean, by count | largest / mean, by bytes | smallest / mean, by bytes |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| shards | sources a shard | split by | largest / mean, by count | smallest / mean, by count | largest / mean, by bytes | smallest / mean, by bytes |\n");
+  std::printf("|---:|---:|---|---:|---:|---:|---:|\n");
   for (const uint64_t shards : {8u, 100u, 1000u, 10000u}) {
-    std::vector<double> counts(shards, 0), bytes(shards, 0);
-    for (const Source& source : sources) {
-      const uint64_t k = talvik::StableHash(source.name) % shards;
-      counts[k] += 1;
-      bytes[k] += source.bytes;
+    for (const bool byBytes : {false, true}) {
+      std::vector<double> counts(shards, 0), bytes(shards, 0);
+      talvik::ByteShares shares(shards);
+      for (const Source& source : sources) {
+        const uint64_t k = byBytes ? shares.Take(static_cast<uint64_t>(source.bytes))
+                                   : talvik::StableHash(source.name) % shards;
+        counts[k] += 1;
+        bytes[k] += source.bytes;
+      }
+      const double meanCount = static_cast<double>(count) / shards, meanBytes = total / shards;
+      std::printf("| %llu | %.0f | %s | %.2f | %.2f | %.2f | %.2f |\n", static_cast<unsigned long long>(shards),
+                  meanCount, byBytes ? "bytes (--sized)" : "name hash",
+                  *std::max_element(counts.begin(), counts.end()) / meanCount,
+                  *std::min_element(counts.begin(), counts.end()) / meanCount,
+                  *std::max_element(bytes.begin(), bytes.end()) / meanBytes,
+                  *std::min_element(bytes.begin(), bytes.end()) / meanBytes);
     }
-    const double meanCount = static_cast<double>(count) / shards, meanBytes = total / shards;
-    std::printf("| %llu | %.0f | %.2f | %.2f | %.2f | %.2f |\n", static_cast<unsigned long long>(shards), meanCount,
-                *std::max_element(counts.begin(), counts.end()) / meanCount,
-                *std::min_element(counts.begin(), counts.end()) / meanCount,
-                *std::max_element(bytes.begin(), bytes.end()) / meanBytes,
-                *std::min_element(bytes.begin(), bytes.end()) / meanBytes);
   }
   return 0;
 }
