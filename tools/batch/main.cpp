@@ -20,6 +20,7 @@
 #include "tools/batch/batch_run.h"
 #include "tools/batch/run_summary.h"
 #include "tools/batch/shard_listing.h"
+#include "talvik_version.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (options.version) {
-    std::cout << "talvik-batch 1.0\n";
+    std::cout << "talvik-batch " TALVIK_VERSION "\n";
     return 0;
   }
   if (options.summary) return talvik::RunSummaryCommand(options.inputs, options.jsonReport, std::cout, std::cerr);
