@@ -121,8 +121,9 @@ constexpr uint64_t kMetadataCopies = 3;
 
 // --- A run -----------------------------------------------------------------
 
-// talvik-batch shares this part of the physical memory among its jobs, and
-// at least this much where the machine has less or does not tell: a file
+// talvik-batch shares this part of the physical memory among its jobs (of
+// a control group's memory limit where that is lower), and at least this
+// much of the machine's memory where it has less or does not tell: a file
 // starts once what its road is estimated to take is free, and one that
 // needs more than the whole budget runs alone.
 constexpr uint64_t kRunBudgetShareDivisor = 2;  // one half

@@ -62,6 +62,7 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
                      Line("moved-then-failed", "", kJournalFailed, "Stream write error") + "cut\tshort\to");
   {
     Journal journal(journalPath);
+    journal.Begin();
     const struct {
       const char* source;
       const char* result;  // null: not done
@@ -71,11 +72,11 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
         {"cut", nullptr},
     };
     for (const auto& c : cases) {
-      const std::string* result = journal.DoneResult(c.source);
+      const std::optional<std::string> result = journal.DoneResult(c.source);
       if (c.result == nullptr) {
-        EXPECT_TRUE(result == nullptr || std::string(c.source) == "done") << c.source;
+        EXPECT_TRUE(!result || std::string(c.source) == "done") << c.source;
       } else {
-        ASSERT_NE(result, nullptr) << c.source;
+        ASSERT_TRUE(result.has_value()) << c.source;
         EXPECT_EQ(*result, path(c.result));
       }
     }
@@ -93,8 +94,8 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
   EXPECT_EQ(settled, (std::vector<std::string>{" run", "linked ok", "moved ok", "taken interrupted",
                                                "unmoved interrupted", "vanished interrupted"}));
   Journal again(journalPath);
-  EXPECT_NE(again.DoneResult("moved"), nullptr);
-  EXPECT_EQ(again.DoneResult("unmoved"), nullptr);
+  EXPECT_TRUE(again.DoneResult("moved").has_value());
+  EXPECT_FALSE(again.DoneResult("unmoved").has_value());
 }
 
 TEST(Journal, OneRunAtATime) {
@@ -107,7 +108,7 @@ TEST(Journal, OneRunAtATime) {
   options.outputFolder = Utf8FromPath(folder.Path() / "out");
   options.journal = Utf8FromPath(journalPath);
   std::ostringstream errors;
-  EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
+  EXPECT_EQ(RunBatch(options, errors, nullptr), kExitTryAgain);
   EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is in use by another process\n");
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imaging/size_limits.h"
+#include "platform/memory_limit.h"
 #include "platform/physical_memory.h"
 
 namespace talvik {
@@ -54,8 +55,14 @@ void MemoryBudget::Return(uint64_t bytes, bool endsJob) {
   returned_.notify_all();
 }
 
-uint64_t MemoryBudget::DefaultBytes() {
-  return std::max(kLeastRunBudgetBytes, PhysicalMemoryBytes() / kRunBudgetShareDivisor);
+uint64_t MemoryBudget::DefaultBytes() { return BudgetFor(PhysicalMemoryBytes(), ControlGroupMemoryLimit()); }
+
+// Within a limit the budget takes a share of the limit only: at least 1 GiB
+// of a smaller limit would have the process stopped for it.
+uint64_t MemoryBudget::BudgetFor(uint64_t physicalBytes, uint64_t limitBytes) {
+  if (limitBytes != 0 && (physicalBytes == 0 || limitBytes < physicalBytes))
+    return limitBytes / kRunBudgetShareDivisor;
+  return std::max(kLeastRunBudgetBytes, physicalBytes / kRunBudgetShareDivisor);
 }
 
 }  // namespace talvik
