@@ -23,6 +23,10 @@ struct SourceInfo {
   // still to be applied to the rows. A reader that applies its format's own
   // rotation and mirroring itself leaves 1 here.
   int orientation = 1;
+  // The reader has already turned the rows by the file's own rotation and
+  // mirroring (HEIF's), so any orientation the metadata blocks still state
+  // is stale: their result must say 1, as after a turn of our own.
+  bool turnedByReader = false;
   // What the samples' numbers mean; the colour step reads it.
   ColourDescription colour;
   // Blocks to hand on to the result's encoder, in file order.

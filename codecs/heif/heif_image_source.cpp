@@ -45,6 +45,9 @@ HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(New
   storedHeight_ = SideOf(heif_image_handle_get_height(primary));
   Info().colour = HeifColourOf(*primary, Info().warnings);
   Info().metadata = HeifMetadataOf(*primary, Info().warnings);
+  // The library applies the file's rotation and mirroring to every image it
+  // decodes; an EXIF or XMP orientation no longer describes the rows.
+  Info().turnedByReader = true;
   chosen_ = primary;
   Choose(nullptr);
 }
