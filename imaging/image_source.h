@@ -59,6 +59,11 @@ public:
   // keeps only a few rows.
   virtual bool DecodesWhole() const { return false; }
   virtual bool AbsorbsWhole() const { return false; }
+  // What a source that streams keeps whole beside its rows, in bytes, as
+  // far as the size chosen so far tells: an interlaced frame's indices, a
+  // lossless picture the decoding library holds, an animation's canvases.
+  // The memory estimate counts it; 0 for a source that keeps a few rows.
+  virtual uint64_t HeldBytes() const { return 0; }
 
   // Asks a source of cyan, magenta, yellow and black pixels to hand them as
   // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of

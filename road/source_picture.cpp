@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "imaging/size_limits.h"
 #include "platform/picture_classes.h"
 #include "road/rows_to_bitmap.h"
 #include "road/source_format.h"
@@ -17,7 +18,11 @@ const FormatDescription& LoadSourcePicture(const ResizeRequest& request, Picture
     graphic->LoadFromStream(bytes);
   } else {
     auto bitmap = std::make_unique<Bitmap>();
-    RowsIntoBitmap(*format.openSource(bytes), *bitmap);
+    const std::unique_ptr<ImageSource> source = format.openSource(bytes);
+    // The picture is held whole, twice with the bitmap it is drawn into:
+    // only as large as the file's bytes can fill.
+    CheckHeldPixels(source->StoredWidth(), source->StoredHeight(), static_cast<uint64_t>(bytes.Size()));
+    RowsIntoBitmap(*source, *bitmap);
     graphic = std::move(bitmap);
   }
   picture.SetGraphic(std::move(graphic));

@@ -93,6 +93,7 @@ void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight)
 
 void HeifImageSource::Decode() {
   CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
+  CheckHeldPixels(layout_.width, layout_.height, static_cast<uint64_t>(reader_.FileBytes()));
   const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(heif_decoding_options_alloc());
   if (!options) throw ImageException("HEIF error: out of memory");
   if (options->version >= kDecodingOptionsVersion) options->strict_decoding = 0;
