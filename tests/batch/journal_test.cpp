@@ -49,6 +49,9 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
   fs::create_hard_link(folder.Path() / "linked.tmp", folder.Path() / "linked.png");
   folder.Write("taken.tmp", "mine");
   folder.Write("taken.png", "someone else's");
+  folder.Write("reserved.tmp", "whole result");
+  folder.Write("reserved.png", "");
+  folder.Write("unfilled.png", "");
   const fs::path journalPath = folder.Write(
       "journal", Line("", "", kJournalRun, "r1") +
                      Line("unmoved", path("unmoved.png"), kJournalMoving, path("unmoved.tmp")) +
@@ -56,6 +59,8 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
                      Line("linked", path("linked.png"), kJournalMoving, path("linked.tmp")) +
                      Line("taken", path("taken.png"), kJournalMoving, path("taken.tmp")) +
                      Line("vanished", path("vanished.png"), kJournalMoving, path("vanished.tmp")) +
+                     Line("reserved", path("reserved.png"), kJournalMoving, path("reserved.tmp")) +
+                     Line("unfilled", path("unfilled.png"), kJournalMoving, path("unfilled.tmp")) +
                      Line("done", "d.png", kJournalOk) + Line("done", "", kJournalFailed, "later failure") +
                      Line("failed", "", kJournalFailed, "Wrong image format") +
                      Line("moved-then-failed", "x.png", kJournalMoving, path("gone.tmp")) +
@@ -68,7 +73,7 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
     } cases[] = {
         {"unmoved", nullptr},  {"moved", "moved.png"},  {"linked", "linked.png"}, {"taken", nullptr},
         {"vanished", nullptr}, {"done", nullptr},       {"failed", nullptr},      {"moved-then-failed", nullptr},
-        {"cut", nullptr},
+        {"cut", nullptr},      {"reserved", nullptr},   {"unfilled", nullptr},
     };
     for (const auto& c : cases) {
       const std::string* result = journal.DoneResult(c.source);
@@ -82,16 +87,18 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
     EXPECT_EQ(*journal.DoneResult("done"), "d.png");  // once done, done for good
     EXPECT_TRUE(journal.IsEarlierRun("r1"));
     EXPECT_FALSE(journal.IsEarlierRun(journal.RunName()));
-    // The temporary files are gone; the results, and what is not the run's, stay.
+    // The temporary files and the empty reservations are gone; the results,
+    // and what is not the run's, stay.
     EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"journal", "linked.png", "moved.png", "taken.png"}));
   }
   // What was settled is recorded, after the cut line, so the next run reads the same.
   const std::vector<JournalLine> lines = JournalLines(journalPath);
   std::vector<std::string> settled;
-  for (size_t i = 12; i < lines.size(); ++i) settled.push_back(lines[i].source + " " + lines[i].status);
+  for (size_t i = 14; i < lines.size(); ++i) settled.push_back(lines[i].source + " " + lines[i].status);
   std::sort(settled.begin(), settled.end());
-  EXPECT_EQ(settled, (std::vector<std::string>{" run", "linked ok", "moved ok", "taken interrupted",
-                                               "unmoved interrupted", "vanished interrupted"}));
+  EXPECT_EQ(settled, (std::vector<std::string>{" run", "linked ok", "moved ok", "reserved interrupted",
+                                               "taken interrupted", "unfilled interrupted", "unmoved interrupted",
+                                               "vanished interrupted"}));
   Journal again(journalPath);
   EXPECT_NE(again.DoneResult("moved"), nullptr);
   EXPECT_EQ(again.DoneResult("unmoved"), nullptr);

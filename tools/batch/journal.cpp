@@ -20,6 +20,23 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(PathFromUtf8(path), error));
 }
 
+// A regular file of at least one byte: a result, never a reservation.
+bool HoldsBytes(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(path), error);
+  if (error || !fs::is_regular_file(status)) return false;
+  const uintmax_t size = fs::file_size(PathFromUtf8(path), error);
+  return !error && size > 0;
+}
+
+// A reservation that was never filled; a file with bytes is someone's and stays.
+void RemoveIfEmpty(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(path), error);
+  if (error || !fs::is_regular_file(status) || fs::file_size(PathFromUtf8(path), error) != 0 || error) return;
+  RemoveFileQuietly(PathFromUtf8(path));
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
@@ -93,12 +110,15 @@ void Journal::Take(JournalLine line) {
   }
 }
 
-// A source whose last line says "moving" was stopped around its move. Its
-// temporary file can only have gone by that move (only runs of this journal
-// make or remove files of its runs' names, one at a time), so a missing
-// temporary file and a present result mean the move happened; a result that
-// is the temporary file under a second name means the move was a link whose
-// old name was not removed yet.
+// A source whose last line says "moving" was stopped around the reservation
+// of its name or the rename of its temporary file over it. Its temporary
+// file can only have gone by that rename (only runs of this journal make or
+// remove files of its runs' names, one at a time, and a run records a
+// failure before it removes one), so a missing temporary file and a result
+// that is not empty mean the rename happened; a result that is the
+// temporary file under a second name was linked there by an earlier
+// version. Anything else is undone: the temporary file and an empty
+// reservation are removed, and the source is done again.
 void Journal::SettleMoves() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& entry = it->second;
@@ -107,15 +127,16 @@ void Journal::SettleMoves() {
       continue;
     }
     const bool temporaryLeft = Exists(entry.temporary);
-    const bool moved = temporaryLeft ? SameFile(entry.temporary, entry.result) : Exists(entry.result);
-    // Recorded before the temporary file goes, so that a stop in between
-    // leaves a line that no longer says "moving".
+    const bool moved = temporaryLeft ? SameFile(entry.temporary, entry.result) : HoldsBytes(entry.result);
+    // Recorded before the files go, so that a stop in between leaves a line
+    // that no longer says "moving".
     Append({it->first, moved ? entry.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
     if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(entry.temporary));
     if (moved) {
       entry.temporary.clear();
       ++it;
     } else {
+      RemoveIfEmpty(entry.result);
       it = entries_.erase(it);
     }
   }

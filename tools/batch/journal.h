@@ -3,10 +3,10 @@
 //
 // One run at a time owns a journal: it is locked while the run lasts. Each
 // line is appended in one write and flushed to the storage before the run
-// goes on. A result is moved into place only after a "moving" line names its
-// temporary file and its name, and an "ok" line follows once the move is
-// flushed; so a run that finds a "moving" line last for a source can tell from
-// the files whether the move happened.
+// goes on. A result's name is reserved, and its temporary file renamed over
+// the reservation, only after a "moving" line names both, and an "ok" line
+// follows once the rename is flushed; so a run that finds a "moving" line
+// last for a source can tell from the files whether the rename happened.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +24,8 @@ class Journal {
 public:
   // Opens the journal (creating it when missing) and locks it; reads what
   // earlier runs recorded; settles the moves a stopped run left (a result in
-  // place is recorded done, an unmoved temporary file is removed); records
-  // this run's name. Raises EFOpenError, EFileInUse when another run holds
+  // place is recorded done; an unmoved temporary file and an empty
+  // reservation are removed); records this run's name. Raises EFOpenError, EFileInUse when another run holds
   // the journal, and EReadError or EWriteError.
   explicit Journal(const std::filesystem::path& path);
 
