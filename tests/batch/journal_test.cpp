@@ -118,6 +118,29 @@ TEST(Journal, OneRunAtATime) {
   EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is in use by another process\n");
 }
 
+// A journal's lines are bounded: a file of one endless line (/dev/zero) is
+// refused at the bound, naming the line, and a line at the bound is read.
+TEST(Journal, AnEndlessLineIsRefusedAtTheBound) {
+  TempFolder folder;
+  const std::string longest(kMaxJournalLineBytes - 1, 'x');
+  const fs::path fits = folder.Write("fits", Line("", "", kJournalRun, "r1") + longest + "\n");
+  EXPECT_NO_THROW(Journal{fits});
+  const fs::path endless = folder.Write("endless", Line("", "", kJournalRun, "r1") + longest + "x");
+  std::vector<fs::path> journals = {endless};
+  if (fs::exists("/dev/zero")) journals.push_back("/dev/zero");
+  for (const fs::path& journal : journals) {
+    BatchOptions options;
+    options.inputs = {"a.png"};
+    options.outputFolder = Utf8FromPath(folder.Path() / "out");
+    options.journal = Utf8FromPath(journal);
+    std::ostringstream errors;
+    EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
+    const int line = journal == endless ? 2 : 1;
+    EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is not a journal: line " +
+                                std::to_string(line) + " is longer than 1048576 bytes\n");
+  }
+}
+
 class JournaledRun : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "imaging/exception.h"
+#include "imaging/file_stream.h"
 #include "platform/durable_files.h"
 #include "platform/file_names.h"
 #include "tools/batch/temporary_names.h"
@@ -42,10 +44,15 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
 }
 
+[[noreturn]] void RaiseLineTooLong(const fs::path& path, uint64_t lineNumber) {
+  throw EStreamError("File \"" + PathText(path) + "\" is not a journal: line " + std::to_string(lineNumber) +
+                     " is longer than " + std::to_string(kMaxJournalLineBytes) + " bytes");
+}
+
 }  // namespace
 
 Journal::Journal(const fs::path& path) : file_(std::make_unique<LockedAppendFile>(path)) {
-  Read();
+  Read(path);
   // A line cut short by a stop is left as it is; new lines start on a line of their own.
   if (endsMidLine_) file_->Append("\n", false);
   SettleMoves();
@@ -74,19 +81,23 @@ void Journal::RecordInterrupted(const std::string& source) {
   Append({source, {}, std::string(kJournalInterrupted), {}});
 }
 
-void Journal::Read() {
+void Journal::Read(const fs::path& path) {
   std::vector<char> piece(kReadPiece);
   std::string line;
   uint64_t offset = 0;
+  uint64_t lineNumber = 1;
   while (const size_t got = file_->ReadAt(offset, piece.data(), piece.size())) {
     offset += got;
     for (size_t i = 0; i < got; ++i) {
       if (piece[i] != '\n') {
         line += piece[i];
+        // The line feed would come past the bound.
+        if (line.size() >= kMaxJournalLineBytes) RaiseLineTooLong(path, lineNumber);
         continue;
       }
       if (std::optional<JournalLine> parsed = ParseJournalLine(line)) Take(std::move(*parsed));
       line.clear();
+      ++lineNumber;
     }
   }
   endsMidLine_ = !line.empty();
@@ -142,6 +153,13 @@ void Journal::SettleMoves() {
   }
 }
 
-void Journal::Append(const JournalLine& line) { file_->Append(FormatJournalLine(line), true); }
+// A line the next run could not read is not written: the source fails.
+void Journal::Append(const JournalLine& line) {
+  const std::string text = FormatJournalLine(line);
+  if (text.size() > kMaxJournalLineBytes)
+    throw EStreamError("the journal's line for the source would be longer than " +
+                       std::to_string(kMaxJournalLineBytes) + " bytes");
+  file_->Append(text, true);
+}
 
 }  // namespace talvik

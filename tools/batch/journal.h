@@ -25,8 +25,10 @@ public:
   // Opens the journal (creating it when missing) and locks it; reads what
   // earlier runs recorded; settles the moves a stopped run left (a result in
   // place is recorded done; an unmoved temporary file and an empty
-  // reservation are removed); records this run's name. Raises EFOpenError, EFileInUse when another run holds
-  // the journal, and EReadError or EWriteError.
+  // reservation are removed); records this run's name. Raises EFOpenError,
+  // EFileInUse when another run holds the journal, EStreamError "File
+  // "<path>" is not a journal: line N is longer than 1048576 bytes" for a
+  // line past kMaxJournalLineBytes, and EReadError or EWriteError.
   explicit Journal(const std::filesystem::path& path);
 
   // The result recorded for a source done by an earlier run; null when the
@@ -51,7 +53,7 @@ private:
     std::string temporary;  // set while the last line of the source says "moving"
   };
 
-  void Read();
+  void Read(const std::filesystem::path& path);
   void Take(JournalLine line);
   void SettleMoves();
   void Append(const JournalLine& line);

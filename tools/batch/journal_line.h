@@ -4,6 +4,7 @@
 // fits on one line and reads back exactly.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ inline constexpr std::string_view kJournalFailed = "failed";            // detai
 inline constexpr std::string_view kJournalMoving = "moving";            // detail: the temporary file
 inline constexpr std::string_view kJournalInterrupted = "interrupted";  // a move a stopped run left undone
 inline constexpr std::string_view kJournalRun = "run";                  // detail: a run's name
+
+// The longest line a journal holds, its line feed included: far more than
+// the longest paths and messages need, escaped, so that a file that is no
+// journal (one endless line) is refused instead of read without end.
+inline constexpr size_t kMaxJournalLineBytes = size_t{1} << 20;
 
 struct JournalLine {
   std::string source;
