@@ -66,9 +66,10 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
-  // The largest sides the format can hold, and, for a format whose header
-  // records the file's size, the most pixels that size can count (0: no
-  // such limit).
+  // The largest sides the format can hold, or its readers take, and the
+  // most pixels (a format whose header records the file's size, or whose
+  // readers count pixels; 0: no such limit). Results past them are refused
+  // before any work.
   uint64_t maxWidth = 0;
   uint64_t maxHeight = 0;
   uint64_t maxPixels = 0;

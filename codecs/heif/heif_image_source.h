@@ -16,10 +16,11 @@
 
 namespace talvik {
 
-// The library refuses images (and each of their tiles and planes) of more
-// pixels than a square of this side: the largest square whose 8-bit red,
-// green and blue fit the raster limit. The source checks the exact size of
-// what it decodes itself, before decoding.
+// The library refuses images (and each of their tiles and planes) with a
+// side longer than this (later versions: of more pixels than its square):
+// the largest square whose 8-bit red, green and blue fit the raster limit.
+// The source checks the exact size of what it decodes itself, before
+// decoding.
 constexpr int kHeifLibraryLimitSide = 18918;
 static_assert(uint64_t{kHeifLibraryLimitSide} * kHeifLibraryLimitSide * kRgbChannels <= kMaxRasterBytes &&
                   uint64_t{kHeifLibraryLimitSide + 1} * (kHeifLibraryLimitSide + 1) * kRgbChannels > kMaxRasterBytes,
