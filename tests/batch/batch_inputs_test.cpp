@@ -142,6 +142,17 @@ TEST_F(FolderInputs, TheRunsOwnResultsAreNeverTakenAsSources) {
 }
 
 #if !defined(_WIN32)
+// A backslash is a character of a name here: two names that differ before
+// it give two results of their own, not one name cut at the backslash.
+TEST_F(FolderInputs, ABackslashDoesNotCutTheName) {
+  WritePicture(top.Path() / "a\\x.png", FileType::Png, 4, 4);
+  WritePicture(top.Path() / "b\\x.png", FileType::Png, 4, 4);
+  ASSERT_EQ(Run({top.Text()}, output.Path(), false), 0) << errors.str();
+  const auto tree = TreeContents(output.Path());
+  EXPECT_EQ(tree.size(), 2u);
+  for (const char* name : {"ax.png", "bx.png"}) EXPECT_TRUE(tree.count(name)) << name;
+}
+
 TEST_F(FolderInputs, LinksToFoldersAreNotFollowed) {
   WritePicture(top.Path() / "a.png", FileType::Png, 4, 4);
   fs::create_directory_symlink(top.Path(), top.Path() / "loop");
