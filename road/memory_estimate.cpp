@@ -111,7 +111,8 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   try {
     ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
-    if (UsesResampling(request)) ShrinkAsTheRoadDoes(request, source, size);
+    // A source decoded whole is counted at its stored size anyway.
+    if (UsesResampling(request) && !source.DecodedWhole()) ShrinkAsTheRoadDoes(request, source, size);
     uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
                                    ResamplingBytes(request, source, size));
     if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));

@@ -88,7 +88,28 @@ void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight)
   }
   if (best && int64_t{heif_image_handle_get_width(best.get())} * heif_image_handle_get_height(best.get()) <
                   int64_t{storedWidth_} * storedHeight_)
-    Choose(std::move(best));
+    TryThumbnail(std::move(best));
+}
+
+// The thumbnail is decoded at once, before the caller takes its size: one
+// that does not decode leaves the primary image chosen, with a warning,
+// since the primary image may well decode.
+void HeifImageSource::TryThumbnail(HeifHandlePtr thumbnail) {
+  const ColourDescription primaryColour = Info().colour;
+  const size_t warnings = Info().warnings.size();
+  Choose(std::move(thumbnail));
+  try {
+    Decode();
+  } catch (const ImageException&) {
+    image_.reset();
+    plane_ = nullptr;
+    Info().warnings.resize(warnings);
+    Info().colour = primaryColour;
+    chosen_ = primary_.get();
+    thumbnail_.reset();
+    Choose(nullptr);
+    Info().warnings.emplace_back("the stored thumbnail is damaged; the main image was decoded instead");
+  }
 }
 
 void HeifImageSource::Decode() {

@@ -41,7 +41,7 @@ public:
   uint32_t StoredWidth() const override { return storedWidth_; }
   uint32_t StoredHeight() const override { return storedHeight_; }
   // Takes the smallest stored thumbnail that has at least minWidth x
-  // minHeight pixels, if there is one.
+  // minHeight pixels, if there is one and it decodes.
   void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) override;
 
   const RowLayout& Layout() const override { return layout_; }
@@ -50,6 +50,7 @@ public:
 
 private:
   void Choose(HeifHandlePtr handle);
+  void TryThumbnail(HeifHandlePtr thumbnail);
   void Decode();
   void TakeWarnings();
 
