@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,9 +84,12 @@ struct FormatDescription {
   // raster: in a layout of its choice that keeps what the file holds, or in
   // the layout the raster has where the format's class gives it one (JPEG:
   // the screen's); `written` receives the settings the file tells it was
-  // written with (JPEG: progressive and grey). writePicture replaces the
-  // stream's content with the raster encoded in its own layout.
-  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written) = nullptr;
+  // written with (JPEG: progressive and grey), `warnings` the repairs the
+  // decoder made, in the user's words (JPEG: data that ends early).
+  // writePicture replaces the stream's content with the raster encoded in
+  // its own layout.
+  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written,
+                      std::vector<std::string>& warnings) = nullptr;
   void (*writePicture)(Stream& stream, RasterImage& raster, const EncodeSettings& settings) = nullptr;
 
   bool CanRead() const { return openSource != nullptr; }
