@@ -182,6 +182,9 @@ TEST(TiffReader, ScalesEveryDepthToTheFullRangeAndKeepsDeepSamples) {
       With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 4), [](TiffShape& s) {
         s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS, s.rowsPerStrip = 9;
       }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 1), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS;
+      }),
       With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffShape& s) {
         s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS, s.rowsPerStrip = 100;
       }),
