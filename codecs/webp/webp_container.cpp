@@ -34,6 +34,9 @@ constexpr int kLosslessFormat = 2;
 // Enough of an image chunk for the library to read its frame header (10
 // bytes of a lossy frame, 5 of a lossless one) after the chunk header.
 constexpr size_t kImageHeadBytes = kChunkHeaderBytes + 24;
+// The largest ICC profile, EXIF or XMP chunk read, as HEIF and TIFF files
+// are read: far beyond any real picture's.
+constexpr uint64_t kMostMetadataChunkBytes = uint64_t{16} << 20;
 // Some writers put JPEG's "Exif\0\0" before the TIFF header.
 constexpr std::array<uint8_t, 6> kExifPrefix{'E', 'x', 'i', 'f', 0, 0};
 
@@ -132,6 +135,10 @@ private:
     if (!into.empty()) return;
     if (!whole) {
       container_.warnings.push_back(std::string("The ") + what + " chunk is cut short and was left out");
+      return;
+    }
+    if (size > kMostMetadataChunkBytes) {
+      container_.warnings.push_back(std::string("The ") + what + " chunk is too large and was left out");
       return;
     }
     into.resize(size);
