@@ -72,9 +72,12 @@ class RcloneMount {
 public:
   RcloneMount(const fs::path& backing, const fs::path& point, const fs::path& cache, const fs::path& log)
       : point_(point) {
-    // Written files go to the backing folder as they are closed.
+    // Written files go to the backing folder a moment after they are
+    // closed, as object storage takes them: a file renamed meanwhile goes
+    // under its new name. (Uploading at once, rclone loses a file renamed
+    // over another while that one is still being uploaded.)
     pid_ = Start({"rclone", "mount", "--config", "/dev/null", "--log-file", log.string(), "--vfs-cache-mode", "writes",
-                  "--vfs-write-back", "0s", "--cache-dir", cache.string(), "--dir-cache-time", "0s", backing.string(),
+                  "--vfs-write-back", "2s", "--cache-dir", cache.string(), "--dir-cache-time", "0s", backing.string(),
                   point.string()});
     for (auto waited = 0ms; pid_ > 0 && waited < kMountWait; waited += kPoll) {
       if (Mounted(point)) return;
@@ -136,21 +139,35 @@ TEST(FuseSave, ResultsAppearWholeWhereHardLinksAreRefused) {
     RcloneMount mount(folder.Path() / "backing", folder.Path() / "mount", folder.Path() / "cache",
                       folder.Path() / "rclone.log");
     if (!mount.Ready()) GTEST_SKIP() << "rclone could not mount a FUSE file system here";
-    const fs::path probe = folder.Path() / "mount" / "probe";
+    // A folder of its own: the probe is left where it is, since rclone may
+    // still be storing it.
+    fs::create_directory(folder.Path() / "mount" / "probe");
+    const fs::path probe = folder.Path() / "mount" / "probe" / "file";
     std::ofstream(probe) << "probe";
-    EXPECT_NE(link(probe.c_str(), (folder.Path() / "mount" / "probe-link").c_str()), 0) << "the mount links";
-    fs::remove(probe);
+    EXPECT_NE(link(probe.c_str(), (folder.Path() / "mount" / "probe" / "link").c_str()), 0) << "the mount links";
 
     for (const char* run : {"journaled", "plain"}) {
       SCOPED_TRACE(run);
       const std::string journal = run[0] == 'j' ? Utf8FromPath(folder.Path() / "journal") : "";
       EXPECT_EQ(Save(Utf8FromPath(folder.Path() / "mount" / run), journal, folder.Path() / "sources"), "");
     }
+    EXPECT_EQ(Save(Utf8FromPath(folder.Path() / "local"), "", folder.Path() / "sources"), "");
+    // Unmounted, rclone would keep what it has not stored yet for its next
+    // mount: the test waits until the backing folder holds the results.
+    for (auto waited = 0ms; waited < kMountWait; waited += kPoll) {
+      const fs::path backing = folder.Path() / "backing";
+      if (ContentOf(backing / "journaled").size() + ContentOf(backing / "plain").size() >= 4) break;
+      std::this_thread::sleep_for(kPoll);
+    }
   }
-  EXPECT_EQ(Save(Utf8FromPath(folder.Path() / "local"), "", folder.Path() / "sources"), "");
   const FolderContent local = ContentOf(folder.Path() / "local");
   ASSERT_EQ(local.size(), 2u);
-  for (const char* run : {"journaled", "plain"}) EXPECT_TRUE(ContentOf(folder.Path() / "backing" / run) == local) << run;
+  for (const char* run : {"journaled", "plain"}) {
+    const FolderContent stored = ContentOf(folder.Path() / "backing" / run);
+    std::string names;
+    for (const auto& [name, bytes] : stored) names += " " + name + ":" + std::to_string(bytes.size());
+    EXPECT_TRUE(stored == local) << run << names << "\n" << ReadFileBytes(folder.Path() / "rclone.log");
+  }
 }
 
 }  // namespace
