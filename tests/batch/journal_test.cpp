@@ -104,18 +104,25 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
   EXPECT_EQ(again.DoneResult("unmoved"), nullptr);
 }
 
+// What a run given the journal says before it stops; it must fail.
+std::string ErrorsOfARunWith(const fs::path& journal, const fs::path& output) {
+  BatchOptions options;
+  options.inputs = {"a.png"};
+  options.outputFolder = Utf8FromPath(output);
+  options.journal = Utf8FromPath(journal);
+  std::ostringstream errors;
+  EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
+  return errors.str();
+}
+
 TEST(Journal, OneRunAtATime) {
   TempFolder folder;
   const fs::path journalPath = folder.Path() / "journal";
   Journal first(journalPath);
   EXPECT_THROW(Journal{journalPath}, EFileInUse);
-  BatchOptions options;
-  options.inputs = {"a.png"};
-  options.outputFolder = Utf8FromPath(folder.Path() / "out");
-  options.journal = Utf8FromPath(journalPath);
-  std::ostringstream errors;
-  EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
-  EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is in use by another process\n");
+  const std::string journal = Utf8FromPath(journalPath);
+  EXPECT_EQ(ErrorsOfARunWith(journalPath, folder.Path() / "out"),
+            journal + ": File \"" + journal + "\" is in use by another process\n");
 }
 
 // A journal's lines are bounded: a file of one endless line (/dev/zero) is
@@ -129,15 +136,11 @@ TEST(Journal, AnEndlessLineIsRefusedAtTheBound) {
   std::vector<fs::path> journals = {endless};
   if (fs::exists("/dev/zero")) journals.push_back("/dev/zero");
   for (const fs::path& journal : journals) {
-    BatchOptions options;
-    options.inputs = {"a.png"};
-    options.outputFolder = Utf8FromPath(folder.Path() / "out");
-    options.journal = Utf8FromPath(journal);
-    std::ostringstream errors;
-    EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
+    const std::string name = Utf8FromPath(journal);
     const int line = journal == endless ? 2 : 1;
-    EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is not a journal: line " +
-                                std::to_string(line) + " is longer than 1048576 bytes\n");
+    EXPECT_EQ(ErrorsOfARunWith(journal, folder.Path() / "out"),
+              name + ": File \"" + name + "\" is not a journal: line " + std::to_string(line) +
+                  " is longer than 1048576 bytes\n");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <tiffio.h>
 #include <webp/mux.h>
 
 #include "tests/support/gif_file_builder.h"
@@ -14,24 +15,9 @@ namespace talvik::testing {
 
 namespace {
 
-// TIFF field types and tags (TIFF 6.0).
+// TIFF field types (TIFF 6.0); the tags are libtiff's names for them.
 constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
-constexpr uint16_t kImageWidth = 256;
-constexpr uint16_t kImageLength = 257;
-constexpr uint16_t kBitsPerSample = 258;
-constexpr uint16_t kCompression = 259;
-constexpr uint16_t kPhotometric = 262;
-constexpr uint16_t kStripOffsets = 273;
-constexpr uint16_t kSamplesPerPixel = 277;
-constexpr uint16_t kRowsPerStrip = 278;
-constexpr uint16_t kStripByteCounts = 279;
-constexpr uint16_t kTileWidth = 322;
-constexpr uint16_t kTileLength = 323;
-constexpr uint16_t kTileOffsets = 324;
-constexpr uint16_t kTileByteCounts = 325;
-constexpr uint16_t kDeflate = 8;
-constexpr uint16_t kMinIsBlack = 1;
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kEntryBytes = 12;
 
@@ -92,12 +78,12 @@ private:
 };
 
 void AddGreyTags(TiffWriter& tiff, uint32_t width, uint32_t height, uint32_t bits) {
-  tiff.Add(kImageWidth, kLong, {width});
-  tiff.Add(kImageLength, kLong, {height});
-  tiff.Add(kBitsPerSample, kShort, {bits});
-  tiff.Add(kCompression, kShort, {kDeflate});
-  tiff.Add(kPhotometric, kShort, {kMinIsBlack});
-  tiff.Add(kSamplesPerPixel, kShort, {1});
+  tiff.Add(TIFFTAG_IMAGEWIDTH, kLong, {width});
+  tiff.Add(TIFFTAG_IMAGELENGTH, kLong, {height});
+  tiff.Add(TIFFTAG_BITSPERSAMPLE, kShort, {bits});
+  tiff.Add(TIFFTAG_COMPRESSION, kShort, {COMPRESSION_ADOBE_DEFLATE});
+  tiff.Add(TIFFTAG_PHOTOMETRIC, kShort, {PHOTOMETRIC_MINISBLACK});
+  tiff.Add(TIFFTAG_SAMPLESPERPIXEL, kShort, {1});
 }
 
 uint32_t PiecesAcross(uint32_t side, uint32_t piece) { return (side + piece - 1) / piece; }
@@ -186,10 +172,10 @@ Bytes TiffSharedTiles(uint32_t width, uint32_t height, uint32_t tileSide) {
   const auto tileBytes = static_cast<uint32_t>(zeros.size());
   const uint32_t tiles = PiecesAcross(width, tileSide) * PiecesAcross(height, tileSide);
   AddGreyTags(tiff, width, height, 8);
-  tiff.Add(kTileWidth, kLong, {tileSide});
-  tiff.Add(kTileLength, kLong, {tileSide});
-  tiff.Add(kTileOffsets, kLong, std::vector<uint32_t>(tiles, tile));
-  tiff.Add(kTileByteCounts, kLong, std::vector<uint32_t>(tiles, tileBytes));
+  tiff.Add(TIFFTAG_TILEWIDTH, kLong, {tileSide});
+  tiff.Add(TIFFTAG_TILELENGTH, kLong, {tileSide});
+  tiff.Add(TIFFTAG_TILEOFFSETS, kLong, std::vector<uint32_t>(tiles, tile));
+  tiff.Add(TIFFTAG_TILEBYTECOUNTS, kLong, std::vector<uint32_t>(tiles, tileBytes));
   return tiff.Finish();
 }
 
@@ -206,9 +192,9 @@ Bytes TiffFlatDeflate(uint32_t width, uint32_t height, uint32_t rowsPerStrip) {
     counts.push_back(static_cast<uint32_t>(strip.size()));
   }
   AddGreyTags(tiff, width, height, 1);
-  tiff.Add(kRowsPerStrip, kLong, {rowsPerStrip});
-  tiff.Add(kStripOffsets, kLong, offsets);
-  tiff.Add(kStripByteCounts, kLong, counts);
+  tiff.Add(TIFFTAG_ROWSPERSTRIP, kLong, {rowsPerStrip});
+  tiff.Add(TIFFTAG_STRIPOFFSETS, kLong, offsets);
+  tiff.Add(TIFFTAG_STRIPBYTECOUNTS, kLong, counts);
   return tiff.Finish();
 }
 
