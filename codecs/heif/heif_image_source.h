@@ -25,6 +25,8 @@ constexpr int kHeifLibraryLimitSide = 18918;
 static_assert(uint64_t{kHeifLibraryLimitSide} * kHeifLibraryLimitSide * kRgbChannels <= kMaxRasterBytes &&
                   uint64_t{kHeifLibraryLimitSide + 1} * (kHeifLibraryLimitSide + 1) * kRgbChannels > kMaxRasterBytes,
               "the library's limit is the largest square the raster limit holds");
+// The copies of the decoded image the library holds while it decodes.
+constexpr uint32_t kHeldCopies = 3;
 // The most stored thumbnails looked at.
 constexpr int kMaxHeifThumbnails = 16;
 
@@ -47,6 +49,10 @@ public:
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
   bool DecodesWhole() const override { return true; }
+  // The library's image in the rows' samples, and as much again twice for
+  // the coded planes and the conversion between them (measured: up to 9
+  // bytes a pixel at 8 bits, 25 at 10 bits with alpha).
+  uint64_t HeldBytes() const override { return uint64_t{kHeldCopies} * layout_.RowBytes() * layout_.height; }
 
 private:
   void Choose(HeifHandlePtr handle);
