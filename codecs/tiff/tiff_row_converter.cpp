@@ -51,7 +51,9 @@ TiffRowConverter::TiffRowConverter(const TiffSampleLayout& layout)
   copiesBytes_ = plain && layout.bits == kBitsPerByte && !layout.separatePlanes && !layout.alphaAssociated &&
                  layout.samplesPerPixel == rows_.channels;
   const bool grey = layout.model == TiffColourModel::Grey || layout.model == TiffColourModel::GreyWhite0;
-  if (grey && layout.bits < kBitsPerByte && layout.samplesPerPixel == 1) {
+  // Only depths that divide a byte: 3, 5, 6 and 7 bits run across bytes.
+  const bool dividesByte = layout.bits < kBitsPerByte && kBitsPerByte % layout.bits == 0;
+  if (grey && dividesByte && layout.samplesPerPixel == 1) {
     const uint32_t perByte = kBitsPerByte / layout.bits;
     packedGrey_.resize(size_t{256} * perByte);
     for (uint32_t byte = 0; byte < 256; ++byte)

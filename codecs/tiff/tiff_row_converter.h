@@ -29,7 +29,7 @@ private:
   uint32_t maxValue_ = 0;  // of a stored sample
   uint32_t maxOutput_ = 0;
   bool copiesBytes_ = false;
-  // Grey of fewer than 8 bits without alpha: each stored byte's pixels,
+  // Grey of 1, 2 or 4 bits without alpha: each stored byte's pixels,
   // already scaled, looked up whole (8 / bits of them a byte).
   std::vector<uint8_t> packedGrey_;
   std::vector<uint16_t> samples_;  // the row's samples, interleaved

@@ -190,6 +190,9 @@ TEST(TiffReader, ScalesEveryDepthToTheFullRangeAndKeepsDeepSamples) {
       }),
       ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 1),
       ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 2),
+      // Depths that run across bytes, whose rows no byte table holds.
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 3),
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 5),
       With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 4), [](TiffShape& s) { s.width = 16; }),
   };
   for (const TiffShape& shape : cases) {
