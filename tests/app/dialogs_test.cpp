@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/qt/qt_dialogs.h"
 #include "tests/app/window_fixture.h"
 
 namespace talvik::testing {
@@ -38,20 +39,24 @@ ShownBox AnswerBox(QMessageBox::StandardButton button, const std::function<void(
 
 class DialogsTest : public WindowTest {
 protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    real.SetParent(window.get());
+  }
   QtDialogs real;
 };
 
 TEST_F(DialogsTest, MessagesAreShownAsPlainText) {
-  const QString text = "Unable to open file \"/tmp/<b>bold</b>.png\".\n\nPress OK to ignore and risk data corruption.\n"
+  const std::string text = "Unable to open file \"/tmp/<b>bold</b>.png\".\n\nPress OK to ignore and risk data corruption.\n"
                        "Press Abort to kill the program.";
   const struct {
     QMessageBox::StandardButton press;
     std::function<Dialogs::ErrorChoice()> show;
     Dialogs::ErrorChoice answer;
   } cases[] = {
-      {QMessageBox::Abort, [&] { return real.ShowError(form.get(), text); }, Dialogs::ErrorChoice::Abort},
-      {QMessageBox::Ok, [&] { return real.ShowError(form.get(), text); }, Dialogs::ErrorChoice::Ok},
-      {QMessageBox::Ok, [&] { real.ShowMessage(form.get(), text); return Dialogs::ErrorChoice::Ok; },
+      {QMessageBox::Abort, [&] { return real.ShowError(text); }, Dialogs::ErrorChoice::Abort},
+      {QMessageBox::Ok, [&] { return real.ShowError(text); }, Dialogs::ErrorChoice::Ok},
+      {QMessageBox::Ok, [&] { real.ShowMessage(text); return Dialogs::ErrorChoice::Ok; },
        Dialogs::ErrorChoice::Ok},
   };
   for (const auto& c : cases) {
@@ -60,7 +65,7 @@ TEST_F(DialogsTest, MessagesAreShownAsPlainText) {
     const ShownBox shown = AnswerBox(c.press, [&] { answer = c.show(); });
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(shown.caption, "Talvik");
-    EXPECT_EQ(shown.text, text);
+    EXPECT_EQ(shown.text, QString::fromStdString(text));
     EXPECT_EQ(shown.format, Qt::PlainText);
   }
 }

@@ -1,30 +1,30 @@
 // Dialogs that answer from a script and remember what they were shown.
 #pragma once
 
-#include <QString>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "app/qt_dialogs.h"
+#include "app/core/window_view.h"
 
 namespace talvik::testing {
 
 class FakeDialogs : public Dialogs {
 public:
-  std::deque<std::optional<QString>> folderAnswers;  // nullopt: the user cancels
+  std::deque<std::optional<std::string>> folderAnswers;  // nullopt: the user cancels
   ErrorChoice errorAnswer = ErrorChoice::Ok;
-  std::vector<QString> messages;
-  std::vector<QString> errors;
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
 
-  std::optional<QString> ChooseFolder(QWidget*) override {
+  std::optional<std::string> ChooseFolder() override {
     if (folderAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = folderAnswers.front();
+    std::optional<std::string> answer = folderAnswers.front();
     folderAnswers.pop_front();
     return answer;
   }
-  void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
-  ErrorChoice ShowError(QWidget*, const QString& text) override {
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  ErrorChoice ShowError(const std::string& text) override {
     errors.push_back(text);
     return errorAnswer;
   }

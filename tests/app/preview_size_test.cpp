@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/core/preview_rect.h"
+#include <vector>
+
+#include "app/core/preview.h"
+#include "platform/png_graphic.h"
 
 namespace talvik {
 namespace {
@@ -21,6 +24,29 @@ TEST(ProportionalSize, FitsTheAreaKeepingProportions) {
     EXPECT_EQ(r.width, c.w) << c.pw << "x" << c.ph;
     EXPECT_EQ(r.height, c.h) << c.pw << "x" << c.ph;
   }
+}
+
+// Three columns drawn five wide pick columns 0, 0, 1, 2, 2 (centre
+// sampling); the bytes are blue, green, red and alpha, high bytes only.
+TEST(SamplePreviewPixels, PicksSourcePixelsByCentreSampling) {
+  PngGraphic picture;
+  picture.SetSize(3, 1);
+  picture.SetPixelFormat(PixelFormat::pf32bit);
+  RasterImage& raster = picture.Raster();
+  for (int x = 0; x < 3; ++x)
+    raster.SetColor(x, 0, Rgba16{static_cast<uint16_t>(0x1000 * (x + 1) + 0xFF), 0x2000, 0x3000, 0x8080});
+  std::vector<uint8_t> pixels(5 * 4 * 2, 0xEE);
+  SamplePreviewPixels(raster, 5, 2, 4, 2, pixels.data(), 5 * 4);
+  const uint8_t expectedRed[] = {0x10, 0x10, 0x20, 0x30};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const uint8_t* p = &pixels[static_cast<size_t>(y * 20 + x * 4)];
+      EXPECT_EQ(p[0], 0x30);
+      EXPECT_EQ(p[1], 0x20);
+      EXPECT_EQ(p[2], expectedRed[x]) << x;
+      EXPECT_EQ(p[3], 0x80);
+    }
+  EXPECT_EQ(pixels[16], 0xEE) << "the column past the shown width is left alone";
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/form1.h"
-#include "app/program_state.h"
+#include "app/core/program_state.h"
+#include "app/qt/qt_window.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
 
-// A window with scripted dialogs, writing into a temporary output folder.
+// The Qt window with scripted dialogs, writing into a temporary output folder.
 class WindowTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -24,22 +24,22 @@ protected:
 
   void SetUp() override {
     SelectedFolder.clear();
-    form = std::make_unique<Form1>(dialogs);
-    form->SetOutputFolder(output.Path());
-    form->SetAbortAction([this] { ++aborts; });
+    window = std::make_unique<QtWindow>(dialogs);
+    window->Core().SetOutputFolder(output.Path());
+    window->Core().SetAbortAction([this] { ++aborts; });
   }
 
   // Lists the folder through the search button.
   void ChooseFolder(const TempFolder& folder) {
-    dialogs.folderAnswers.push_back(QString::fromStdString(folder.Text()));
-    form->Button1->click();
+    dialogs.folderAnswers.push_back(folder.Text());
+    window->Button1->click();
   }
 
-  void Select(int row) { form->ListBox1->setCurrentRow(row); }
+  void Select(int row) { window->ListBox1->setCurrentRow(row); }
 
   FakeDialogs dialogs;
   TempFolder output;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<QtWindow> window;
   int aborts = 0;
 };
 

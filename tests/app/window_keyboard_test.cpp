@@ -15,9 +15,9 @@ class KeyboardTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
 
   static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -44,33 +44,33 @@ TEST_F(KeyboardTest, TabStopsOnceInEachRadioGroupWhereArrowsChangeTheChoice) {
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
   ChooseFolder(folder);
-  ASSERT_EQ(form->ListBox1->count(), 1);
+  ASSERT_EQ(window->ListBox1->count(), 1);
 
-  form->Edit1->setFocus();
+  window->Edit1->setFocus();
   for (int i = 0; i < 6; ++i) Press(Qt::Key_Tab);
-  ExpectFocusOnItem(form->RadioGroup1, 2);
+  ExpectFocusOnItem(window->RadioGroup1, 2);
   Press(Qt::Key_Up);
-  ExpectFocusOnItem(form->RadioGroup1, 1);
-  EXPECT_EQ(form->ListBox1->count(), 0) << "the type's click handler empties the list";
+  ExpectFocusOnItem(window->RadioGroup1, 1);
+  EXPECT_EQ(window->ListBox1->count(), 0) << "the type's click handler empties the list";
   Press(Qt::Key_Down);
-  ExpectFocusOnItem(form->RadioGroup1, 2);
+  ExpectFocusOnItem(window->RadioGroup1, 2);
 
   Press(Qt::Key_Tab);
-  ExpectFocusOnItem(form->RadioGroup2, 0);
+  ExpectFocusOnItem(window->RadioGroup2, 0);
   Press(Qt::Key_Down);
-  ExpectFocusOnItem(form->RadioGroup2, 1);
+  ExpectFocusOnItem(window->RadioGroup2, 1);
 
   Press(Qt::Key_Tab);
-  ExpectFocusOnItem(form->RadioGroup3, 2);
+  ExpectFocusOnItem(window->RadioGroup3, 2);
   Press(Qt::Key_Up);
-  ExpectFocusOnItem(form->RadioGroup3, 1);
+  ExpectFocusOnItem(window->RadioGroup3, 1);
 
   Press(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), form->Button3);
+  EXPECT_EQ(QApplication::focusWidget(), window->Button3);
   Press(Qt::Key_Backtab, Qt::ShiftModifier);
-  ExpectFocusOnItem(form->RadioGroup3, 1);
+  ExpectFocusOnItem(window->RadioGroup3, 1);
   // A group never takes the focus itself, not even from a click on its frame.
-  for (RadioGroup* group : {form->RadioGroup1, form->RadioGroup2, form->RadioGroup3})
+  for (RadioGroup* group : {window->RadioGroup1, window->RadioGroup2, window->RadioGroup3})
     EXPECT_EQ(group->focusPolicy(), Qt::NoFocus);
 }
 

@@ -84,7 +84,11 @@ TEST_F(Corpus, FourShardsInParallelGiveTheResultsOfOneRunEachOnce) {
     journaled += done;
   }
   EXPECT_EQ(journaled, reference.size());
-  EXPECT_EQ(FolderFiles(out), reference);
+  // Beside the results, the run's record of its shard count and options.
+  std::map<std::string, std::string> written = FolderFiles(out);
+  EXPECT_EQ(written[".talvik-run"], "\t\tsettings\t4 shards --size 20x20 --to png\n");
+  written.erase(".talvik-run");
+  EXPECT_EQ(written, reference);
 }
 
 // The run reads its list from a pipe the test holds open, so it cannot end

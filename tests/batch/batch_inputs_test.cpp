@@ -31,15 +31,6 @@ std::vector<std::string> ListEntries(const fs::path& list, bool nullSeparated) {
   return entries;
 }
 
-// The regular files under a folder, by their paths relative to it.
-std::map<std::string, std::string> TreeContents(const fs::path& folder) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      contents[Utf8FromPath(entry.path().lexically_relative(folder).generic_u8string())] = ReadFileBytes(entry.path());
-  return contents;
-}
-
 void WritePicture(const fs::path& path, FileType type, int width, int height) {
   fs::create_directories(path.parent_path());
   WriteImageFile(path, type, width, height, PixelFormat::pf24bit);

@@ -51,6 +51,16 @@ TEST(BatchOptions, ListsShardsJournalsAndReports) {
   EXPECT_TRUE(listed.inputs.empty());
   EXPECT_EQ(Parse({"--shard", "0/1", "--out", "o", "a"}).shard->count, 1u);
   EXPECT_EQ(Parse({"--shard", "999999/1000000", "--out", "o", "a"}).shard->index, 999999u);
+  // Archives: a root, a shard listed, a run summed up; the last two need no --out.
+  const BatchOptions archive = Parse({"--root", "/archive", "--new-run", "--out", "o", "a"});
+  EXPECT_EQ(archive.root, "/archive");
+  EXPECT_TRUE(archive.newRun);
+  const BatchOptions listing = Parse({"--list-shard", "2/5", "--from", "l"});
+  ASSERT_TRUE(listing.listShard.has_value());
+  EXPECT_EQ(listing.listShard->index, 2u);
+  const BatchOptions summary = Parse({"--summary", "--report", "json", "j0", "j1"});
+  EXPECT_TRUE(summary.summary && summary.jsonReport);
+  EXPECT_EQ(summary.inputs, (std::vector<std::string>{"j0", "j1"}));
 }
 
 TEST(BatchOptions, ThumbnailModeTakesAGeometryAFilterAndTheRotation) {
@@ -126,6 +136,10 @@ TEST(BatchOptions, UsageErrors) {
       {"--out", "o", "--from", "", "a"},
       {"--out", "o", "--journal", "", "a"},
       {"--out", "o", "--report", "xml", "a"},
+      {"--out", "o", "--root", "", "a"},
+      {"--summary"},                                 // no journals
+      {"--list-shard", "0/2", "--shard", "0/2", "a"},
+      {"--list-shard", "2/2", "a"},
   };
   for (const auto& arguments : bad) EXPECT_THROW(Parse(arguments), std::invalid_argument) << arguments.back();
   // Thumbnail mode: each refusal says what is wrong.

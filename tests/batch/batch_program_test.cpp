@@ -18,6 +18,7 @@
 #include "road/file_type.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
+#include "talvik_version.h"
 
 namespace talvik::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST(BatchProgram, ExitCodesAndTexts) {
   const Result help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: talvik-batch"), std::string::npos);
-  EXPECT_EQ(RunProgram("--version").output, "talvik-batch 1.0\n");
+  EXPECT_EQ(RunProgram("--version").output, "talvik-batch " TALVIK_VERSION "\n");
 
   const Result usage = RunProgram("--depth 12 --out " + out + " " + a);
   EXPECT_EQ(usage.status, 2);

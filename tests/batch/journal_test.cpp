@@ -67,6 +67,7 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
                      Line("moved-then-failed", "", kJournalFailed, "Stream write error") + "cut\tshort\to");
   {
     Journal journal(journalPath);
+    journal.Begin();
     const struct {
       const char* source;
       const char* result;  // null: not done
@@ -76,11 +77,11 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
         {"cut", nullptr},      {"reserved", nullptr},   {"unfilled", nullptr},
     };
     for (const auto& c : cases) {
-      const std::string* result = journal.DoneResult(c.source);
+      const std::optional<std::string> result = journal.DoneResult(c.source);
       if (c.result == nullptr) {
-        EXPECT_TRUE(result == nullptr || std::string(c.source) == "done") << c.source;
+        EXPECT_TRUE(!result || std::string(c.source) == "done") << c.source;
       } else {
-        ASSERT_NE(result, nullptr) << c.source;
+        ASSERT_TRUE(result.has_value()) << c.source;
         EXPECT_EQ(*result, path(c.result));
       }
     }
@@ -100,18 +101,18 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
                                                "taken interrupted", "unfilled interrupted", "unmoved interrupted",
                                                "vanished interrupted"}));
   Journal again(journalPath);
-  EXPECT_NE(again.DoneResult("moved"), nullptr);
-  EXPECT_EQ(again.DoneResult("unmoved"), nullptr);
+  EXPECT_TRUE(again.DoneResult("moved").has_value());
+  EXPECT_FALSE(again.DoneResult("unmoved").has_value());
 }
 
-// What a run given the journal says before it stops; it must fail.
-std::string ErrorsOfARunWith(const fs::path& journal, const fs::path& output) {
+// What a run given the journal says before it stops with the exit status.
+std::string ErrorsOfARunWith(const fs::path& journal, const fs::path& output, int status) {
   BatchOptions options;
   options.inputs = {"a.png"};
   options.outputFolder = Utf8FromPath(output);
   options.journal = Utf8FromPath(journal);
   std::ostringstream errors;
-  EXPECT_EQ(RunBatch(options, errors, nullptr), 1);
+  EXPECT_EQ(RunBatch(options, errors, nullptr), status);
   return errors.str();
 }
 
@@ -121,7 +122,7 @@ TEST(Journal, OneRunAtATime) {
   Journal first(journalPath);
   EXPECT_THROW(Journal{journalPath}, EFileInUse);
   const std::string journal = Utf8FromPath(journalPath);
-  EXPECT_EQ(ErrorsOfARunWith(journalPath, folder.Path() / "out"),
+  EXPECT_EQ(ErrorsOfARunWith(journalPath, folder.Path() / "out", kExitTryAgain),
             journal + ": File \"" + journal + "\" is in use by another process\n");
 }
 
@@ -138,7 +139,7 @@ TEST(Journal, AnEndlessLineIsRefusedAtTheBound) {
   for (const fs::path& journal : journals) {
     const std::string name = Utf8FromPath(journal);
     const int line = journal == endless ? 2 : 1;
-    EXPECT_EQ(ErrorsOfARunWith(journal, folder.Path() / "out"),
+    EXPECT_EQ(ErrorsOfARunWith(journal, folder.Path() / "out", 1),
               name + ": File \"" + name + "\" is not a journal: line " + std::to_string(line) +
                   " is longer than 1048576 bytes\n");
   }

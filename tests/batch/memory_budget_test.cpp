@@ -67,5 +67,20 @@ TEST(MemoryBudget, KeptBytesCountUntilReleased) {
   EXPECT_TRUE(third.WaitedForTheReturn());
 }
 
+// Half of what the process may use: the machine's memory, or a control
+// group's smaller limit, which the 1 GiB floor must not overrun.
+TEST(MemoryBudget, HalfOfThePhysicalMemoryOrOfALowerLimit) {
+  constexpr uint64_t kGiB = uint64_t{1} << 30;
+  const struct {
+    uint64_t physical, limit, budget;
+  } cases[] = {
+      {16 * kGiB, 0, 8 * kGiB},        {16 * kGiB, 2 * kGiB, kGiB},     {16 * kGiB, kGiB / 2, kGiB / 4},
+      {16 * kGiB, 32 * kGiB, 8 * kGiB}, {kGiB, 0, kGiB},                {0, 0, kGiB},
+      {0, 3 * kGiB, 3 * kGiB / 2},      {16 * kGiB, 16 * kGiB, 8 * kGiB},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MemoryBudget::BudgetFor(c.physical, c.limit), c.budget) << c.physical << " " << c.limit;
+}
+
 }  // namespace
 }  // namespace talvik

@@ -66,7 +66,9 @@ YamlNode QuotedScalar(const Line& line, const std::string& text) {
     value += text[i];
   }
   if (i + 1 != text.size()) Refuse(line, "an unclosed or followed quote");
-  return Scalar(value);
+  YamlNode node = Scalar(value);
+  node.quoted = true;
+  return node;
 }
 
 YamlNode FlowSequence(const Line& line, const std::string& text) {
@@ -185,5 +187,21 @@ const YamlNode& YamlNode::operator[](const std::string& key) const {
 }
 
 YamlNode ParseYaml(const std::string& text) { return Parser(Lines(text)).Document(); }
+
+std::vector<YamlNode> ParseYamlDocuments(const std::string& text) {
+  std::vector<YamlNode> documents;
+  std::istringstream in(text);
+  std::string document;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "---") {
+      documents.push_back(ParseYaml(document));
+      document.clear();
+    } else {
+      document += line + "\n";
+    }
+  }
+  documents.push_back(ParseYaml(document));
+  return documents;
+}
 
 }  // namespace talvik::testing

@@ -15,6 +15,7 @@ struct YamlNode {
   enum class Kind { Scalar, Mapping, Sequence };
   Kind kind = Kind::Scalar;
   std::string scalar;
+  bool quoted = false;  // a scalar written in quotes: a string whatever it holds
   std::vector<std::pair<std::string, YamlNode>> mapping;
   std::vector<YamlNode> sequence;
 
@@ -24,5 +25,8 @@ struct YamlNode {
 
 // Raises std::invalid_argument naming the line that is outside the subset.
 YamlNode ParseYaml(const std::string& text);
+
+// The documents of a stream, separated by lines "---".
+std::vector<YamlNode> ParseYamlDocuments(const std::string& text);
 
 }  // namespace talvik::testing

@@ -63,6 +63,7 @@ TEST_P(InterruptedSave, LeavesAWholeResultOrAReservationThatTheNextRunSettles) {
   const SaveStep stopAt = GetParam();
   const std::string child = RunInChild([&] {
     Journal records(journal);
+    records.Begin();
     ResultSaver saver(output.Path(), &records);
     std::string saving;
     saver.ObserveSteps([&](SaveStep step) {

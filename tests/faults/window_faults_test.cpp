@@ -47,19 +47,19 @@ TEST_F(WindowFault, OutputFolderRemovedDuringARun) {
   const FolderContent sourcesBefore = ContentOf(sources.Path());
   const fs::path folder = output.Path() / "results";
   fs::create_directory(folder);
-  form->SetOutputFolder(folder);
+  window->Core().SetOutputFolder(folder);
   ChooseFolder(sources);
-  form->RadioGroup2->SetItemIndex(1);
+  window->RadioGroup2->SetItemIndex(1);
 
   MoveFolderOnRunStart mover(folder, output.Path() / "moved");
-  form->installEventFilter(&mover);
-  form->Button2->click();
-  form->removeEventFilter(&mover);
+  window->installEventFilter(&mover);
+  window->Button2->click();
+  window->removeEventFilter(&mover);
 
   ASSERT_TRUE(mover.Moved());
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  const std::string firstName = form->ListBox1->item(0)->text().toStdString().substr(1);
-  EXPECT_EQ(dialogs.errors[0].toStdString(),
+  const std::string firstName = window->ListBox1->item(0)->text().toStdString().substr(1);
+  EXPECT_EQ(dialogs.errors[0],
             ErrorDialogText("Unable to create file \"" + PathText(folder / firstName) + "\""));
   EXPECT_TRUE(dialogs.messages.empty()) << "no closing message after a failed run";
   EXPECT_FALSE(fs::exists(folder));

@@ -52,4 +52,14 @@ std::string ReadFileBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> TreeContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) {
+      const std::u8string name = entry.path().lexically_relative(folder).generic_u8string();
+      contents[std::string(name.begin(), name.end())] = ReadFileBytes(entry.path());
+    }
+  return contents;
+}
+
 }  // namespace talvik::testing

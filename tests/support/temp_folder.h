@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace talvik::testing {
@@ -25,5 +26,9 @@ private:
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The regular files under a folder and their bytes, by their "/"-separated
+// paths relative to it.
+std::map<std::string, std::string> TreeContents(const std::filesystem::path& folder);
 
 }  // namespace talvik::testing

@@ -29,8 +29,8 @@ std::string EntryOf(const std::string& path) {
 
 }  // namespace
 
-BatchInput InputOf(const std::string& path, const std::string& subfolder) {
-  return BatchInput{path, EntryOf(path), subfolder};
+BatchInput InputOf(const std::string& path, const std::string& name, const std::string& subfolder) {
+  return BatchInput{path, name, EntryOf(path), subfolder};
 }
 
 bool IsFolderPath(const std::string& path) {

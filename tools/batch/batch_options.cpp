@@ -6,6 +6,7 @@
 #include "codecs/format_registry.h"
 #include "imaging/resample/filter_names.h"
 #include "tools/batch/option_number.h"
+#include "tools/batch/run_settings.h"
 #include "tools/batch/thumbnail_choice_options.h"
 #include "tools/batch/written_format_list.h"
 
@@ -58,6 +59,7 @@ Geometry ParseSize(const std::string& text) {
 std::string BatchUsage() {
   return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
          "       talvik-batch [options] --out DIR --from LIST [INPUT...]\n"
+         "       talvik-batch --summary [--report json] JOURNAL...\n"
          "Resizes image files (") + ReadableFormatNames() + ")\nthe way the Talvik window saves them.\n"
          "\n"
          "  INPUT           a file of any of these formats, known by its content whatever\n"
@@ -68,6 +70,9 @@ std::string BatchUsage() {
          "                  a line, after those of the command line; read as the run goes,\n"
          "                  so a list of any length costs the same memory\n"
          "  --null          the list's entries end with a NUL byte instead (find -print0)\n"
+         "  --sized         each entry of the list is SIZE PATH, as find -printf\n"
+         "                  '%s %p\\n' writes them, and --shard shares them out by bytes:\n"
+         "                  each goes to the shard with the fewest bytes so far\n"
          "  --recursive     walk the subfolders of folders too; each result goes into the\n"
          "                  same subfolder under --out\n"
          "  --out DIR       output folder (created when missing; required)\n"
@@ -98,17 +103,31 @@ std::string BatchUsage() {
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
          "                  share half the physical memory (at least 1 GiB), and a file\n"
          "                  waits until the memory its size needs is free\n"
-         "  --shard K/N     do only shard K of N, K from 0 to N-1: the files whose path,\n"
-         "                  as given or as found in a folder, has a 64-bit FNV-1a hash\n"
-         "                  (of its UTF-8 bytes) equal to K modulo N. N processes given\n"
-         "                  the same inputs and K = 0 ... N-1 do every file exactly once:\n"
+         "  --root DIR      name each source by its path relative to DIR (an INPUT that\n"
+         "                  is not absolute lies below DIR): the name keys the shard, the\n"
+         "                  journal and the report, and each result keeps its folder\n"
+         "                  under --out, whatever path or mount the sources are read by\n"
+         "  --shard K/N     do only shard K of N, K from 0 to N-1: the files whose name\n"
+         "                  (the path as given or as found in a folder, or relative to\n"
+         "                  --root) has a 64-bit FNV-1a hash (of its UTF-8 bytes) equal\n"
+         "                  to K modulo N. N processes given the same inputs and\n"
+         "                  K = 0 ... N-1 do every file exactly once:\n"
          "                    Kubernetes indexed Job:  --shard \"$JOB_COMPLETION_INDEX/N\"\n"
          "                    Slurm array --array=0-(N-1):\n"
-         "                      --shard \"$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT\"\n"
+         "                      --shard \"$SLURM_ARRAY_TASK_ID/N\" (N a number, not the\n"
+         "                      array's task count, which a resubmission changes)\n"
+         "                  The run keeps N and its options in its journals and in\n"
+         "                  --out (.talvik-run); a process given others is refused\n"
+         "  --list-shard K/N  write the names of shard K's sources, one a line, and stop\n"
          "  --journal FILE  record each finished source in FILE (created when missing);\n"
          "                  a run given a journal skips the sources it lists as done, so a\n"
          "                  stopped run started again writes every result exactly once.\n"
          "                  One run at a time may use a journal: give each shard its own\n"
+         "  --new-run       start afresh where the journal or --out holds other settings\n"
+         "                  than this process's: their sources are done again\n"
+         "  --summary JOURNAL...  sum up a run from its shards' journals: results, failed\n"
+         "                  sources, shards not done (JSON with --report json); exit\n"
+         "                  status 0 complete, 1 complete with failures, 3 not done\n"
          "  --report json   one JSON object a line per source on standard output: source,\n"
          "                  result, status (ok, failed, skipped), message, bytes,\n"
          "                  milliseconds\n"
@@ -128,7 +147,8 @@ std::string BatchUsage() {
          "Existing files are never overwritten: names are numbered instead. A result is\n"
          "written under a temporary name (.talvik-tmp-...) and then given its own, so no\n"
          "result is ever left half-written.\n"
-         "Exit status: 0 all files done, 1 some failed, 2 usage error.\n";
+         "Exit status: 0 all files done, 1 some failed, 2 usage error or other settings\n"
+         "than the run's, 75 journal in use by another process (try again later).\n";
 }
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int defaultJobs) {
@@ -136,7 +156,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
   bool outGiven = false;
   bool sideGiven = false;
+  std::vector<std::string> runOptions;
   for (size_t i = 0; i < arguments.size(); ++i) {
+    const size_t first = i;
     const std::string& argument = arguments[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
@@ -180,13 +202,24 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
     } else if (argument == "--null") {
       options.nullSeparated = true;
+    } else if (argument == "--sized") {
+      options.sizedList = true;
     } else if (argument == "--recursive") {
       options.recursive = true;
+    } else if (argument == "--root") {
+      options.root = value();
+      if (options.root.empty()) throw std::invalid_argument("--root needs a folder");
     } else if (argument == "--shard") {
       options.shard = ParseShard(value());
+    } else if (argument == "--list-shard") {
+      options.listShard = ParseShard(value(), "--list-shard");
     } else if (argument == "--journal") {
       options.journal = value();
       if (options.journal.empty()) throw std::invalid_argument("--journal needs a file name");
+    } else if (argument == "--new-run") {
+      options.newRun = true;
+    } else if (argument == "--summary") {
+      options.summary = true;
     } else if (argument == "--report") {
       if (value() != "json") throw std::invalid_argument("--report takes json, not \"" + arguments[i] + "\"");
       options.jsonReport = true;
@@ -199,11 +232,20 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
     } else {
       options.inputs.push_back(argument);
     }
+    NoteRunOption(arguments, first, i, runOptions);
   }
+  options.runOptions = RunOptionsText(std::move(runOptions));
   if (options.help || options.version) return options;
-  if (!outGiven || options.outputFolder.empty()) throw std::invalid_argument("--out DIR is required");
+  if (options.summary) {
+    if (options.inputs.empty()) throw std::invalid_argument("--summary needs the run's journals");
+    return options;
+  }
+  if (options.listShard && options.shard) throw std::invalid_argument("--list-shard cannot be given with --shard");
+  if (!options.listShard && (!outGiven || options.outputFolder.empty()))
+    throw std::invalid_argument("--out DIR is required");
   if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
   if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
+  if (options.sizedList && options.listFile.empty()) throw std::invalid_argument("--sized goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
   CheckThumbnailChoices(options.thumbnail, options.size.has_value());

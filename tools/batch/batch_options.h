@@ -27,9 +27,15 @@ struct BatchOptions {
   std::vector<std::string> inputs;
   std::string listFile;                     // --from: more inputs, "-" for standard input
   bool nullSeparated = false;               // the list's entries end with NUL, not a line feed
+  bool sizedList = false;                   // --sized: the list's entries are "SIZE PATH"
   bool recursive = false;                   // folders: walk subfolders too
+  std::string root;                         // --root: sources named relative to it; none when empty
   std::optional<Shard> shard;
   std::string journal;                      // none when empty
+  bool newRun = false;                      // --new-run: start afresh when the settings differ
+  std::string runOptions;                   // the options that decide what a run makes, as given
+  std::optional<Shard> listShard;           // --list-shard: print the shard's sources, do nothing else
+  bool summary = false;                     // --summary: the inputs are journals to sum up
   bool jsonReport = false;                  // one JSON line per source on standard output
   bool help = false;
   bool version = false;

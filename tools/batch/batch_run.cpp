@@ -18,6 +18,8 @@
 #include "tools/batch/memory_budget.h"
 #include "tools/batch/ordered_results.h"
 #include "tools/batch/result_saver.h"
+#include "tools/batch/run_settings.h"
+#include "tools/batch/temporary_names.h"
 
 namespace talvik {
 
@@ -77,6 +79,7 @@ class BatchRunner {
 public:
   BatchRunner(const BatchOptions& options, Journal* journal, std::ostream& errors, std::ostream* report)
       : options_(options),
+        journal_(journal),
         errors_(errors),
         report_(options.jsonReport ? report : nullptr),
         sources_(options, journal),
@@ -97,7 +100,7 @@ public:
       results_.MarkSaved();
       if (progress && source) progress(++done, found_.load(), allFound_.load());
     }
-    return status;
+    return RecordEnd() ? status : 1;
   }
 
 private:
@@ -147,7 +150,7 @@ private:
     return outcome;
   }
 
-  // Saves, reports and records one item; answers false when it failed.
+  // Saves, reports, records and counts one item; answers false when it failed.
   bool Settle(BatchOutcome& outcome) {
     const BatchItem& item = outcome.item;
     switch (item.kind) {
@@ -155,20 +158,46 @@ private:
         errors_ << item.text + '\n';
         return true;
       case BatchItem::Kind::Failure:
-        ReportError(item.input.path, item.text);
+        ++counts_.failed;
+        ReportError(item.input.name, item.text);
+        RecordFailure(item.input.name, item.text);
+        Report({item.input.name, {}, std::string(kReportFailed), item.text, 0, 0, {}});
         return false;
       case BatchItem::Kind::DoneBefore:
-        Report({item.input.path, item.text, std::string(kReportSkipped), kDoneBefore, 0, 0, {}});
+        ++counts_.skipped;
+        Report({item.input.name, item.text, std::string(kReportSkipped), kDoneBefore, 0, 0, {}});
         return true;
       case BatchItem::Kind::Source:
         break;
     }
-    return outcome.error.empty() ? SaveSource(outcome) : FailSource(outcome);
+    const bool saved = outcome.error.empty() ? SaveSource(outcome) : FailSource(outcome);
+    ++(saved ? counts_.ok : counts_.failed);
+    return saved;
+  }
+
+  // A run that went through all its sources says so in its journal.
+  bool RecordEnd() {
+    if (journal_ == nullptr) return true;
+    try {
+      journal_->RecordEnd(counts_);
+      return true;
+    } catch (...) {
+      ReportError(options_.journal, MessageOf(std::current_exception()));
+      return false;
+    }
+  }
+
+  void RecordFailure(const std::string& source, const std::string& message) {
+    try {
+      saver_.RecordFailure(source, message);
+    } catch (...) {
+      ReportError(source, MessageOf(std::current_exception()));
+    }
   }
 
   bool SaveSource(BatchOutcome& outcome) {
     const uint64_t bytes = static_cast<uint64_t>(outcome.result.bytes.Size());
-    const std::string& source = outcome.item.input.path;
+    const std::string& source = outcome.item.input.name;
     for (const std::string& warning : outcome.result.warnings) ReportWarning(source, warning);
     try {
       const fs::path path = saver_.Save(source, outcome.item.input.subfolder, outcome.result);
@@ -182,13 +211,9 @@ private:
   }
 
   bool FailSource(BatchOutcome& outcome) {
-    const std::string& source = outcome.item.input.path;
+    const std::string& source = outcome.item.input.name;
     ReportError(source, outcome.error);
-    try {
-      saver_.RecordFailure(source, outcome.error);
-    } catch (...) {
-      ReportError(source, MessageOf(std::current_exception()));
-    }
+    RecordFailure(source, outcome.error);
     Report({source, {}, std::string(kReportFailed), outcome.error, 0, MillisecondsSince(outcome.started), {}});
     return false;
   }
@@ -207,6 +232,8 @@ private:
   }
 
   const BatchOptions& options_;
+  Journal* journal_;
+  RunCounts counts_;
   std::ostream& errors_;
   std::ostream* report_;
   std::mutex sourcesMutex_;
@@ -221,17 +248,37 @@ private:
 
 }  // namespace
 
+// The output folder and the journal's folder are made when missing. The
+// journal is checked, and the run record of a sharded run made or
+// checked, before either records this run, so that a process refused leaves
+// no trace of itself.
 int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgress& progress, std::ostream* report) {
+  const fs::path outputFolder = PathFromUtf8(options.outputFolder);
   std::error_code created;
-  fs::create_directories(PathFromUtf8(options.outputFolder), created);
+  fs::create_directories(outputFolder, created);
   std::unique_ptr<Journal> journal;
-  if (!options.journal.empty()) {
-    try {
-      journal = std::make_unique<Journal>(PathFromUtf8(options.journal));
-    } catch (...) {
-      errors << options.journal << ": " << MessageOf(std::current_exception()) << '\n';
-      return 1;
+  std::string failedFile = options.journal;
+  try {
+    if (!options.journal.empty()) {
+      fs::create_directories(PathFromUtf8(options.journal).parent_path(), created);
+      journal = std::make_unique<Journal>(PathFromUtf8(options.journal),
+                                          RunSettingsCheck{JournalSettings(options), options.newRun});
     }
+    failedFile = options.outputFolder;
+    if (options.shard)
+      EnsureRunRecord(outputFolder, RunRecordSettings(options), options.newRun,
+                      journal ? journal->RunName() : NewRunName());
+    failedFile = options.journal;
+    if (journal) journal->Begin();
+  } catch (const EOtherSettings& e) {
+    errors << "talvik-batch: " << e.what() << '\n';
+    return kExitUsage;
+  } catch (const EFileInUse& e) {
+    errors << options.journal << ": " << e.what() << '\n';
+    return kExitTryAgain;
+  } catch (...) {
+    errors << failedFile << ": " << MessageOf(std::current_exception()) << '\n';
+    return 1;
   }
   BatchRunner runner(options, journal.get(), errors, report);
   return runner.Run(progress);

@@ -7,6 +7,10 @@
 
 namespace talvik {
 
+// Exit statuses besides 0 (every source done) and 1 (some failed).
+inline constexpr int kExitUsage = 2;      // a usage error, or settings that differ from the run's
+inline constexpr int kExitTryAgain = 75;  // the journal is in use by another process: try again later
+
 // Called after each source with the count done, the count of sources found
 // so far, and whether every source has been found.
 using BatchProgress = std::function<void(size_t done, size_t found, bool allFound)>;
@@ -17,8 +21,9 @@ using BatchProgress = std::function<void(size_t done, size_t found, bool allFoun
 // its road is estimated to take is free. Each failure is
 // reported as "PATH: message" on errors, and each folder that skipped
 // entries says so there; with a JSON report, one line per source goes to
-// report. Answers the exit status: 0 when all files succeeded, 1 when any
-// failed.
+// report. With a journal, a run that went through all its sources ends it
+// with its counts. Answers the exit status: 0 when all files succeeded, 1
+// when any failed, kExitUsage or kExitTryAgain when the run could not start.
 int RunBatch(const BatchOptions& options, std::ostream& errors, const BatchProgress& progress,
              std::ostream* report = nullptr);
 

@@ -14,12 +14,25 @@ BatchItem Item(BatchItem::Kind kind, BatchInput input, std::string text) {
   return BatchItem{kind, std::move(input), std::move(text)};
 }
 
+// An input that gave no source, known by its name as given.
+BatchItem FailureOf(const std::string& input, std::string message) {
+  return Item(BatchItem::Kind::Failure, BatchInput{input, input, {}, {}}, std::move(message));
+}
+
 constexpr const char* kUnreadableFolder = "Unable to read folder";
+
+std::string FileNameOf(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).filename()); }
 
 }  // namespace
 
 BatchSources::BatchSources(const BatchOptions& options, const Journal* journal)
-    : options_(options), journal_(journal), listDone_(options.listFile.empty()) {}
+    : BatchSources(options, journal, options.shard) {}
+
+BatchSources::BatchSources(const BatchOptions& options, const Journal* journal, const std::optional<Shard>& shard)
+    : options_(options), journal_(journal), shard_(shard), listDone_(options.listFile.empty()) {
+  if (!options.root.empty()) root_.emplace(options.root);
+  if (options.sizedList && shard_) shares_.emplace(shard_->count);
+}
 
 BatchSources::~BatchSources() = default;
 
@@ -27,7 +40,7 @@ std::optional<BatchItem> BatchSources::Next() {
   for (;;) {
     if (walk_) {
       if (std::optional<WalkedFile> file = walk_->Next()) {
-        if (std::optional<BatchItem> item = SourceItem(file->path, file->subfolder)) return item;
+        if (std::optional<BatchItem> item = WalkedItem(*file)) return item;
         continue;
       }
       if (std::optional<BatchItem> note = EndOfWalk()) return note;
@@ -35,23 +48,23 @@ std::optional<BatchItem> BatchSources::Next() {
     }
     std::optional<ListEntry> input = NextInput();
     if (!input) return std::nullopt;
-    if (!input->failure.empty()) return Item(BatchItem::Kind::Failure, {options_.listFile, {}, {}}, input->failure);
-    if (IsFolderPath(input->path)) {
-      walk_ = std::make_unique<FolderWalk>(input->path, options_.recursive, PathFromUtf8(options_.outputFolder));
-      walkedFolder_ = input->path;
-      if (!walk_->Opened()) {
-        walk_.reset();
-        return Item(BatchItem::Kind::Failure, {input->path, {}, {}}, kUnreadableFolder);
-      }
-      continue;
+    if (!input->failure.empty()) return FailureOf(options_.listFile, input->failure);
+    std::optional<uint64_t> sharedTo;
+    if (fromList_ && options_.sizedList) {
+      std::optional<SizedEntry> sized = SplitSizedEntry(input->path);
+      if (!sized) return FailureOf(input->path, "Not an entry of a sized list (SIZE PATH)");
+      if (shares_) sharedTo = shares_->Take(sized->bytes);
+      input->path = std::move(sized->path);
     }
-    if (std::optional<BatchItem> item = SourceItem(input->path, {})) return item;
+    if (std::optional<BatchItem> item = InputItem(input->path, sharedTo)) return item;
   }
 }
 
 std::optional<ListEntry> BatchSources::NextInput() {
+  fromList_ = false;
   if (nextArgument_ < options_.inputs.size()) return ListEntry{options_.inputs[nextArgument_++], {}};
   if (listDone_) return std::nullopt;
+  fromList_ = true;
   if (!list_) {
     try {
       list_ = std::make_unique<InputList>(options_.listFile, options_.nullSeparated);
@@ -68,13 +81,42 @@ std::optional<ListEntry> BatchSources::NextInput() {
   return entry;
 }
 
-std::optional<BatchItem> BatchSources::SourceItem(const std::string& path, const std::string& subfolder) const {
-  if (options_.shard && !InShard(path, *options_.shard)) return std::nullopt;
-  if (journal_) {
-    if (const std::string* result = journal_->DoneResult(path))
-      return Item(BatchItem::Kind::DoneBefore, InputOf(path, subfolder), *result);
+// A file gives its source; a folder starts its walk and gives nothing yet.
+std::optional<BatchItem> BatchSources::InputItem(const std::string& input, std::optional<uint64_t> sharedTo) {
+  const std::string path = root_ ? root_->PathOf(input) : input;
+  std::string name = path;
+  if (root_) {
+    std::optional<std::string> rooted = root_->NameOfInput(input);
+    if (!rooted) return FailureOf(input, root_->OutsideMessage());
+    name = std::move(*rooted);
   }
-  return Item(BatchItem::Kind::Source, InputOf(path, subfolder), {});
+  if (!IsFolderPath(path)) return SourceItem(path, name, root_ ? FolderOfName(name) : std::string(), sharedTo);
+  walk_ = std::make_unique<FolderWalk>(path, options_.recursive, PathFromUtf8(options_.outputFolder));
+  walkedFolder_ = input;
+  walkedFolderName_ = name;
+  if (!walk_->Opened()) {
+    walk_.reset();
+    return FailureOf(input, kUnreadableFolder);
+  }
+  return std::nullopt;
+}
+
+// Below a root, a walked file is named from its folder's name, so that a
+// folder reached by another spelling gives its files the same names.
+std::optional<BatchItem> BatchSources::WalkedItem(const WalkedFile& file) const {
+  if (!root_) return SourceItem(file.path, file.path, file.subfolder, std::nullopt);
+  const std::string name = NameBelow(walkedFolderName_, file.subfolder, FileNameOf(file.path));
+  return SourceItem(file.path, name, FolderOfName(name), std::nullopt);
+}
+
+std::optional<BatchItem> BatchSources::SourceItem(const std::string& path, const std::string& name,
+                                                  const std::string& subfolder, std::optional<uint64_t> sharedTo) const {
+  if (shard_ && !(sharedTo ? *sharedTo == shard_->index : InShard(name, *shard_))) return std::nullopt;
+  if (journal_) {
+    if (std::optional<std::string> result = journal_->DoneResult(name))
+      return Item(BatchItem::Kind::DoneBefore, InputOf(path, name, subfolder), std::move(*result));
+  }
+  return Item(BatchItem::Kind::Source, InputOf(path, name, subfolder), {});
 }
 
 // A folder whose walk passed over entries says how many and why.

@@ -7,6 +7,7 @@
 #include "imaging/file_stream.h"
 #include "platform/durable_files.h"
 #include "platform/file_names.h"
+#include "tools/batch/run_settings.h"
 #include "tools/batch/temporary_names.h"
 
 namespace talvik {
@@ -44,6 +45,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
 }
 
+std::string Mismatch(const fs::path& path, const std::string& recorded, const std::string& given) {
+  return "Journal \"" + PathText(path) + "\" records " + recorded + "; this run gives " + given +
+         ". Give the journal's shard and options, or --new-run to start it afresh";
+}
+
+constexpr std::string_view kCountNames[] = {"ok", "failed", "skipped"};
+
 [[noreturn]] void RaiseLineTooLong(const fs::path& path, uint64_t lineNumber) {
   throw EStreamError("File \"" + PathText(path) + "\" is not a journal: line " + std::to_string(lineNumber) +
                      " is longer than " + std::to_string(kMaxJournalLineBytes) + " bytes");
@@ -51,19 +59,49 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Journal::Journal(const fs::path& path) : file_(std::make_unique<LockedAppendFile>(path)) {
+std::string RunCountsText(const RunCounts& counts) {
+  return "ok " + std::to_string(counts.ok) + " failed " + std::to_string(counts.failed) + " skipped " +
+         std::to_string(counts.skipped);
+}
+
+std::optional<RunCounts> ParseRunCounts(const std::string& text) {
+  RunCounts counts;
+  size_t* const values[] = {&counts.ok, &counts.failed, &counts.skipped};
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kCountNames); ++i) {
+    const std::string name = std::string(i == 0 ? "" : " ") + std::string(kCountNames[i]) + " ";
+    if (text.compare(at, name.size(), name) != 0) return std::nullopt;
+    at += name.size();
+    const size_t end = text.find(' ', at);
+    const std::string digits = text.substr(at, end == std::string::npos ? end : end - at);
+    if (digits.empty() || digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    *values[i] = static_cast<size_t>(std::stoull(digits));
+    at += digits.size();
+  }
+  if (at != text.size()) return std::nullopt;
+  return counts;
+}
+
+Journal::Journal(const fs::path& path, const std::optional<RunSettingsCheck>& check)
+    : file_(std::make_unique<LockedAppendFile>(path)) {
   Read(path);
+  const bool otherSettings = check && recordedSettings_ && *recordedSettings_ != check->settings;
+  if (otherSettings && !check->startAfresh) throw EOtherSettings(Mismatch(path, *recordedSettings_, check->settings));
   // A line cut short by a stop is left as it is; new lines start on a line of their own.
   if (endsMidLine_) file_->Append("\n", false);
   SettleMoves();
+  if (otherSettings) done_.Clear();
+  if (check) settings_ = check->settings;
   runName_ = NewRunName();
-  Append({{}, {}, std::string(kJournalRun), runName_});
 }
 
-const std::string* Journal::DoneResult(const std::string& source) const {
-  const auto found = entries_.find(source);
-  return found == entries_.end() ? nullptr : &found->second.result;
+void Journal::Begin() {
+  Append({{}, {}, std::string(kJournalRun), runName_});
+  if (settings_) Append({{}, {}, std::string(kJournalSettings), *settings_});
 }
+
+std::optional<std::string> Journal::DoneResult(const std::string& source) const { return done_.Find(source); }
 
 void Journal::RecordMoving(const std::string& source, const std::string& result, const std::string& temporary) {
   Append({source, result, std::string(kJournalMoving), temporary});
@@ -80,6 +118,8 @@ void Journal::RecordFailed(const std::string& source, const std::string& message
 void Journal::RecordInterrupted(const std::string& source) {
   Append({source, {}, std::string(kJournalInterrupted), {}});
 }
+
+void Journal::RecordEnd(const RunCounts& counts) { Append({{}, {}, std::string(kJournalEnd), RunCountsText(counts)}); }
 
 void Journal::Read(const fs::path& path) {
   std::vector<char> piece(kReadPiece);
@@ -104,20 +144,27 @@ void Journal::Read(const fs::path& path) {
 }
 
 // An "ok" line makes a source done for good; a later "moving" line, or the
-// end of one, concerns only sources that are not done.
+// end of one, concerns only sources that are not done. Runs of other
+// settings than the run before them start the journal afresh: what was done
+// before them no longer counts, though the moves it left are still settled.
 void Journal::Take(JournalLine line) {
   if (line.status == kJournalRun) {
     earlierRuns_.insert(std::move(line.detail));
     return;
   }
-  const auto found = entries_.find(line.source);
-  if (found != entries_.end() && found->second.temporary.empty()) return;
+  if (line.status == kJournalSettings) {
+    if (recordedSettings_ && *recordedSettings_ != line.detail) done_.Clear();
+    recordedSettings_ = std::move(line.detail);
+    return;
+  }
+  if (line.status == kJournalEnd || done_.Contains(line.source)) return;
   if (line.status == kJournalOk) {
-    entries_[line.source] = Entry{std::move(line.result), {}};
+    done_.Add(line.source, line.result);
+    moving_.erase(line.source);
   } else if (line.status == kJournalMoving && !line.detail.empty()) {
-    entries_[line.source] = Entry{std::move(line.result), std::move(line.detail)};
-  } else if (found != entries_.end()) {
-    entries_.erase(found);
+    moving_[line.source] = Move{std::move(line.result), std::move(line.detail)};
+  } else {
+    moving_.erase(line.source);
   }
 }
 
@@ -131,26 +178,19 @@ void Journal::Take(JournalLine line) {
 // version. Anything else is undone: the temporary file and an empty
 // reservation are removed, and the source is done again.
 void Journal::SettleMoves() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    Entry& entry = it->second;
-    if (entry.temporary.empty()) {
-      ++it;
-      continue;
-    }
-    const bool temporaryLeft = Exists(entry.temporary);
-    const bool moved = temporaryLeft ? SameFile(entry.temporary, entry.result) : HoldsBytes(entry.result);
+  for (const auto& [source, move] : moving_) {
+    const bool temporaryLeft = Exists(move.temporary);
+    const bool moved = temporaryLeft ? SameFile(move.temporary, move.result) : HoldsBytes(move.result);
     // Recorded before the files go, so that a stop in between leaves a line
     // that no longer says "moving".
-    Append({it->first, moved ? entry.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
-    if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(entry.temporary));
-    if (moved) {
-      entry.temporary.clear();
-      ++it;
-    } else {
-      RemoveIfEmpty(entry.result);
-      it = entries_.erase(it);
-    }
+    Append({source, moved ? move.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
+    if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(move.temporary));
+    if (moved)
+      done_.Add(source, move.result);
+    else
+      RemoveIfEmpty(move.result);
   }
+  moving_.clear();
 }
 
 // A line the next run could not read is not written: the source fails.

@@ -17,6 +17,8 @@ inline constexpr std::string_view kJournalFailed = "failed";            // detai
 inline constexpr std::string_view kJournalMoving = "moving";            // detail: the temporary file
 inline constexpr std::string_view kJournalInterrupted = "interrupted";  // a move a stopped run left undone
 inline constexpr std::string_view kJournalRun = "run";                  // detail: a run's name
+inline constexpr std::string_view kJournalSettings = "settings";        // detail: the run's shard and options
+inline constexpr std::string_view kJournalEnd = "done";                 // detail: the run's counts
 
 // The longest line a journal holds, its line feed included: far more than
 // the longest paths and messages need, escaped, so that a file that is no

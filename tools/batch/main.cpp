@@ -18,10 +18,12 @@
 #include "platform/heap_reuse.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/run_summary.h"
+#include "tools/batch/shard_listing.h"
+#include "talvik_version.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kBarWidth = 30;
 
 bool barLineOpen = false;
@@ -47,16 +49,18 @@ int main(int argc, char* argv[]) {
     options = talvik::ParseBatchOptions(arguments, static_cast<int>(std::thread::hardware_concurrency()));
   } catch (const std::invalid_argument& e) {
     std::cerr << "talvik-batch: " << e.what() << "\n\n" << talvik::BatchUsage();
-    return kUsageError;
+    return talvik::kExitUsage;
   }
   if (options.help) {
     std::cout << talvik::BatchUsage();
     return 0;
   }
   if (options.version) {
-    std::cout << "talvik-batch 1.0\n";
+    std::cout << "talvik-batch " TALVIK_VERSION "\n";
     return 0;
   }
+  if (options.summary) return talvik::RunSummaryCommand(options.inputs, options.jsonReport, std::cout, std::cerr);
+  if (options.listShard) return talvik::ListShard(options, std::cout, std::cerr);
   talvik::BatchProgress progress;
   if (isatty(fileno(stderr))) progress = DrawBar;
   const int status = talvik::RunBatch(options, std::cerr, progress, &std::cout);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/memory_limit.h"
 #include "platform/physical_memory.h"
 
 namespace talvik {
@@ -10,7 +11,7 @@ namespace talvik {
 namespace {
 
 constexpr uint64_t kMinimumBudget = uint64_t{1} << 30;
-constexpr uint64_t kShareOfPhysicalMemory = 2;  // one half
+constexpr uint64_t kShareOfPhysicalMemory = 2;  // one half, also of a control group's limit
 
 }  // namespace
 
@@ -60,8 +61,14 @@ void MemoryBudget::Return(uint64_t bytes, bool endsJob) {
   returned_.notify_all();
 }
 
-uint64_t MemoryBudget::DefaultBytes() {
-  return std::max(kMinimumBudget, PhysicalMemoryBytes() / kShareOfPhysicalMemory);
+uint64_t MemoryBudget::DefaultBytes() { return BudgetFor(PhysicalMemoryBytes(), ControlGroupMemoryLimit()); }
+
+// Within a limit the budget takes a share of the limit only: at least 1 GiB
+// of a smaller limit would have the process stopped for it.
+uint64_t MemoryBudget::BudgetFor(uint64_t physicalBytes, uint64_t limitBytes) {
+  if (limitBytes != 0 && (physicalBytes == 0 || limitBytes < physicalBytes))
+    return limitBytes / kShareOfPhysicalMemory;
+  return std::max(kMinimumBudget, physicalBytes / kShareOfPhysicalMemory);
 }
 
 }  // namespace talvik

@@ -43,9 +43,12 @@ class MemoryBudget {
   // Blocks until the bytes fit beside what is held, or no job runs.
   Reservation Reserve(uint64_t bytes);
 
-  // Half of the physical memory, and 1 GiB where the machine has less than
-  // 2 GiB or does not tell: the budget of a run.
+  // The budget of a run: half of the physical memory, and 1 GiB where the
+  // machine has less than 2 GiB or does not tell; but half of the control
+  // group's memory limit (a container's, a batch job's) where that is lower.
   static uint64_t DefaultBytes();
+  // The same from the physical memory and the limit (0: none).
+  static uint64_t BudgetFor(uint64_t physicalBytes, uint64_t limitBytes);
 
  private:
   void Return(uint64_t bytes, bool endsJob);

@@ -20,17 +20,19 @@ bool ParseCount(std::string_view digits, uint64_t& value) {
 
 }  // namespace
 
-Shard ParseShard(const std::string& text) {
+Shard ParseShard(const std::string& text, const std::string& option) {
   const size_t slash = text.find('/');
   Shard shard;
   const std::string_view whole(text);
   if (slash == std::string::npos || !ParseCount(whole.substr(0, slash), shard.index) ||
       !ParseCount(whole.substr(slash + 1), shard.count) || shard.count == 0 || shard.count > kMaxShards ||
       shard.index >= shard.count)
-    throw std::invalid_argument("--shard takes K/N, a shard K from 0 to N-1 of N shards (N at most " +
+    throw std::invalid_argument(option + " takes K/N, a shard K from 0 to N-1 of N shards (N at most " +
                                 std::to_string(kMaxShards) + "), not \"" + text + "\"");
   return shard;
 }
+
+std::string ShardText(const Shard& shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
 
 uint64_t StableHash(std::string_view bytes) {
   uint64_t hash = kFnvOffsetBasis;

@@ -17,8 +17,12 @@ struct Shard {
 // The largest count of shards a batch may be split into.
 constexpr uint64_t kMaxShards = 1'000'000;
 
-// "K/N" with 0 <= K < N <= kMaxShards. Raises std::invalid_argument.
-Shard ParseShard(const std::string& text);
+// "K/N" with 0 <= K < N <= kMaxShards, the value of the option. Raises
+// std::invalid_argument.
+Shard ParseShard(const std::string& text, const std::string& option = "--shard");
+
+// "K/N".
+std::string ShardText(const Shard& shard);
 
 // 64-bit FNV-1a of the bytes: the same on every system and build.
 uint64_t StableHash(std::string_view bytes);

@@ -1,8 +1,0 @@
-#include "app/program_state.h"
-
-namespace talvik {
-
-uint8_t LanguageFlag = 0;
-QString SelectedFolder;
-
-}  // namespace talvik
