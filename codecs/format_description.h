@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,9 +67,10 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
-  // The largest sides the format can hold, and, for a format whose header
-  // records the file's size, the most pixels that size can count (0: no
-  // such limit).
+  // The largest sides the format can hold, or its readers take, and the
+  // most pixels (a format whose header records the file's size, or whose
+  // readers count pixels; 0: no such limit). Results past them are refused
+  // before any work.
   uint64_t maxWidth = 0;
   uint64_t maxHeight = 0;
   uint64_t maxPixels = 0;
@@ -82,9 +84,12 @@ struct FormatDescription {
   // raster: in a layout of its choice that keeps what the file holds, or in
   // the layout the raster has where the format's class gives it one (JPEG:
   // the screen's); `written` receives the settings the file tells it was
-  // written with (JPEG: progressive and grey). writePicture replaces the
-  // stream's content with the raster encoded in its own layout.
-  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written) = nullptr;
+  // written with (JPEG: progressive and grey), `warnings` the repairs the
+  // decoder made, in the user's words (JPEG: data that ends early).
+  // writePicture replaces the stream's content with the raster encoded in
+  // its own layout.
+  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written,
+                      std::vector<std::string>& warnings) = nullptr;
   void (*writePicture)(Stream& stream, RasterImage& raster, const EncodeSettings& settings) = nullptr;
 
   bool CanRead() const { return openSource != nullptr; }

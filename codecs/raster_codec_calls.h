@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "imaging/encode_settings.h"
 #include "imaging/image_source.h"
@@ -32,14 +34,16 @@ void WriteAfterInitialize(Writer& writer, Stream& stream, RasterImage& raster) {
 // first asked for; width and height are what the file's header tells (0
 // when it cannot tell: the file is then decoded at once). The stream must
 // outlive the source.
-inline std::unique_ptr<ImageSource> DecodeWholeFile(void (*readPicture)(Stream&, RasterImage&, EncodeSettings&),
-                                                    Stream& stream, uint32_t width, uint32_t height) {
+inline std::unique_ptr<ImageSource> DecodeWholeFile(
+    void (*readPicture)(Stream&, RasterImage&, EncodeSettings&, std::vector<std::string>&), Stream& stream,
+    uint32_t width, uint32_t height) {
   const int64_t start = stream.Position();
   return DecodeWholeWhenAsked(width, height, [readPicture, &stream, start](RasterImage& raster) {
     stream.SetPosition(start);
     MemoryStream bytes = ReadRest(stream);
     EncodeSettings written;
-    readPicture(bytes, raster, written);
+    std::vector<std::string> warnings;
+    readPicture(bytes, raster, written, warnings);
   });
 }
 

@@ -83,7 +83,9 @@ RasterImage& Graphic::Raster() {
 void Graphic::LoadFromStream(MemoryStream& stream) {
   auto loaded = std::make_unique<RasterImage>();
   stream.SetPosition(0);
-  ReadFrom(stream, *loaded);
+  std::vector<std::string> warnings;
+  ReadFrom(stream, *loaded, warnings);
+  loadWarnings_ = std::move(warnings);
   DropUnusedMask(*loaded);
   raster_ = std::move(loaded);
   width_ = raster_->Width();
@@ -105,9 +107,9 @@ void Graphic::SaveToFile(const std::string& path) {
   WriteNewFile(PathFromUtf8(path), encoded);
 }
 
-void Graphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
+void Graphic::ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings) {
   EncodeSettings written;
-  format_.readPicture(stream, raster, written);
+  format_.readPicture(stream, raster, written, warnings);
 }
 
 void Graphic::WriteTo(Stream& stream, RasterImage& raster) { format_.writePicture(stream, raster, EncodeSettings{}); }

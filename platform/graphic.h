@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "codecs/format_description.h"
 #include "imaging/encode_settings.h"
@@ -42,6 +43,8 @@ public:
   // Replaces the pixels with the image in the stream (from its first byte);
   // on failure the graphic keeps what it had.
   void LoadFromStream(MemoryStream& stream);
+  // The repairs the decoder made in the last load, in the user's words.
+  const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
   // Encodes the pixels; raises "No image to write" when there are none.
   void SaveToStream(Stream& stream);
   // Encodes into memory, then writes a new file: an existing file is never
@@ -69,8 +72,9 @@ protected:
   explicit Graphic(const FormatDescription& format);
 
   // Through the format's picture codec; a class overrides them to give the
-  // raster a layout first or to keep settings the file tells.
-  virtual void ReadFrom(MemoryStream& stream, RasterImage& raster);
+  // raster a layout first or to keep settings the file tells. ReadFrom puts
+  // the decoder's warnings into `warnings`.
+  virtual void ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings);
   virtual void WriteTo(Stream& stream, RasterImage& raster);
 
 private:
@@ -79,6 +83,7 @@ private:
   int width_ = 0;
   int height_ = 0;
   PixelFormat pixelFormat_ = PixelFormat::pfDevice;
+  std::vector<std::string> loadWarnings_;
 };
 
 // The description of a format the platform's own classes need; raises

@@ -11,10 +11,10 @@ void JpegGraphic::UseEncodeSettings(const EncodeSettings& settings) {
   Progressive = settings.progressive;
 }
 
-void JpegGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster) {
+void JpegGraphic::ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings) {
   raster.SetDescription(DeviceDescription(0, 0));
   EncodeSettings written;
-  Format().readPicture(stream, raster, written);
+  Format().readPicture(stream, raster, written, warnings);
   Grayscale = written.grayscale;
   Progressive = written.progressive;
 }

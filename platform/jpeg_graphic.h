@@ -22,7 +22,7 @@ public:
   void UseEncodeSettings(const EncodeSettings& settings) override;
 
 protected:
-  void ReadFrom(MemoryStream& stream, RasterImage& raster) override;
+  void ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings) override;
   void WriteTo(Stream& stream, RasterImage& raster) override;
 };
 

@@ -1,5 +1,6 @@
 #include "road/memory_estimate.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "imaging/colour/colour_step.h"
@@ -9,6 +10,7 @@
 #include "imaging/saturating.h"
 #include "platform/file_names.h"
 #include "road/filter_choice.h"
+#include "road/resample_road.h"
 #include "road/result_size.h"
 #include "road/thumbnail_source.h"
 
@@ -49,9 +51,11 @@ uint64_t FileBytes(const std::string& path) {
 uint64_t SourceBytes(const ResizeRequest& request, ThumbnailSource& source, uint64_t fileBytes) {
   const uint64_t pixels = uint64_t{source.Width()} * source.Height();
   if (!UsesResampling(request) || source.DecodedWhole())
-    return SaturatingPlus(fileBytes, SaturatingTimes(pixels, kWholeSourcePixelBytes));
+    return SaturatingPlus(SaturatingPlus(fileBytes, SaturatingTimes(pixels, kWholeSourcePixelBytes)),
+                          source.Rows().HeldBytes());
   if (source.AbsorbedWhole()) return SaturatingTimes(pixels, kCoefficientPixelBytes);
-  return SaturatingPlus(SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
+  const uint64_t rows = SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows);
+  return SaturatingPlus(SaturatingPlus(rows, kDecoderStateBytes), source.Rows().HeldBytes());
 }
 
 // Thumbnails convert their colours as the rows pass. A source decoded whole
@@ -61,6 +65,14 @@ uint64_t ColourBytes(const ResizeRequest& request, ThumbnailSource& source) {
   RowLayout rows{source.Width(), 1, 4, 2};
   if (!source.DecodedWhole()) rows = source.Rows().Layout();
   return ColourStepBytes(source.Rows().Info().colour, rows);
+}
+
+// The resampling road lets the source shrink while decoding before it reads
+// a row, which changes what its rows and its decoder hold.
+void ShrinkAsTheRoadDoes(const ResizeRequest& request, ThumbnailSource& source, const TargetSize& size) {
+  const bool swaps = SwapsSides(AppliedOrientation(request, source));
+  const auto side = [](uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX)); };
+  ShrinkSourceForResult(source.Rows(), side(swaps ? size.height : size.width), side(swaps ? size.width : size.height));
 }
 
 uint64_t ResamplingBytes(const ResizeRequest& request, ThumbnailSource& source, const TargetSize& size) {
@@ -99,6 +111,8 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request) {
   try {
     ThumbnailSource source(request);
     const TargetSize size = PlannedResultSize(request, source);
+    // A source decoded whole is counted at its stored size anyway.
+    if (UsesResampling(request) && !source.DecodedWhole()) ShrinkAsTheRoadDoes(request, source, size);
     uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source, fileBytes), ColourBytes(request, source)),
                                    ResamplingBytes(request, source, size));
     if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));

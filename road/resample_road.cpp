@@ -20,8 +20,7 @@ namespace talvik {
 namespace {
 
 // A source shrinks while decoding only while every side keeps at least this
-// many times the pixels of the result, so that the filter, not the
-// decoder's block averaging, decides what the result shows.
+// many times the pixels of the result.
 constexpr uint64_t kDecodeMarginNumerator = 3;
 constexpr uint64_t kDecodeMarginDenominator = 2;
 // The result is held whole at most once, in 8-bit samples of at most four
@@ -42,6 +41,10 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
 
 }  // namespace
 
+void ShrinkSourceForResult(ImageSource& rows, uint32_t storedWidth, uint32_t storedHeight) {
+  rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
+}
+
 void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   ThumbnailSource source(request);
   const int orientation = AppliedOrientation(request, source);
@@ -56,7 +59,7 @@ void ResampleToMemory(const ResizeRequest& request, EncodedResult& result) {
   const uint32_t storedHeight = swaps ? width : height;
 
   ImageSource& rows = source.Rows();
-  rows.ShrinkWhileDecoding(WithDecodeMargin(storedWidth), WithDecodeMargin(storedHeight));
+  ShrinkSourceForResult(rows, storedWidth, storedHeight);
   const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
   FilterChoice filter(request, colour, shrinks);

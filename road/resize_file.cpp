@@ -25,10 +25,12 @@ void DrawToMemory(const ResizeRequest& request, EncodedResult& result) {
     CheckOutputSize(*planned->format, planned->size.width, planned->size.height);
   Picture source;
   source.SetTransparent(true);
-  const FormatDescription& sourceFormat = LoadSourcePicture(request, source);
+  std::vector<std::string> warnings;
+  const FormatDescription& sourceFormat = LoadSourcePicture(request, source, warnings);
   const int width = SideFromText(request.widthText, source.Width());
   const int height = SideFromText(request.heightText, source.Height());
   DrawAndEncode(request, ResultFormat(request, sourceFormat), source.GetBitmap(), width, height, result);
+  result.warnings = std::move(warnings);
 }
 
 [[noreturn]] void RaiseNotEnoughMemory(const ResizeRequest& request) {

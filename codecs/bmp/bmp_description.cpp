@@ -28,7 +28,7 @@ bool MatchesBmpHead(std::span<const uint8_t> head) {
 
 // As the window's bitmap reads a file: the layout from the file, and the
 // pixels of the key colour marked in the mask.
-void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
+void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&, std::vector<std::string>&) {
   BmpReader reader;
   reader.SetMaskMode(ReaderMaskMode::mmAuto);
   ReadChoosingLayout(reader, stream, raster);

@@ -8,6 +8,7 @@
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/jpeg/jpeg_row_encoder.h"
+#include "codecs/jpeg/jpeg_warnings.h"
 #include "codecs/jpeg/jpeg_writer.h"
 
 namespace talvik {
@@ -26,12 +27,13 @@ bool MatchesJpegHead(std::span<const uint8_t> head) {
 
 // As the window's JPEG picture reads a file: accurately, into the layout
 // the raster was given.
-void ReadJpegPicture(Stream& stream, RasterImage& raster, EncodeSettings& written) {
+void ReadJpegPicture(Stream& stream, RasterImage& raster, EncodeSettings& written, std::vector<std::string>& warnings) {
   JpegReader reader;
   reader.SetSpeedMode(JpegSpeed::Accurate);
   reader.ReadImage(&stream, raster);
   written.grayscale = reader.IsGrayscale();
   written.progressive = reader.IsProgressive();
+  warnings = JpegWarningTexts(reader.Warnings());
 }
 
 void WriteJpegPicture(Stream& stream, RasterImage& raster, const EncodeSettings& settings) {

@@ -124,6 +124,7 @@ void DecodeBufferedImage(JpegDecompressSession& session, JSAMPLE* row, JpegRowSt
 bool JpegReader::InternalCheck(Stream& stream) { return AtJpegStartOfImage(stream); }
 
 void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
+  warnings_ = 0;
   std::unique_ptr<MemoryStream> copy;
   MemoryStream& memory = WholeFileInMemory(stream, copy);
   if (memory.Size() == 0) return;
@@ -163,6 +164,7 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
       ReadPassOfRows(session, row.data(), store);
   }
   session.Guard([&] { jpeg_finish_decompress(&info); });
+  warnings_ = session.Warnings();
   ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
 }
 

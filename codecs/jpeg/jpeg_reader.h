@@ -8,6 +8,7 @@
 
 #include "codecs/jpeg/copy_rest_of_stream.h"
 #include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/jpeg_warnings.h"
 #include "imaging/image_handler.h"
 
 namespace talvik {
@@ -38,6 +39,8 @@ public:
   // Results of the last read that reached the file's header.
   bool IsGrayscale() const { return isGrayscale_; }
   bool IsProgressive() const { return isProgressive_; }
+  // The kinds of the library's warnings about damaged data in the last read.
+  JpegWarnings Warnings() const { return warnings_; }
 
   // The file's unscaled size, read from the stream's position; (-1, -1) when
   // no bytes are left. Raises "JPEG error" for a header the library rejects.
@@ -59,6 +62,7 @@ private:
   int32_t minimumHeight_ = 0;
   bool isGrayscale_ = false;
   bool isProgressive_ = false;
+  JpegWarnings warnings_ = 0;
 };
 
 }  // namespace talvik

@@ -25,7 +25,7 @@ bool MatchesPngHead(std::span<const uint8_t> head) {
 
 // As the window's PNG picture reads a file: in the layout that keeps the
 // file's precision and transparency.
-void ReadPngPicture(Stream& stream, RasterImage& raster, EncodeSettings&) {
+void ReadPngPicture(Stream& stream, RasterImage& raster, EncodeSettings&, std::vector<std::string>&) {
   RasterPngReader reader;
   ReadChoosingLayout(reader, stream, raster);
 }
