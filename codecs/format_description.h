@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +39,10 @@ struct MetadataKinds {
 // What a format's files may be. With the memory budget
 // (imaging/size_limits.h) these tell the largest file each road accepts.
 struct FormatLimits {
-  // Results: the largest sides the format can hold, and, for a format whose
-  // header records the file's size, the most pixels that size can count (0:
-  // no such limit). A larger result is refused before the source is decoded.
+  // Results: the largest sides the format can hold, or its readers take, and
+  // the most pixels (a format whose header records the file's size, or whose
+  // readers count pixels; 0: no such limit). A larger result is refused
+  // before the source is decoded.
   uint64_t maxWidth = 0;
   uint64_t maxHeight = 0;
   uint64_t maxPixels = 0;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "imaging/encode_settings.h"
 #include "imaging/image_handler.h"
@@ -28,8 +30,9 @@ public:
   // Decodes the whole image into the raster, once: in a layout of its
   // choice that keeps what the file holds, or in the screen's (JPEG);
   // `written` receives the settings the file tells it was written with
-  // (JPEG: progressive and grey).
-  virtual void Decode(RasterImage& raster, EncodeSettings& written) = 0;
+  // (JPEG: progressive and grey), `warnings` the repairs the decoder made,
+  // in the user's words (JPEG: data that ends early).
+  virtual void Decode(RasterImage& raster, EncodeSettings& written, std::vector<std::string>& warnings) = 0;
 };
 
 struct PictureCodec {
@@ -60,7 +63,7 @@ public:
   uint32_t Height() const override { return height_; }
   Reader& Opened() { return reader_; }
 
-  void Decode(RasterImage& raster, EncodeSettings&) override { reader_.ReadOpened(raster); }
+  void Decode(RasterImage& raster, EncodeSettings&, std::vector<std::string>&) override { reader_.ReadOpened(raster); }
 
 private:
   Reader reader_;

@@ -23,6 +23,10 @@ struct SourceInfo {
   // still to be applied to the rows. A reader that applies its format's own
   // rotation and mirroring itself leaves 1 here.
   int orientation = 1;
+  // The reader has already turned the rows by the file's own rotation and
+  // mirroring (HEIF's), so any orientation the metadata blocks still state
+  // is stale: their result must say 1, as after a turn of our own.
+  bool turnedByReader = false;
   // What the samples' numbers mean; the colour step reads it.
   ColourDescription colour;
   // Blocks to hand on to the result's encoder, in file order.
@@ -55,6 +59,11 @@ public:
   // keeps only a few rows.
   virtual bool DecodesWhole() const { return false; }
   virtual bool AbsorbsWhole() const { return false; }
+  // What a source that streams keeps whole beside its rows, in bytes, as
+  // far as the size chosen so far tells: an interlaced frame's indices, a
+  // lossless picture the decoding library holds, an animation's canvases.
+  // The memory estimate counts it; 0 for a source that keeps a few rows.
+  virtual uint64_t HeldBytes() const { return 0; }
 
   // Asks a source of cyan, magenta, yellow and black pixels to hand them as
   // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of

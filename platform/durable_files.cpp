@@ -45,6 +45,10 @@ bool WriteAll(Handle file, const uint8_t* bytes, size_t size) {
 
 bool Flush(Handle file) { return FlushFileBuffers(file) != 0; }
 bool CloseFile(Handle file) { return CloseHandle(file) != 0; }
+bool NameTakenError() {
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
 #else
 using Handle = int;
 
@@ -67,6 +71,7 @@ bool WriteAll(Handle file, const uint8_t* bytes, size_t size) {
 
 bool Flush(Handle file) { return fsync(file) == 0; }
 bool CloseFile(Handle file) { return close(file) == 0; }
+bool NameTakenError() { return errno == EEXIST; }
 #endif
 
 }  // namespace
@@ -74,6 +79,16 @@ bool CloseFile(Handle file) { return close(file) == 0; }
 void RemoveFileQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
+}
+
+ReserveOutcome ReserveName(const fs::path& path) {
+  Handle file;
+  if (!CreateNew(path, file)) return NameTakenError() ? ReserveOutcome::NameTaken : ReserveOutcome::Failed;
+  if (!CloseFile(file)) {
+    RemoveFileQuietly(path);
+    return ReserveOutcome::Failed;
+  }
+  return ReserveOutcome::Reserved;
 }
 
 void CreateFileWithBytes(const fs::path& path, const uint8_t* bytes, size_t size, bool sync,
@@ -90,40 +105,14 @@ void CreateFileWithBytes(const fs::path& path, const uint8_t* bytes, size_t size
 }
 
 #if defined(_WIN32)
-MoveOutcome MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return MoveOutcome::Moved;
-  const DWORD error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return MoveOutcome::NameTaken;
-  return MoveOutcome::Failed;
+bool RenameOverReservation(const fs::path& from, const fs::path& reserved) {
+  return MoveFileExW(from.c_str(), reserved.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void SyncFolder(const fs::path&) {}
 #else
-namespace {
-
-MoveOutcome OutcomeOfError(int error) {
-  if (error == EEXIST) return MoveOutcome::NameTaken;
-  if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return MoveOutcome::Unsupported;
-  return MoveOutcome::Failed;
-}
-
-MoveOutcome LinkAndUnlink(const fs::path& from, const fs::path& to) {
-  if (link(from.c_str(), to.c_str()) != 0) return OutcomeOfError(errno);
-  // The file is in place under its new name; an old name that stays behind
-  // is recognised by the journal's recovery as the same file.
-  unlink(from.c_str());
-  return MoveOutcome::Moved;
-}
-
-}  // namespace
-
-MoveOutcome MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
-  const MoveOutcome outcome = OutcomeOfError(errno);
-  if (outcome != MoveOutcome::Unsupported) return outcome;
-#endif
-  return LinkAndUnlink(from, to);
+bool RenameOverReservation(const fs::path& from, const fs::path& reserved) {
+  return rename(from.c_str(), reserved.c_str()) == 0;
 }
 
 void SyncFolder(const fs::path& folder) {

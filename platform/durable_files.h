@@ -1,6 +1,9 @@
 // Results that appear whole or not at all: a new file written and flushed to
-// the storage, a move to a name that never replaces what holds it, and a
-// folder whose entries are flushed after a move.
+// the storage, a name reserved by an exclusive create and then given to the
+// file by a rename over the reservation, and a folder whose entries are
+// flushed after a rename. Nothing more is asked of the file system: no hard
+// links and no rename that refuses to replace, which FUSE mounts of object
+// storage lack.
 #pragma once
 
 #include <cstddef>
@@ -16,19 +19,22 @@ namespace talvik {
 void CreateFileWithBytes(const std::filesystem::path& path, const uint8_t* bytes, size_t size, bool sync,
                          const std::filesystem::path& shownName);
 
-enum class MoveOutcome {
-  Moved,        // the file now has the new name only
-  NameTaken,    // something holds the new name; nothing changed
-  Unsupported,  // the file system cannot move without replacing; nothing changed
-  Failed,       // any other failure; nothing changed
+enum class ReserveOutcome {
+  Reserved,   // an empty file of the name is now ours
+  NameTaken,  // something holds the name; nothing changed
+  Failed,     // any other failure; nothing changed
 };
 
-// Gives the file a new name in the same file system, failing when the new
-// name is taken: the move itself refuses, so no other process can slip a
-// file in between a check and the move. Where the system has no such rename
-// the file is linked under the new name and the old name removed; a stop
-// between the two leaves both names on one file.
-MoveOutcome MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Takes the name for a file to come by creating an empty file of it, which
+// must not exist yet: the create itself refuses, so no other process can
+// slip a file in between a check and the reservation. Needs nothing of the
+// file system but an exclusive create.
+ReserveOutcome ReserveName(const std::filesystem::path& path);
+
+// Gives the file the reserved name, replacing the empty file that holds it,
+// in one rename: the name holds the empty reservation until it holds the
+// whole file. False when the rename fails; nothing changed then.
+bool RenameOverReservation(const std::filesystem::path& from, const std::filesystem::path& reserved);
 
 // Removes the file when it is there; a failure is not reported (used where a
 // file is cleared away and nothing else can be done about it).

@@ -85,7 +85,7 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
 
 std::string FileNameOfPath(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i)
-    if (path[i - 1] == '/' || path[i - 1] == '\\') return path.substr(i - 1);
+    if (IsPathSeparator(path[i - 1])) return path.substr(i - 1);
   return path;
 }
 

@@ -27,8 +27,10 @@ std::string FolderPrefix(const std::string& folder);
 // not exist, yields no results.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& mask);
 
-// The tail of a path from its last "/" or "\" on ("C:\a\b.png" -> "\b.png");
-// a path without separator is returned whole.
+// The tail of a path from its last separator on ("C:\a\b.png" -> "\b.png"
+// on Windows, "/a/b.png" -> "/b.png"); a path without separator is returned
+// whole. A backslash separates only on Windows: elsewhere it is a character
+// of the name, as the file system takes it.
 std::string FileNameOfPath(const std::string& path);
 
 }  // namespace talvik

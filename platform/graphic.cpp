@@ -99,9 +99,11 @@ void Graphic::LoadFromStream(MemoryStream& stream) {
 void Graphic::LoadFrom(PictureDecoder& opened) {
   auto loaded = std::make_unique<RasterImage>();
   EncodeSettings written;
-  opened.Decode(*loaded, written);
+  std::vector<std::string> warnings;
+  opened.Decode(*loaded, written, warnings);
   settings_.grayscale = written.grayscale;
   settings_.progressive = written.progressive;
+  loadWarnings_ = std::move(warnings);
   DropUnusedMask(*loaded);
   raster_ = std::move(loaded);
   width_ = raster_->Width();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "codecs/format_description.h"
 #include "codecs/picture_codec.h"
@@ -49,6 +50,8 @@ public:
   void LoadFromStream(MemoryStream& stream);
   // The same from a file the format's codec has opened (its header read).
   void LoadFrom(PictureDecoder& opened);
+  // The repairs the decoder made in the last load, in the user's words.
+  const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
   // Encodes the pixels; raises "No image to write" when there are none.
   void SaveToStream(Stream& stream);
   // Encodes into memory, then writes a new file: an existing file is never
@@ -86,6 +89,7 @@ private:
   int width_ = 0;
   int height_ = 0;
   PixelFormat pixelFormat_ = PixelFormat::pfDevice;
+  std::vector<std::string> loadWarnings_;
 };
 
 // The description of a format the platform's own classes need; raises

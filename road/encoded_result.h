@@ -13,7 +13,7 @@ struct EncodedResult {
   std::string baseName;
   std::string extension;
   // What was wrong with the source and what the result left out, in the
-  // user's words (thumbnail mode only).
+  // user's words.
   std::vector<std::string> warnings;
 };
 

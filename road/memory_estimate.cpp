@@ -20,10 +20,12 @@ bool DecodedWhole(const ResizeRequest& request, SourceFile& source) {
 
 uint64_t SourceBytes(const ResizeRequest& request, SourceFile& source) {
   const uint64_t pixels = uint64_t{source.Width()} * source.Height();
-  if (!UsesResampling(request) || DecodedWhole(request, source))
-    return SaturatingPlus(source.FileBytes(), SaturatingTimes(pixels, kWholeSourcePixelBytes));
+  const uint64_t whole = SaturatingPlus(source.FileBytes(), SaturatingTimes(pixels, kWholeSourcePixelBytes));
+  if (!UsesResampling(request)) return SaturatingPlus(whole, source.HeldBytes());
+  if (DecodedWhole(request, source)) return SaturatingPlus(whole, source.Rows().HeldBytes());
   if (source.Rows().AbsorbsWhole()) return SaturatingTimes(pixels, kCoefficientPixelBytes);
-  return SaturatingPlus(SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows), kDecoderStateBytes);
+  const uint64_t rows = SaturatingTimes(source.Rows().Layout().RowBytes(), kStreamedRows);
+  return SaturatingPlus(SaturatingPlus(rows, kDecoderStateBytes), source.Rows().HeldBytes());
 }
 
 // Thumbnails convert their colours as the rows pass. A source decoded whole

@@ -100,6 +100,7 @@ std::vector<uint8_t> XmpWithOrientationReset(const std::vector<uint8_t>& packet)
 HandedMetadata HandOverMetadata(const SourceInfo& source, const FormatDescription& format, bool turnedUpright) {
   HandedMetadata handed;
   const MetadataKinds& carries = format.carries;
+  turnedUpright = turnedUpright || source.turnedByReader;
   for (const MetadataBlock& block : source.metadata) {
     std::optional<MetadataBlock> out;
     switch (block.kind) {

@@ -23,7 +23,8 @@ struct HandedMetadata {
 };
 
 // The blocks for a result in format, from the source's info; turnedUpright:
-// the source's orientation was applied to the pixels.
+// the source's orientation was applied to the pixels. The orientation is
+// also reset where the source's reader turned the rows itself.
 HandedMetadata HandOverMetadata(const SourceInfo& source, const FormatDescription& format, bool turnedUpright);
 
 // The XMP packet with each tiff:Orientation value (attribute or element)

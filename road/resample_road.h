@@ -5,6 +5,9 @@
 // would give them; road/result_encoding.h). The result is encoded in memory.
 #pragma once
 
+#include <cstdint>
+
+#include "imaging/image_source.h"
 #include "road/encoded_result.h"
 #include "road/file_plan.h"
 #include "road/resize_request.h"

@@ -19,10 +19,12 @@ namespace {
 void DrawToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result) {
   Picture picture;
   picture.SetTransparent(true);
-  source.LoadPicture(picture);
+  std::vector<std::string> warnings;
+  source.LoadPicture(picture, warnings);
   const int width = request.width.For(picture.Width());
   const int height = request.height.For(picture.Height());
   DrawAndEncode(request, *plan.resultFormat, picture.GetBitmap(), width, height, result);
+  result.warnings = std::move(warnings);
 }
 
 [[noreturn]] void RaiseNotEnoughMemory(const std::optional<TargetSize>& size) {

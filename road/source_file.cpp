@@ -1,6 +1,7 @@
 #include "road/source_file.h"
 
 #include "codecs/format_registry.h"
+#include "imaging/size_limits.h"
 #include "platform/file_names.h"
 #include "platform/picture_classes.h"
 #include "road/rows_to_bitmap.h"
@@ -26,14 +27,19 @@ uint32_t SourceFile::Width() const { return picture_ ? picture_->Width() : rows_
 
 uint32_t SourceFile::Height() const { return picture_ ? picture_->Height() : rows_->StoredHeight(); }
 
-void SourceFile::LoadPicture(Picture& picture) {
+void SourceFile::LoadPicture(Picture& picture, std::vector<std::string>& warnings) {
   std::unique_ptr<Graphic> graphic;
   if (picture_) {
     graphic = CreatePictureOfFormat(*format_);
     graphic->LoadFrom(*picture_);
+    warnings = graphic->LoadWarnings();
   } else {
     auto bitmap = std::make_unique<Bitmap>();
+    // The picture is held whole, twice with the bitmap it is drawn into:
+    // only as large as the file's bytes can fill.
+    CheckHeldPixels(rows_->StoredWidth(), rows_->StoredHeight(), fileBytes_);
     RowsIntoBitmap(*rows_, *bitmap);
+    warnings = rows_->Info().warnings;
     graphic = std::move(bitmap);
   }
   picture.SetGraphic(std::move(graphic));

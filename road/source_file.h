@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "codecs/format_description.h"
 #include "codecs/picture_codec.h"
@@ -48,10 +50,16 @@ public:
   // (its orientation, colours, metadata). A file that does not stream is
   // decoded whole at the first question about the rows' layout or rows.
   ImageSource& Rows() { return *rows_; }
+  // What the source's decoder keeps whole beside its rows
+  // (ImageSource::HeldBytes); 0 where the picture codec decodes it.
+  uint64_t HeldBytes() const { return rows_ ? rows_->HeldBytes() : 0; }
 
   // The window's road: the whole picture, decoded into a picture of the
-  // window's class for the format (or a bitmap of its rows). Once.
-  void LoadPicture(Picture& picture);
+  // window's class for the format (or a bitmap of its rows, which may hold
+  // only as many pixels as the file's bytes can fill: "Image too large for
+  // its file"). The repairs its decoder made go into `warnings`, in the
+  // user's words. Once.
+  void LoadPicture(Picture& picture, std::vector<std::string>& warnings);
 
 private:
   const FormatDescription* format_ = nullptr;

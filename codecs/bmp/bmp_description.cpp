@@ -55,7 +55,8 @@ std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
   DescribeBmpColour(bmp->Opened().InfoHeaderBytes(), bmp->Opened().InfoHeaderStart(), stream, colour);
   std::unique_ptr<ImageSource> source = DecodeWholeWhenAsked(bmp->Width(), bmp->Height(), [bmp](RasterImage& raster) {
     EncodeSettings written;
-    bmp->Decode(raster, written);
+    std::vector<std::string> warnings;
+    bmp->Decode(raster, written, warnings);
   });
   TakeColour(std::move(colour), source->Info());
   return source;

@@ -18,6 +18,7 @@ constexpr uint32_t kPassStep[] = {8, 8, 4, 2};
 }  // namespace
 
 GifRowDecoder::GifRowDecoder(Stream& stream) : file_(std::make_unique<GifFile>(stream)) {
+  const auto fileBytes = static_cast<uint64_t>(stream.Size());
   frame_ = ReadGifFirstFrame(*file_);
   if (frame_.width == 0 || frame_.height == 0) throw ImageException("GIF error: the image has no pixels");
   const GifFileType& gif = file_->Get();
@@ -37,6 +38,7 @@ GifRowDecoder::GifRowDecoder(Stream& stream) : file_(std::make_unique<GifFile>(s
   CheckRasterSize(width, height, layout_.channels);
   if (frame_.interlaced && uint64_t{frame_.width} * frame_.height > kMaxLoadWorkingBytes)
     RaiseImageTooLarge(frame_.width, frame_.height);
+  if (frame_.interlaced) CheckHeldPixels(frame_.width, frame_.height, fileBytes);
   for (const std::string& comment : frame_.comments)
     Info().metadata.push_back(MetadataBlock{MetadataBlock::Kind::Comment, {}, {comment.begin(), comment.end()}});
 }

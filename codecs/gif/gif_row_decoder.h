@@ -3,8 +3,9 @@
 // transparent index, colours from its own or the global table. A frame
 // stored in order is decoded a line at a time as the rows are read; an
 // interlaced frame's indices are gathered whole first (one byte a pixel,
-// held to the working memory of a load) so that its rows come out in
-// order. The screen is held to the raster limit. A screen of no size takes
+// held to the working memory of a load, and to what the file's bytes can
+// fill) so that its rows come out in order. The screen is held to the
+// raster limit. A screen of no size takes
 // the frame's.
 #pragma once
 
@@ -32,7 +33,7 @@ public:
   const RowLayout& Layout() const override { return layout_; }
   // Raises the library's reason for damaged or missing pixel data.
   void ReadRow(uint8_t* row) override;
-  bool AbsorbsWhole() const override { return frame_.interlaced; }
+  uint64_t HeldBytes() const override { return frame_.interlaced ? uint64_t{frame_.width} * frame_.height : 0; }
 
 private:
   const uint8_t* FrameLine(uint32_t line);

@@ -9,8 +9,13 @@ namespace talvik {
 
 namespace {
 
-// The longest side of an AV1 frame (16-bit frame sizes).
-constexpr uint64_t kMaxSide = uint64_t{1} << 16;
+// What the readers of these files take, ours among them: libheif refuses,
+// as past its security limit, an image with a side longer than the limit a
+// reader sets (this version checks each side; later ones the square of
+// pixels), and ours sets kHeifLibraryLimitSide. So every AVIF written reads
+// back, well inside the 65,536 pixels a side of an AV1 frame.
+constexpr uint64_t kMaxSide = kHeifLibraryLimitSide;
+constexpr uint64_t kMaxPixels = kMaxSide * kMaxSide;
 
 std::unique_ptr<ImageSource> OpenHeifSource(Stream& stream) { return std::make_unique<HeifImageSource>(stream); }
 
@@ -25,6 +30,7 @@ FormatDescription HeifFamilyDescription() {
   d.keepsAlpha = true;
   d.limits.maxWidth = kMaxSide;
   d.limits.maxHeight = kMaxSide;
+  d.limits.maxPixels = kMaxPixels;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true};
   return d;
 }

@@ -45,6 +45,9 @@ HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(New
   storedHeight_ = SideOf(heif_image_handle_get_height(primary));
   Info().colour = HeifColourOf(*primary, Info().warnings);
   Info().metadata = HeifMetadataOf(*primary, Info().warnings);
+  // The library applies the file's rotation and mirroring to every image it
+  // decodes; an EXIF or XMP orientation no longer describes the rows.
+  Info().turnedByReader = true;
   chosen_ = primary;
   Choose(nullptr);
 }
@@ -85,11 +88,33 @@ void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight)
   }
   if (best && int64_t{heif_image_handle_get_width(best.get())} * heif_image_handle_get_height(best.get()) <
                   int64_t{storedWidth_} * storedHeight_)
-    Choose(std::move(best));
+    TryThumbnail(std::move(best));
+}
+
+// The thumbnail is decoded at once, before the caller takes its size: one
+// that does not decode leaves the primary image chosen, with a warning,
+// since the primary image may well decode.
+void HeifImageSource::TryThumbnail(HeifHandlePtr thumbnail) {
+  const ColourDescription primaryColour = Info().colour;
+  const size_t warnings = Info().warnings.size();
+  Choose(std::move(thumbnail));
+  try {
+    Decode();
+  } catch (const ImageException&) {
+    image_.reset();
+    plane_ = nullptr;
+    Info().warnings.resize(warnings);
+    Info().colour = primaryColour;
+    chosen_ = primary_.get();
+    thumbnail_.reset();
+    Choose(nullptr);
+    Info().warnings.emplace_back("the stored thumbnail is damaged; the main image was decoded instead");
+  }
 }
 
 void HeifImageSource::Decode() {
   CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
+  CheckHeldPixels(layout_.width, layout_.height, static_cast<uint64_t>(reader_.FileBytes()));
   const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(heif_decoding_options_alloc());
   if (!options) throw ImageException("HEIF error: out of memory");
   if (options->version >= kDecodingOptionsVersion) options->strict_decoding = 0;

@@ -16,14 +16,17 @@
 
 namespace talvik {
 
-// The library refuses images (and each of their tiles and planes) of more
-// pixels than a square of this side: the largest square whose 8-bit red,
-// green and blue fit the raster limit. The source checks the exact size of
-// what it decodes itself, before decoding.
+// The library refuses images (and each of their tiles and planes) with a
+// side longer than this (later versions: of more pixels than its square):
+// the largest square whose 8-bit red, green and blue fit the raster limit.
+// The source checks the exact size of what it decodes itself, before
+// decoding.
 constexpr int kHeifLibraryLimitSide = 18918;
 static_assert(uint64_t{kHeifLibraryLimitSide} * kHeifLibraryLimitSide * kRgbChannels <= kMaxRasterBytes &&
                   uint64_t{kHeifLibraryLimitSide + 1} * (kHeifLibraryLimitSide + 1) * kRgbChannels > kMaxRasterBytes,
               "the library's limit is the largest square the raster limit holds");
+// The copies of the decoded image the library holds while it decodes.
+constexpr uint32_t kHeldCopies = 3;
 // The most stored thumbnails looked at.
 constexpr int kMaxHeifThumbnails = 16;
 
@@ -40,15 +43,20 @@ public:
   uint32_t StoredWidth() const override { return storedWidth_; }
   uint32_t StoredHeight() const override { return storedHeight_; }
   // Takes the smallest stored thumbnail that has at least minWidth x
-  // minHeight pixels, if there is one.
+  // minHeight pixels, if there is one and it decodes.
   void ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) override;
 
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
   bool DecodesWhole() const override { return true; }
+  // The library's image in the rows' samples, and as much again twice for
+  // the coded planes and the conversion between them (measured: up to 9
+  // bytes a pixel at 8 bits, 25 at 10 bits with alpha).
+  uint64_t HeldBytes() const override { return uint64_t{kHeldCopies} * layout_.RowBytes() * layout_.height; }
 
 private:
   void Choose(HeifHandlePtr handle);
+  void TryThumbnail(HeifHandlePtr thumbnail);
   void Decode();
   void TakeWarnings();
 

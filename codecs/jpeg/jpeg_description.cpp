@@ -8,6 +8,7 @@
 #include "codecs/jpeg/jpeg_reader.h"
 #include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/jpeg/jpeg_row_encoder.h"
+#include "codecs/jpeg/jpeg_warnings.h"
 #include "codecs/jpeg/jpeg_writer.h"
 #include "imaging/bitmap_layouts.h"
 
@@ -25,18 +26,19 @@ bool MatchesJpegHead(std::span<const uint8_t> head) {
 }
 
 // As the window's JPEG picture reads a file: accurately, into the screen's
-// layout (the reader chooses none), and telling whether the file is grey
-// and progressive.
+// layout (the reader chooses none), telling whether the file is grey and
+// progressive and what the library repaired.
 class JpegPicture : public OpenedReader<JpegReader> {
 public:
   explicit JpegPicture(Stream& stream)
       : OpenedReader(stream, [](JpegReader& reader) { reader.SetSpeedMode(JpegSpeed::Accurate); }) {}
 
-  void Decode(RasterImage& raster, EncodeSettings& written) override {
+  void Decode(RasterImage& raster, EncodeSettings& written, std::vector<std::string>& warnings) override {
     raster.SetDescription(DeviceDescription(0, 0));
-    OpenedReader::Decode(raster, written);
+    OpenedReader::Decode(raster, written, warnings);
     written.grayscale = Opened().IsGrayscale();
     written.progressive = Opened().IsProgressive();
+    warnings = JpegWarningTexts(Opened().Warnings());
   }
 };
 

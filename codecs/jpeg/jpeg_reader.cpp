@@ -103,6 +103,7 @@ JpegReader::~JpegReader() = default;
 bool JpegReader::InternalCheck(Stream& stream) { return AtJpegStartOfImage(stream); }
 
 void JpegReader::InternalOpen(Stream& stream) {
+  warnings_ = 0;
   decoder_.reset();
   copy_.reset();
   MemoryStream& memory = WholeFileInMemory(stream, copy_);
@@ -152,6 +153,7 @@ void JpegReader::InternalRead(Stream&, AbstractImage& image) {
       ReadPassOfRows(session, row.data(), store);
   }
   session.Guard([&] { jpeg_finish_decompress(&info); });
+  warnings_ = session.Warnings();
   ReportProgress(ProgressPhase::phaseEnding, 100, false, Rect{}, std::string(), continueFlag);
 }
 

@@ -10,6 +10,7 @@
 #include "codecs/jpeg/copy_rest_of_stream.h"
 #include "codecs/jpeg/cmyk_color.h"
 #include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_warnings.h"
 #include "imaging/image_handler.h"
 #include "imaging/memory_stream.h"
 
@@ -40,6 +41,8 @@ public:
   // Results of the last read that reached the file's header.
   bool IsGrayscale() const { return isGrayscale_; }
   bool IsProgressive() const { return isProgressive_; }
+  // The kinds of the library's warnings about damaged data in the last read.
+  JpegWarnings Warnings() const { return warnings_; }
   // After Open: the file's unscaled size.
   Point OpenedSize() const override;
 
@@ -65,6 +68,7 @@ private:
   int32_t minimumHeight_ = 0;
   bool isGrayscale_ = false;
   bool isProgressive_ = false;
+  JpegWarnings warnings_ = 0;
   // From InternalOpen to the end of InternalRead.
   std::unique_ptr<MemoryStream> copy_;
   std::unique_ptr<JpegDecoder> decoder_;

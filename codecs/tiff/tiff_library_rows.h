@@ -24,6 +24,8 @@ public:
 
   // Fills row (RGB or RGBA, as layout.hasAlpha says) with the next row.
   void Next(uint8_t* row);
+  // The band of colours held, and the library's buffer for a strip or tile.
+  uint64_t HeldBytes() const { return 2 * uint64_t{band_.size()} * sizeof(uint32_t); }
 
 private:
   void ReadBand();

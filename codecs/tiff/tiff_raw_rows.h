@@ -23,6 +23,9 @@ public:
   // library cannot decode.
   void Next();
   const uint8_t* Plane(uint32_t plane) const { return rowStart_[plane]; }
+  // The band and the tile held, and the library's own buffer of coded bytes,
+  // which a strip or tile of stored samples can fill as much as the band.
+  uint64_t HeldBytes() const { return 2 * uint64_t{band_.size()} + tile_.size(); }
 
 private:
   void ReadStripBand();

@@ -50,6 +50,28 @@ TiffRowConverter::TiffRowConverter(const TiffSampleLayout& layout)
   const bool plain = layout.model == TiffColourModel::Grey || layout.model == TiffColourModel::Rgb;
   copiesBytes_ = plain && layout.bits == kBitsPerByte && !layout.separatePlanes && !layout.alphaAssociated &&
                  layout.samplesPerPixel == rows_.channels;
+  const bool grey = layout.model == TiffColourModel::Grey || layout.model == TiffColourModel::GreyWhite0;
+  // Only depths that divide a byte: 3, 5, 6 and 7 bits run across bytes.
+  const bool dividesByte = layout.bits < kBitsPerByte && kBitsPerByte % layout.bits == 0;
+  if (grey && dividesByte && layout.samplesPerPixel == 1) {
+    const uint32_t perByte = kBitsPerByte / layout.bits;
+    packedGrey_.resize(size_t{256} * perByte);
+    for (uint32_t byte = 0; byte < 256; ++byte)
+      for (uint32_t i = 0; i < perByte; ++i) {
+        const uint32_t stored = (byte >> (kBitsPerByte - layout.bits * (i + 1))) & maxValue_;
+        const uint32_t level = layout.model == TiffColourModel::GreyWhite0 ? maxValue_ - stored : stored;
+        packedGrey_[byte * perByte + i] = static_cast<uint8_t>((level * kMax8 + maxValue_ / 2) / maxValue_);
+      }
+  }
+}
+
+void TiffRowConverter::ConvertPackedGrey(const uint8_t* packed, uint8_t* row) const {
+  const uint32_t perByte = kBitsPerByte / layout_.bits;
+  const uint32_t wholeBytes = layout_.width / perByte;
+  for (uint32_t b = 0; b < wholeBytes; ++b, row += perByte)
+    std::memcpy(row, packedGrey_.data() + size_t{packed[b]} * perByte, perByte);
+  const uint32_t rest = layout_.width % perByte;
+  if (rest != 0) std::memcpy(row, packedGrey_.data() + size_t{packed[wholeBytes]} * perByte, rest);
 }
 
 void TiffRowConverter::Unpack(const TiffRawRows& raw) {
@@ -83,6 +105,10 @@ void TiffRowConverter::Store(uint8_t* row, size_t index, uint32_t value) const {
 void TiffRowConverter::Convert(const TiffRawRows& raw, uint8_t* row) {
   if (copiesBytes_) {
     std::memcpy(row, raw.Plane(0), rows_.RowBytes());
+    return;
+  }
+  if (!packedGrey_.empty()) {
+    ConvertPackedGrey(raw.Plane(0), row);
     return;
   }
   Unpack(raw);

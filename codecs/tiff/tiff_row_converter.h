@@ -20,6 +20,7 @@ public:
 
 private:
   void Unpack(const TiffRawRows& raw);
+  void ConvertPackedGrey(const uint8_t* packed, uint8_t* row) const;
   uint32_t Colour(const uint16_t* pixel, uint32_t channel) const;
   void Store(uint8_t* row, size_t index, uint32_t value) const;
 
@@ -28,6 +29,9 @@ private:
   uint32_t maxValue_ = 0;  // of a stored sample
   uint32_t maxOutput_ = 0;
   bool copiesBytes_ = false;
+  // Grey of 1, 2 or 4 bits without alpha: each stored byte's pixels,
+  // already scaled, looked up whole (8 / bits of them a byte).
+  std::vector<uint8_t> packedGrey_;
   std::vector<uint16_t> samples_;  // the row's samples, interleaved
 };
 

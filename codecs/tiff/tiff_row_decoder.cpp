@@ -84,6 +84,8 @@ void TiffRowDecoder::TakeWarnings() {
     Info().warnings.push_back("TIFF warning: " + warnings[warningsTaken_]);
 }
 
+uint64_t TiffRowDecoder::HeldBytes() const { return library_ ? library_->HeldBytes() : raw_->HeldBytes(); }
+
 void TiffRowDecoder::ReadRow(uint8_t* row) {
   if (library_) {
     library_->Next(row);

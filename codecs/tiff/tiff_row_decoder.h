@@ -34,6 +34,7 @@ public:
   uint32_t StoredHeight() const override { return layout_.height; }
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
+  uint64_t HeldBytes() const override;
 
 private:
   void ReadInfo();

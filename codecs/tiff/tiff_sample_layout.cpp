@@ -18,9 +18,11 @@ constexpr int kEntryShift = 8;
 // Interleaved strips up to this size are decoded whole, which lets the
 // library use its fastest inflate; larger ones are read row by row.
 constexpr uint64_t kMostWholeStripBytes = uint64_t{16} << 20;
-// The most pixels a byte of a file can give: deflate's greatest ratio
-// (1032 to 1) times the 8 pixels a byte of 1-bit samples holds.
-constexpr uint64_t kMostPixelsPerFileByte = uint64_t{1032} * 8;
+// The most pixels a byte of a file streams without question: deflate's
+// greatest ratio, as for a picture held whole. A 1-bit file can pack eight
+// times as many, but every pixel costs the same time to stream, whatever
+// its depth.
+constexpr uint64_t kMostPixelsPerFileByte = kMostHeldPixelsPerFileByte;
 
 template <typename T>
 T Defaulted(TIFF* tiff, ttag_t tag) {

@@ -16,10 +16,19 @@ constexpr uint64_t kCanvasPixelBytes = 2 * kRgbaChannels;
 }  // namespace
 
 WebpAnimationSource::WebpAnimationSource(Stream& stream, const WebpContainer& container)
-    : stream_(stream), start_(stream.Position()) {
+    : stream_(stream),
+      start_(stream.Position()),
+      fileBytes_(static_cast<uint64_t>(stream.Remaining())),
+      frameBytes_(container.frameLossless ? uint64_t{container.frameWidth} * container.frameHeight * kRgbaChannels
+                                          : 0) {
   if (container.width == 0 || container.height == 0) RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
   CheckRasterSize(container.width, container.height, kCanvasPixelBytes);
+  CheckHeldPixels(container.width, container.height, fileBytes_);
   layout_ = RowLayout{container.width, container.height, kRgbaChannels, 1};
+}
+
+uint64_t WebpAnimationSource::HeldBytes() const {
+  return fileBytes_ + uint64_t{layout_.width} * layout_.height * kCanvasPixelBytes + frameBytes_;
 }
 
 WebpAnimationSource::~WebpAnimationSource() = default;

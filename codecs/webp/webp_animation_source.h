@@ -1,8 +1,9 @@
 // The first frame of an animated WebP file, as the library's animation
 // decoder composes it on the canvas (transparent where the frame does not
 // cover it). The file is read whole and decoded when the first row is
-// asked for; the decoder holds the canvas twice, which the raster limit
-// bounds.
+// asked for; the decoder holds the canvas twice (and a lossless frame's
+// pixels besides), which the raster limit bounds, and the canvas may be
+// only as large as the file's bytes can fill.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace talvik {
 class WebpAnimationSource : public ImageSource {
 public:
   // The stream, positioned at the file's start, must outlive the source.
-  // Raises "Image too large (W x H)" for a canvas past the raster limit.
+  // Raises "Image too large (W x H)" for a canvas past the raster limit,
+  // "Image too large for its file (...)" for one past what the file fills.
   WebpAnimationSource(Stream& stream, const WebpContainer& container);
   ~WebpAnimationSource() override;
   WebpAnimationSource(const WebpAnimationSource&) = delete;
@@ -30,7 +32,8 @@ public:
   uint32_t StoredHeight() const override { return layout_.height; }
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
-  bool AbsorbsWhole() const override { return true; }
+  // The file, the two canvases and a lossless first frame's pixels.
+  uint64_t HeldBytes() const override;
 
 private:
   struct DecoderRelease {
@@ -41,6 +44,8 @@ private:
 
   Stream& stream_;
   int64_t start_;
+  uint64_t fileBytes_;
+  uint64_t frameBytes_;
   RowLayout layout_;
   // The decoder reads the file's bytes in place: they live as long.
   std::vector<uint8_t> file_;

@@ -24,9 +24,19 @@ constexpr size_t kVp8xWidthOffset = 4;
 constexpr size_t kVp8xHeightOffset = 7;
 constexpr uint8_t kVp8xAnimationFlag = 0x02;
 constexpr uint8_t kVp8xAlphaFlag = 0x10;
+// An animation frame's header: its place (24 bits each), its width and
+// height less one (24 bits each), its duration (24 bits) and flags.
+constexpr size_t kAnmfHeaderBytes = 16;
+constexpr size_t kAnmfWidthOffset = 6;
+constexpr size_t kAnmfHeightOffset = 9;
+// WebPBitstreamFeatures::format of a lossless picture.
+constexpr int kLosslessFormat = 2;
 // Enough of an image chunk for the library to read its frame header (10
 // bytes of a lossy frame, 5 of a lossless one) after the chunk header.
 constexpr size_t kImageHeadBytes = kChunkHeaderBytes + 24;
+// The largest ICC profile, EXIF or XMP chunk read, as HEIF and TIFF files
+// are read: far beyond any real picture's.
+constexpr uint64_t kMostMetadataChunkBytes = uint64_t{16} << 20;
 // Some writers put JPEG's "Exif\0\0" before the TIFF header.
 constexpr std::array<uint8_t, 6> kExifPrefix{'E', 'x', 'i', 'f', 0, 0};
 
@@ -62,6 +72,8 @@ private:
     const bool whole = size <= static_cast<uint64_t>(end_ - payload);
     if (IsTag(header, "VP8X") && whole && size >= kVp8xPayloadBytes)
       ReadExtendedHeader(payload);
+    else if (IsTag(header, "ANMF") && whole && !frameFound_)
+      ReadFirstFrame(payload, size);
     else if (IsTag(header, "ANIM") || IsTag(header, "ANMF"))
       container_.animated = true;
     else if (IsTag(header, "ALPH"))
@@ -88,6 +100,20 @@ private:
     extended_ = true;
   }
 
+  // An animation frame: where it lies and how large it is, then its image
+  // chunk, after an alpha chunk for a lossy frame with alpha.
+  void ReadFirstFrame(int64_t payload, uint64_t size) {
+    container_.animated = true;
+    frameFound_ = true;
+    if (size < kAnmfHeaderBytes + kChunkHeaderBytes) return;
+    uint8_t fields[kAnmfHeaderBytes + kChunkHeaderBytes];
+    stream_.SetPosition(start_ + payload);
+    stream_.ReadBuffer(fields, sizeof fields);
+    container_.frameWidth = ReadLe24(fields + kAnmfWidthOffset) + 1;
+    container_.frameHeight = ReadLe24(fields + kAnmfHeightOffset) + 1;
+    container_.frameLossless = IsTag(fields + kAnmfHeaderBytes, "VP8L");
+  }
+
   // The library reads the frame header; an extended file's canvas is its size.
   void ReadImageHead(int64_t offset) {
     uint8_t head[kImageHeadBytes];
@@ -101,6 +127,7 @@ private:
       container_.height = static_cast<uint32_t>(features.height);
     }
     if (features.has_alpha) container_.alpha = true;
+    container_.lossless = features.format == kLosslessFormat;
     imageFound_ = true;
   }
 
@@ -108,6 +135,10 @@ private:
     if (!into.empty()) return;
     if (!whole) {
       container_.warnings.push_back(std::string("The ") + what + " chunk is cut short and was left out");
+      return;
+    }
+    if (size > kMostMetadataChunkBytes) {
+      container_.warnings.push_back(std::string("The ") + what + " chunk is too large and was left out");
       return;
     }
     into.resize(size);
@@ -124,6 +155,7 @@ private:
   bool extended_ = false;
   bool vp8xAlpha_ = false;
   bool imageFound_ = false;
+  bool frameFound_ = false;
   WebpContainer container_;
 };
 

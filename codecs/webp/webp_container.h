@@ -19,6 +19,12 @@ struct WebpContainer {
   uint32_t height = 0;
   bool alpha = false;
   bool animated = false;
+  // A still picture coded losslessly (VP8L), which the library decodes whole.
+  bool lossless = false;
+  // An animation's first frame: its size and whether it is coded losslessly.
+  uint32_t frameWidth = 0;
+  uint32_t frameHeight = 0;
+  bool frameLossless = false;
   // The first chunk of each kind; empty when absent. EXIF is from the TIFF
   // header on.
   std::vector<uint8_t> icc;

@@ -21,9 +21,16 @@ uint64_t DivideRoundingUp(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
 }  // namespace
 
 WebpRowDecoder::WebpRowDecoder(Stream& stream, const WebpContainer& container)
-    : stream_(stream), start_(stream.Position()), storedWidth_(container.width), storedHeight_(container.height) {
+    : stream_(stream),
+      start_(stream.Position()),
+      storedWidth_(container.width),
+      storedHeight_(container.height),
+      fileBytes_(static_cast<uint64_t>(stream.Remaining())),
+      lossless_(container.lossless) {
   if (storedWidth_ == 0 || storedHeight_ == 0) RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
   CheckRasterSize(storedWidth_, storedHeight_, kLibraryPixelBytes);
+  // The library holds a lossless picture whole, whatever size it shrinks to.
+  if (lossless_) CheckHeldPixels(storedWidth_, storedHeight_, fileBytes_);
   layout_ = RowLayout{storedWidth_, storedHeight_, container.alpha ? kRgbaChannels : kRgbChannels, 1};
   if (!WebPInitDecoderConfig(&config_)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
 }
@@ -56,7 +63,15 @@ void WebpRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) 
   layout_.height = static_cast<uint32_t>(height);
 }
 
+uint64_t WebpRowDecoder::HeldBytes() const {
+  const uint64_t output = uint64_t{layout_.width} * layout_.height * layout_.channels;
+  const uint64_t whole = lossless_ ? uint64_t{storedWidth_} * storedHeight_ * kLibraryPixelBytes : 0;
+  return output + whole + fileBytes_;
+}
+
+// The output picture is held at the size chosen by now.
 void WebpRowDecoder::Start() {
+  CheckHeldPixels(layout_.width, layout_.height, fileBytes_);
   config_.output.colorspace = layout_.channels == kRgbaChannels ? MODE_RGBA : MODE_RGB;
   if (layout_.width != storedWidth_ || layout_.height != storedHeight_) {
     config_.options.use_scaling = 1;

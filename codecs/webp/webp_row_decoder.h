@@ -3,7 +3,8 @@
 // asked for need, and each row is handed out as soon as the library has
 // decoded it. The library keeps its output picture whole (at the size it
 // shrinks to), and a lossless file's whole image besides; both are held to
-// the raster limit. The library shrinks while decoding to any size.
+// the raster limit and to what the file's bytes can fill. The library
+// shrinks while decoding to any size.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,9 @@ public:
   // Raises the library's reason for damaged data, "not enough data" for a
   // file that ends before the row.
   void ReadRow(uint8_t* row) override;
-  bool AbsorbsWhole() const override { return true; }
+  // The output picture, a lossless file's whole picture and the file's
+  // bytes, which the library keeps as they are handed to it.
+  uint64_t HeldBytes() const override;
 
 private:
   struct DecoderRelease {
@@ -50,6 +53,8 @@ private:
   int64_t start_;
   uint32_t storedWidth_;
   uint32_t storedHeight_;
+  uint64_t fileBytes_;
+  bool lossless_;
   RowLayout layout_;
   // The decoder refers to the configuration: it lives as long.
   WebPDecoderConfig config_{};

@@ -33,11 +33,14 @@ AxisWeights::Window AxisWeights::WindowOf(uint32_t target) const {
     return w;
   }
   w.centre = (target + 0.5) * sourceSize_ / targetSize_ - 0.5;
-  // Every kernel but the box is zero at both edges of its support, the box
-  // at its right edge only: pixels exactly there are left out.
-  const bool leftEdgeIn = filter_ == ResampleFilter::Box;
+  // Every kernel but the box is zero at both edges of its support, and
+  // pixels exactly there are left out. The box keeps one edge (see
+  // KernelAt): its left one while shrinking, its right one while enlarging.
+  const bool box = filter_ == ResampleFilter::Box;
+  const bool leftEdgeIn = box && Shrinking();
+  const bool rightEdgeIn = box && !Shrinking();
   const double lo = leftEdgeIn ? std::ceil(w.centre - radius_) : std::floor(w.centre - radius_) + 1;
-  const double hi = std::ceil(w.centre + radius_) - 1;
+  const double hi = rightEdgeIn ? std::floor(w.centre + radius_) : std::ceil(w.centre + radius_) - 1;
   w.lo = std::max<int64_t>(0, static_cast<int64_t>(lo));
   w.hi = std::min<int64_t>(sourceSize_ - int64_t{1}, static_cast<int64_t>(hi));
   return w;
@@ -47,8 +50,14 @@ uint32_t AxisWeights::First(uint32_t target) const {
   return std::min(static_cast<uint32_t>(WindowOf(target).lo), sourceSize_ - taps_);
 }
 
+// The box averages, while shrinking, the source pixels whose centres lie in
+// the half-open cell [k, k + 1) of the result pixel; while enlarging, a
+// result pixel takes the source pixel whose half-open cell holds its
+// centre, as the centre sampling does. A centre on a boundary thus goes to
+// the pixel on its right either way.
 double AxisWeights::KernelAt(const Window& window, int64_t source) const {
-  return FilterKernel(filter_, (static_cast<double>(source) - window.centre) / factor_);
+  const double x = (static_cast<double>(source) - window.centre) / factor_;
+  return FilterKernel(filter_, filter_ == ResampleFilter::Box && !Shrinking() ? -x : x);
 }
 
 double AxisWeights::KernelSum(uint32_t target) const {

@@ -9,7 +9,10 @@
 //   the same factor. When enlarging, factor is 1.
 // - Source pixels outside the image are dropped (no edge extension), and the
 //   weights of the remaining ones are divided by their sum, so they sum to 1.
-// - Nearest weighs only CentreSampleIndex(i) (weight 1).
+// - Nearest weighs only CentreSampleIndex(i) (weight 1), and so does the box
+//   while enlarging: the source pixel whose half-open cell holds the centre.
+//   While shrinking, the box weighs the source pixels whose centres lie in
+//   the target's half-open cell.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +52,7 @@ class AxisWeights {
     int64_t hi = 0;
   };
   Window WindowOf(uint32_t target) const;
+  bool Shrinking() const { return sourceSize_ > targetSize_; }
   double KernelAt(const Window& window, int64_t source) const;
 
   ResampleFilter filter_;

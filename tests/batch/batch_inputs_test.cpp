@@ -94,6 +94,24 @@ TEST_F(FolderInputs, RecursiveRunsKeepTheSubfoldersAndSayWhatTheySkipped) {
   for (const char* name : {"a.png", "sub/b.bmp", "sub/deeper/c.png"}) EXPECT_TRUE(tree.count(name)) << name;
 }
 
+// A folder's file named as a picture is a source, however broken: it fails
+// by its name and fails the run. Only files whose names say nothing about
+// pictures are passed over, and counted; among them, a picture of another
+// name is still found by its bytes.
+TEST_F(FolderInputs, ABrokenPictureFailsByNameAndOtherFilesAreCounted) {
+  WritePicture(top.Path() / "a.png", FileType::Png, 4, 4);
+  WritePicture(top.Path() / "photo.data", FileType::Bmp, 4, 4);
+  top.Write("c.PNG", "junk");
+  top.Write("notes.txt", "not a picture");
+  EXPECT_EQ(Run({top.Text()}, output.Path(), false), 1);
+  const std::string broken = Utf8FromPath(top.Path() / "c.PNG");
+  EXPECT_NE(errors.str().find(broken + ": Not a picture of a known format ("), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find(top.Text() + ": skipped 1 entry (1 not a picture of a known type)\n"),
+            std::string::npos)
+      << errors.str();
+  EXPECT_EQ(TreeContents(output.Path()).size(), 2u);
+}
+
 // Results never feed a walk: the output folder inside the walked tree is not
 // entered, and a folder whose results go into itself gives each source once.
 TEST_F(FolderInputs, TheRunsOwnResultsAreNeverTakenAsSources) {
@@ -115,6 +133,17 @@ TEST_F(FolderInputs, TheRunsOwnResultsAreNeverTakenAsSources) {
 }
 
 #if !defined(_WIN32)
+// A backslash is a character of a name here: two names that differ before
+// it give two results of their own, not one name cut at the backslash.
+TEST_F(FolderInputs, ABackslashDoesNotCutTheName) {
+  WritePicture(top.Path() / "a\\x.png", FileType::Png, 4, 4);
+  WritePicture(top.Path() / "b\\x.png", FileType::Png, 4, 4);
+  ASSERT_EQ(Run({top.Text()}, output.Path(), false), 0) << errors.str();
+  const auto tree = TreeContents(output.Path());
+  EXPECT_EQ(tree.size(), 2u);
+  for (const char* name : {"ax.png", "bx.png"}) EXPECT_TRUE(tree.count(name)) << name;
+}
+
 TEST_F(FolderInputs, LinksToFoldersAreNotFollowed) {
   WritePicture(top.Path() / "a.png", FileType::Png, 4, 4);
   fs::create_directory_symlink(top.Path(), top.Path() / "loop");

@@ -61,17 +61,21 @@ TEST(JsonReport, LinesAreJsonWithTheTextsExactly) {
                                                          {"warnings", "the file ends \"early\"\nő\n"}}));
 }
 
-TEST(JsonReport, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+// Each byte that is not part of a UTF-8 character is escaped as U+DC00 plus
+// the byte, so names that differ only there stay apart and read back.
+TEST(JsonReport, BytesThatAreNotUtf8AreEscapedOneByOne) {
   const struct {
     std::string text;
     std::string json;
   } cases[] = {
-      {"a\xff" "b", "\"a\xEF\xBF\xBD" "b\""},                      // never a UTF-8 byte
-      {"\xC3", "\"\xEF\xBF\xBD\""},                                // cut short
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                // overlong
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // past U+10FFFF
+      {"a\xff" "b", "\"a\\udcff" "b\""},                        // never a UTF-8 byte
+      {"a\xfe" "b", "\"a\\udcfe" "b\""},
+      {"\xC3", "\"\\udcc3\""},                                  // cut short
+      {"\xC0\xAF", "\"\\udcc0\\udcaf\""},                       // overlong
+      {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},            // a surrogate
+      {"\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},  // past U+10FFFF
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                // kept
+      {"\xC3\xA9\x80", "\"\xC3\xA9\\udc80\""},                   // a character, then a stray byte
   };
   for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
 }

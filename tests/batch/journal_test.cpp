@@ -49,6 +49,9 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
   fs::create_hard_link(folder.Path() / "linked.tmp", folder.Path() / "linked.png");
   folder.Write("taken.tmp", "mine");
   folder.Write("taken.png", "someone else's");
+  folder.Write("reserved.tmp", "whole result");
+  folder.Write("reserved.png", "");
+  folder.Write("unfilled.png", "");
   const fs::path journalPath = folder.Write(
       "journal", Line("", "", kJournalRun, "r1") +
                      Line("unmoved", path("unmoved.png"), kJournalMoving, path("unmoved.tmp")) +
@@ -56,6 +59,8 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
                      Line("linked", path("linked.png"), kJournalMoving, path("linked.tmp")) +
                      Line("taken", path("taken.png"), kJournalMoving, path("taken.tmp")) +
                      Line("vanished", path("vanished.png"), kJournalMoving, path("vanished.tmp")) +
+                     Line("reserved", path("reserved.png"), kJournalMoving, path("reserved.tmp")) +
+                     Line("unfilled", path("unfilled.png"), kJournalMoving, path("unfilled.tmp")) +
                      Line("done", "d.png", kJournalOk) + Line("done", "", kJournalFailed, "later failure") +
                      Line("failed", "", kJournalFailed, "Wrong image format") +
                      Line("moved-then-failed", "x.png", kJournalMoving, path("gone.tmp")) +
@@ -69,7 +74,7 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
     } cases[] = {
         {"unmoved", nullptr},  {"moved", "moved.png"},  {"linked", "linked.png"}, {"taken", nullptr},
         {"vanished", nullptr}, {"done", nullptr},       {"failed", nullptr},      {"moved-then-failed", nullptr},
-        {"cut", nullptr},
+        {"cut", nullptr},      {"reserved", nullptr},   {"unfilled", nullptr},
     };
     for (const auto& c : cases) {
       const std::optional<std::string> result = journal.DoneResult(c.source);
@@ -83,19 +88,32 @@ TEST(Journal, ARestartSettlesTheMovesAStoppedRunLeft) {
     EXPECT_EQ(*journal.DoneResult("done"), "d.png");  // once done, done for good
     EXPECT_TRUE(journal.IsEarlierRun("r1"));
     EXPECT_FALSE(journal.IsEarlierRun(journal.RunName()));
-    // The temporary files are gone; the results, and what is not the run's, stay.
+    // The temporary files and the empty reservations are gone; the results,
+    // and what is not the run's, stay.
     EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"journal", "linked.png", "moved.png", "taken.png"}));
   }
   // What was settled is recorded, after the cut line, so the next run reads the same.
   const std::vector<JournalLine> lines = JournalLines(journalPath);
   std::vector<std::string> settled;
-  for (size_t i = 12; i < lines.size(); ++i) settled.push_back(lines[i].source + " " + lines[i].status);
+  for (size_t i = 14; i < lines.size(); ++i) settled.push_back(lines[i].source + " " + lines[i].status);
   std::sort(settled.begin(), settled.end());
-  EXPECT_EQ(settled, (std::vector<std::string>{" run", "linked ok", "moved ok", "taken interrupted",
-                                               "unmoved interrupted", "vanished interrupted"}));
+  EXPECT_EQ(settled, (std::vector<std::string>{" run", "linked ok", "moved ok", "reserved interrupted",
+                                               "taken interrupted", "unfilled interrupted", "unmoved interrupted",
+                                               "vanished interrupted"}));
   Journal again(journalPath);
   EXPECT_TRUE(again.DoneResult("moved").has_value());
   EXPECT_FALSE(again.DoneResult("unmoved").has_value());
+}
+
+// What a run given the journal says before it stops with the exit status.
+std::string ErrorsOfARunWith(const fs::path& journal, const fs::path& output, int status) {
+  BatchOptions options;
+  options.inputs = {"a.png"};
+  options.outputFolder = Utf8FromPath(output);
+  options.journal = Utf8FromPath(journal);
+  std::ostringstream errors;
+  EXPECT_EQ(RunBatch(options, errors, nullptr), status);
+  return errors.str();
 }
 
 TEST(Journal, OneRunAtATime) {
@@ -103,13 +121,28 @@ TEST(Journal, OneRunAtATime) {
   const fs::path journalPath = folder.Path() / "journal";
   Journal first(journalPath);
   EXPECT_THROW(Journal{journalPath}, EFileInUse);
-  BatchOptions options;
-  options.inputs = {"a.png"};
-  options.outputFolder = Utf8FromPath(folder.Path() / "out");
-  options.journal = Utf8FromPath(journalPath);
-  std::ostringstream errors;
-  EXPECT_EQ(RunBatch(options, errors, nullptr), kExitTryAgain);
-  EXPECT_EQ(errors.str(), options.journal + ": File \"" + options.journal + "\" is in use by another process\n");
+  const std::string journal = Utf8FromPath(journalPath);
+  EXPECT_EQ(ErrorsOfARunWith(journalPath, folder.Path() / "out", kExitTryAgain),
+            journal + ": File \"" + journal + "\" is in use by another process\n");
+}
+
+// A journal's lines are bounded: a file of one endless line (/dev/zero) is
+// refused at the bound, naming the line, and a line at the bound is read.
+TEST(Journal, AnEndlessLineIsRefusedAtTheBound) {
+  TempFolder folder;
+  const std::string longest(kMaxJournalLineBytes - 1, 'x');
+  const fs::path fits = folder.Write("fits", Line("", "", kJournalRun, "r1") + longest + "\n");
+  EXPECT_NO_THROW(Journal{fits});
+  const fs::path endless = folder.Write("endless", Line("", "", kJournalRun, "r1") + longest + "x");
+  std::vector<fs::path> journals = {endless};
+  if (fs::exists("/dev/zero")) journals.push_back("/dev/zero");
+  for (const fs::path& journal : journals) {
+    const std::string name = Utf8FromPath(journal);
+    const int line = journal == endless ? 2 : 1;
+    EXPECT_EQ(ErrorsOfARunWith(journal, folder.Path() / "out", 1),
+              name + ": File \"" + name + "\" is not a journal: line " + std::to_string(line) +
+                  " is longer than 1048576 bytes\n");
+  }
 }
 
 class JournaledRun : public ::testing::Test {

@@ -111,7 +111,9 @@ TEST(FormatRegistry, PictureCodecsOpenTheHeaderBeforeTheDecode) {
     EXPECT_EQ(opened->Height(), 7u);
     RasterImage decoded;
     EncodeSettings written;
-    opened->Decode(decoded, written);
+    std::vector<std::string> warnings;
+    opened->Decode(decoded, written, warnings);
+    EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(decoded.Width(), 13);
     EXPECT_EQ(decoded.Height(), 7);
   }

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "codecs/format_registry.h"
 #include "codecs/heif/avif_row_encoder.h"
+#include "road/output_limits.h"
 #include "tests/heif/heif_test_support.h"
 
 namespace talvik::testing {
@@ -55,6 +57,29 @@ TEST_F(AvifWriter, LosslessFilesKeepEverySample) {
         ASSERT_EQ(decoded.At(p * c.writtenChannels + k), rows[p * c.channels + (c.channels == 1 ? 0 : k)])
             << "pixel " << p << " channel " << k;
   }
+}
+
+// A result is refused before any work when its readers would refuse it
+// (libheif's security limit), and one at the limit reads back.
+TEST_F(AvifWriter, SizesTheReadersRefuseAreRefusedBeforeEncoding) {
+  const FormatDescription* avif = FormatNamed("AVIF");
+  ASSERT_NE(avif, nullptr);
+  const auto refusal = [&](uint64_t width, uint64_t height) {
+    try {
+      CheckOutputSize(*avif, width, height);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(refusal(20000, 60), "Too large for AVIF (20000 x 60)");
+  EXPECT_EQ(refusal(60, 18919), "Too large for AVIF (60 x 18919)");
+  EXPECT_EQ(refusal(18918, 18918), "");
+  const EncoderInput input{{.width = 18918, .height = 2, .channels = 3}, false};
+  MemoryStream stream;
+  const HeifBytes file = Encode({}, input, PatternRows(input.layout));
+  const auto source = OpenByContent(stream, file);
+  EXPECT_EQ(ReadAllRows(*source).layout.width, 18918u);
 }
 
 TEST_F(AvifWriter, LossyFilesFollowTheQuality) {

@@ -115,5 +115,26 @@ TEST_F(HeifHostile, MetadataThatDoesNotParseIsLeftOutWithAWarning) {
   EXPECT_EQ(source->Info().warnings.size(), 1u);
 }
 
+// A stored thumbnail that does not decode (its coded bytes, the file's
+// last, wiped) gives way to the primary image, which does, with a warning;
+// before, the source failed though its main image was whole.
+TEST_F(HeifHostile, ADamagedThumbnailGivesWayToThePrimaryImage) {
+  const HeifBytes plain = MakeHeifFile({.width = 96, .height = 64});
+  HeifBytes damaged = MakeHeifFile({.width = 96, .height = 64, .thumbnailSide = 24});
+  // The thumbnail's coded bytes end the file; the boxes that describe it
+  // take a few dozen of the bytes it adds.
+  const size_t added = damaged.size() - plain.size();
+  ASSERT_GT(added, 64u);
+  std::fill(damaged.end() - static_cast<ptrdiff_t>(added / 2), damaged.end(), uint8_t{0});
+  MemoryStream stream;
+  auto source = OpenByContent(stream, damaged);
+  source->ShrinkWhileDecoding(20, 10);
+  EXPECT_EQ(source->Layout().width, 96u);
+  const DecodedRows rows = ReadAllRows(*source);
+  EXPECT_EQ(rows.layout.width, 96u);
+  EXPECT_EQ(source->Info().warnings,
+            std::vector<std::string>{"the stored thumbnail is damaged; the main image was decoded instead"});
+}
+
 }  // namespace
 }  // namespace talvik::testing

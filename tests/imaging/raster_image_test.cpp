@@ -101,6 +101,25 @@ TEST(RasterImage, SizeLimitRaisesBeforeAllocating) {
   EXPECT_THROW(CheckRasterSize(int64_t{1} << 40, int64_t{1} << 40, 8), ImageException);
 }
 
+// A picture held whole: 4096 x 4096 pixels from any file, beyond them 1032
+// for each byte of the file, checked without forming products that overflow.
+TEST(RasterImage, HeldPixelsAreBoundedByTheFilesBytes) {
+  EXPECT_NO_THROW(CheckHeldPixels(4096, 4096, 0));
+  EXPECT_NO_THROW(CheckHeldPixels(1, 16777216, 1));
+  EXPECT_THROW(CheckHeldPixels(4097, 4096, 16260), ImageException);
+  EXPECT_NO_THROW(CheckHeldPixels(4097, 4096, 16261));
+  EXPECT_NO_THROW(CheckHeldPixels(1032, 20000, 20000));
+  EXPECT_THROW(CheckHeldPixels(1033, 20000, 20000), ImageException);
+  EXPECT_THROW(CheckHeldPixels(int64_t{1} << 40, int64_t{1} << 40, UINT64_MAX / 2), ImageException);
+  EXPECT_NO_THROW(CheckHeldPixels(int64_t{1} << 20, int64_t{1} << 20, UINT64_MAX / 2));
+  try {
+    CheckHeldPixels(16383, 16383, 77);
+    FAIL();
+  } catch (const ImageException& e) {
+    EXPECT_STREQ(e.what(), "Image too large for its file (16383 x 16383 from 77 bytes)");
+  }
+}
+
 // Layouts served by byte accessors, each with a twin served by the channel
 // routines (bottom-up lines are never direct). Their high bytes must agree.
 TEST(RasterImage, DirectAndGenericAccessorsAgreeOnHighBytes) {

@@ -17,7 +17,7 @@ void Create(const fs::path& path, const std::string& bytes, bool sync) {
   CreateFileWithBytes(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sync, path);
 }
 
-TEST(DurableFiles, NewFilesAreNeverWrittenOverAndMovesNeverReplace) {
+TEST(DurableFiles, NewFilesAreNeverWrittenOverAndReservationsAreFilledByARename) {
   TempFolder folder;
   const fs::path a = folder.Path() / "a.png";
   const fs::path b = folder.Path() / "b.png";
@@ -31,14 +31,17 @@ TEST(DurableFiles, NewFilesAreNeverWrittenOverAndMovesNeverReplace) {
   }
   EXPECT_EQ(ReadFileBytes(a), "first");
 
-  EXPECT_EQ(MoveWithoutReplacing(a, b), MoveOutcome::NameTaken);
-  EXPECT_EQ(ReadFileBytes(a), "first");
+  EXPECT_EQ(ReserveName(b), ReserveOutcome::NameTaken);
   EXPECT_EQ(ReadFileBytes(b), "second");
   const fs::path c = folder.Path() / "c.png";
-  EXPECT_EQ(MoveWithoutReplacing(a, c), MoveOutcome::Moved);
+  ASSERT_EQ(ReserveName(c), ReserveOutcome::Reserved);
+  EXPECT_EQ(ReadFileBytes(c), "");
+  EXPECT_EQ(ReserveName(c), ReserveOutcome::NameTaken);
+  EXPECT_TRUE(RenameOverReservation(a, c));
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(ReadFileBytes(c), "first");
-  EXPECT_EQ(MoveWithoutReplacing(a, folder.Path() / "d.png"), MoveOutcome::Failed);  // nothing to move
+  EXPECT_FALSE(RenameOverReservation(a, folder.Path() / "d.png"));  // nothing to rename
+  EXPECT_EQ(ReserveName(folder.Path() / "no" / "e.png"), ReserveOutcome::Failed);
   EXPECT_NO_THROW(SyncFolder(folder.Path()));
 }
 

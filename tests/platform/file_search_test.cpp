@@ -115,13 +115,20 @@ TEST(FindFiles, TrailingSeparatorIsNotDoubledAndMissingFoldersGiveNothing) {
   EXPECT_TRUE(FindFiles("", "*.bmp").empty());
 }
 
+// A backslash is a separator on Windows only; elsewhere it belongs to the name.
 TEST(FileNameOfPath, TailFromTheLastSeparator) {
+#if defined(_WIN32)
+  constexpr bool kBackslashSeparates = true;
+#else
+  constexpr bool kBackslashSeparates = false;
+#endif
   const struct {
     const char* path;
     const char* tail;
-  } cases[] = {{"C:\\Pictures\\holiday.png", "\\holiday.png"},
+  } cases[] = {{"C:\\Pictures\\holiday.png", kBackslashSeparates ? "\\holiday.png" : "C:\\Pictures\\holiday.png"},
                {"C:/a/b.jpg", "/b.jpg"},
-               {"C:\\mixed/dir\\x.bmp", "\\x.bmp"},
+               {"C:\\mixed/dir\\x.bmp", kBackslashSeparates ? "\\x.bmp" : "/dir\\x.bmp"},
+               {"/photos/a\\x.jpg", kBackslashSeparates ? "\\x.jpg" : "/a\\x.jpg"},
                {"noseparator.png", "noseparator.png"},
                {"/", "/"},
                {"", ""},

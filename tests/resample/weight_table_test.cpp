@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "filter_cases.h"
+#include "imaging/resample/centre_sample.h"
 
 namespace talvik {
 namespace {
@@ -58,19 +60,36 @@ TEST(WeightTable, SupportWidensOnlyWhenShrinking) {
   EXPECT_EQ(ComputeWeightTable(ResampleFilter::Nearest, 300, 100).taps, 1u);
 }
 
-// The box covers [centre - 0.5, centre + 0.5) scaled: a centre on the
-// boundary of two pixels takes the first, never their average. Enlarging 200
-// to 267 puts target 133's centre at 99.5; shrinking 3 to 2 puts source
-// pixel 1 on target 0's right edge.
+// A centre on the boundary of two pixels takes one, never their average:
+// the one whose half-open cell [k, k + 1) holds it. Enlarging 200 to 267
+// puts target 133's centre at 100.0 (99.5 counted from pixel centres), the
+// first point of row 100; shrinking 3 to 2 puts source pixel 1's centre on
+// the boundary of the targets' cells, the first point of target 1's.
 TEST(WeightTable, BoxTakesAHalfOpenInterval) {
   const WeightTable enlarged = ComputeWeightTable(ResampleFilter::Box, 200, 267);
   ASSERT_EQ(enlarged.taps, 1u);
-  EXPECT_EQ(enlarged.first[133], 99u);
+  EXPECT_EQ(enlarged.first[133], 100u);
   EXPECT_EQ(enlarged.WeightsOf(133)[0], 1.0f);
   const WeightTable shrunk = ComputeWeightTable(ResampleFilter::Box, 3, 2);
   EXPECT_EQ(shrunk.first[0], 0u);
   EXPECT_EQ(shrunk.WeightsOf(0)[0], 1.0f);
   EXPECT_EQ(shrunk.WeightsOf(0)[1], 0.0f);
+  EXPECT_EQ(shrunk.first[1], 1u);
+  EXPECT_EQ(shrunk.WeightsOf(1)[0], 0.5f);
+}
+
+// Enlarging, the box takes exactly the pixel the centre sampling takes, at
+// every target of sizes with ties and without.
+TEST(WeightTable, EnlargingBoxTakesTheCentreSample) {
+  const std::pair<uint32_t, uint32_t> sizes[] = {{200, 267}, {300, 400}, {2, 6}, {3, 7}, {1, 5}, {7, 7}, {10, 1000}};
+  for (const auto& [source, target] : sizes) {
+    const WeightTable box = ComputeWeightTable(ResampleFilter::Box, source, target);
+    for (uint32_t i = 0; i < target; ++i) {
+      uint32_t taken = box.first[i];
+      while (box.WeightsOf(i)[taken - box.first[i]] == 0.0f) ++taken;
+      ASSERT_EQ(taken, CentreSampleIndex(i, source, target)) << source << " to " << target << ", target " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -286,5 +286,27 @@ TEST_F(MetadataRoad, ATruncatedJpegWarnsAndFailsWhenStrict) {
   EXPECT_TRUE(Run(Request(whole, "whole.jpg", "PNG")).warnings.empty());
 }
 
+// The window's road (--width and --height) names the same repair, by the
+// window's own decoder, and its result is the window's.
+TEST_F(MetadataRoad, ATruncatedJpegWarnsInTheWindowsRoadToo) {
+  const Bytes whole = CompressWithLibjpeg(SyntheticSamples(96, 64, 3));
+  const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3));
+  for (const bool byContent : {true, false}) {
+    ResizeRequest request = Request(cut, "cut.jpg", "PNG");
+    request.geometry.reset();
+    request.filter = ResampleFilter::Nearest;
+    request.recogniseByContent = byContent;
+    request.width = 40;
+    request.height = 30;
+    EncodedResult result = Run(request);
+    EXPECT_GT(result.bytes.Size(), 0);
+    EXPECT_EQ(result.warnings, std::vector<std::string>{"the file ends early; the missing part is grey"});
+  }
+  ResizeRequest request = Request(whole, "whole.jpg", "PNG");
+  request.geometry.reset();
+  request.filter = ResampleFilter::Nearest;
+  EXPECT_TRUE(Run(request).warnings.empty());
+}
+
 }  // namespace
 }  // namespace talvik::testing

@@ -8,7 +8,10 @@
 namespace talvik::testing {
 namespace {
 
-double Kernel(ResampleFilter filter, double x) {
+// While enlarging, the box takes the pixel whose half-open cell holds the
+// centre; while shrinking, the pixels whose centres its own half-open cell
+// holds.
+double Kernel(ResampleFilter filter, double x, bool enlarging) {
   const double a = std::abs(x);
   // Cubic kernels from their B and C parameters.
   const auto cubic = [a](double b, double c) {
@@ -21,7 +24,7 @@ double Kernel(ResampleFilter filter, double x) {
   switch (filter) {
     case ResampleFilter::Nearest:
     case ResampleFilter::Box:
-      return x >= -0.5 && x < 0.5 ? 1 : 0;  // half-open: the left edge only
+      return enlarging ? (x > -0.5 && x <= 0.5 ? 1 : 0) : (x >= -0.5 && x < 0.5 ? 1 : 0);
     case ResampleFilter::Triangle:
       return a < 1 ? 1 - a : 0;
     case ResampleFilter::CatmullRom:
@@ -65,7 +68,7 @@ Taps TapsFor(ResampleFilter filter, uint32_t target, uint32_t sourceSize, uint32
   for (uint32_t j = 0; j < sourceSize; ++j) {
     if (std::abs(j - centre) > radius) continue;
     if (taps.weights.empty()) taps.first = j;
-    taps.weights.push_back(Kernel(filter, (j - centre) / factor));
+    taps.weights.push_back(Kernel(filter, (j - centre) / factor, sourceSize <= targetSize));
     sum += taps.weights.back();
   }
   for (double& w : taps.weights) w /= sum;

@@ -33,6 +33,10 @@ if(TALVIK_WITH_GIF)
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gif_file_builder.cpp)
   target_link_libraries(talvik_test_fixtures PRIVATE GIF::GIF)
 endif()
+# Files that declare far more than they hold, over the libraries above.
+if(TALVIK_WITH_WEBP AND TALVIK_WITH_GIF AND TALVIK_WITH_TIFF)
+  target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hostile_pictures.cpp)
+endif()
 if(TALVIK_WITH_HEIF)
   # Through libheif, which the HEIF codec's library brings.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/heif_file_builder.cpp)

@@ -173,6 +173,27 @@ TEST(TiffReader, ScalesEveryDepthToTheFullRangeAndKeepsDeepSamples) {
       With(ShapeOf(PHOTOMETRIC_RGB, 3, 16), [](TiffShape& s) { s.separatePlanes = true; }),
       With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 2), [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true; }),
       With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffShape& s) { s.alpha = EXTRASAMPLE_UNASSALPHA, s.tileSide = 16; }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS;
+      }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 16), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS;
+      }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 4), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS, s.rowsPerStrip = 9;
+      }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 1), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS;
+      }),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 8), [](TiffShape& s) {
+        s.alpha = EXTRASAMPLE_UNASSALPHA, s.separatePlanes = true, s.compression = COMPRESSION_PACKBITS, s.rowsPerStrip = 100;
+      }),
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 1),
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 2),
+      // Depths that run across bytes, whose rows no byte table holds.
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 3),
+      ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 5),
+      With(ShapeOf(PHOTOMETRIC_MINISBLACK, 1, 4), [](TiffShape& s) { s.width = 16; }),
   };
   for (const TiffShape& shape : cases) {
     SCOPED_TRACE(::testing::Message() << shape.bits << " bits, " << shape.Samples() << " samples");

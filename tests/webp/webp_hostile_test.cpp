@@ -109,5 +109,26 @@ TEST(WebpHostile, DeclaredCanvasesPastTheLimitOrThePictureAreRefused) {
   }
 }
 
+// A metadata chunk is read only up to 16 MiB; a larger one is left out with
+// a warning, as HEIF and TIFF files' blocks are.
+TEST(WebpHostile, MetadataChunksPastTheBoundAreLeftOut) {
+  const auto withExif = [](size_t bytes) {
+    WebpBytes file = SmallFiles()[0].bytes;
+    const WebpBytes header = {'E', 'X', 'I', 'F', static_cast<uint8_t>(bytes), static_cast<uint8_t>(bytes >> 8),
+                              static_cast<uint8_t>(bytes >> 16), static_cast<uint8_t>(bytes >> 24)};
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), bytes + (bytes & 1), 'M');
+    const auto riff = static_cast<uint32_t>(file.size() - 8);
+    for (size_t i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+    return file;
+  };
+  OpenedWebp kept(withExif(100));
+  ASSERT_EQ(kept.source->Info().metadata.size(), 1u);
+  EXPECT_EQ(kept.source->Info().metadata[0].bytes.size(), 100u);
+  OpenedWebp left(withExif((size_t{16} << 20) + 2));
+  EXPECT_TRUE(left.source->Info().metadata.empty());
+  EXPECT_EQ(left.source->Info().warnings, std::vector<std::string>{"The EXIF chunk is too large and was left out"});
+}
+
 }  // namespace
 }  // namespace talvik::testing

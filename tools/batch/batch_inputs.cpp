@@ -20,7 +20,7 @@ constexpr size_t kEntryExtensionLength = 3;
 
 std::string EntryOf(const std::string& path) {
   std::string entry = FileNameOfPath(path);
-  if (entry.empty() || (entry[0] != '/' && entry[0] != '\\')) entry = NativeSeparator() + entry;
+  if (entry.empty() || !IsPathSeparator(entry[0])) entry = NativeSeparator() + entry;
   const size_t extensionLength = ExtensionOfPath(path).size();
   if (FormatForExtension(ExtensionOfPath(path)) != nullptr && extensionLength > kEntryExtensionLength)
     entry.resize(entry.size() - (extensionLength - kEntryExtensionLength));

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "imaging/exception.h"
 #include "imaging/file_stream.h"
 #include "platform/durable_files.h"
 #include "platform/file_names.h"
@@ -22,6 +23,23 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(PathFromUtf8(path), error));
 }
 
+// A regular file of at least one byte: a result, never a reservation.
+bool HoldsBytes(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(path), error);
+  if (error || !fs::is_regular_file(status)) return false;
+  const uintmax_t size = fs::file_size(PathFromUtf8(path), error);
+  return !error && size > 0;
+}
+
+// A reservation that was never filled; a file with bytes is someone's and stays.
+void RemoveIfEmpty(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(path), error);
+  if (error || !fs::is_regular_file(status) || fs::file_size(PathFromUtf8(path), error) != 0 || error) return;
+  RemoveFileQuietly(PathFromUtf8(path));
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error);
@@ -33,6 +51,11 @@ std::string Mismatch(const fs::path& path, const std::string& recorded, const st
 }
 
 constexpr std::string_view kCountNames[] = {"ok", "failed", "skipped"};
+
+[[noreturn]] void RaiseLineTooLong(const fs::path& path, uint64_t lineNumber) {
+  throw EStreamError("File \"" + PathText(path) + "\" is not a journal: line " + std::to_string(lineNumber) +
+                     " is longer than " + std::to_string(kMaxJournalLineBytes) + " bytes");
+}
 
 }  // namespace
 
@@ -62,7 +85,7 @@ std::optional<RunCounts> ParseRunCounts(const std::string& text) {
 
 Journal::Journal(const fs::path& path, const std::optional<RunSettingsCheck>& check)
     : file_(std::make_unique<LockedAppendFile>(path)) {
-  Read();
+  Read(path);
   const bool otherSettings = check && recordedSettings_ && *recordedSettings_ != check->settings;
   if (otherSettings && !check->startAfresh) throw EOtherSettings(Mismatch(path, *recordedSettings_, check->settings));
   // A line cut short by a stop is left as it is; new lines start on a line of their own.
@@ -98,19 +121,23 @@ void Journal::RecordInterrupted(const std::string& source) {
 
 void Journal::RecordEnd(const RunCounts& counts) { Append({{}, {}, std::string(kJournalEnd), RunCountsText(counts)}); }
 
-void Journal::Read() {
+void Journal::Read(const fs::path& path) {
   std::vector<char> piece(kReadPiece);
   std::string line;
   uint64_t offset = 0;
+  uint64_t lineNumber = 1;
   while (const size_t got = file_->ReadAt(offset, piece.data(), piece.size())) {
     offset += got;
     for (size_t i = 0; i < got; ++i) {
       if (piece[i] != '\n') {
         line += piece[i];
+        // The line feed would come past the bound.
+        if (line.size() >= kMaxJournalLineBytes) RaiseLineTooLong(path, lineNumber);
         continue;
       }
       if (std::optional<JournalLine> parsed = ParseJournalLine(line)) Take(std::move(*parsed));
       line.clear();
+      ++lineNumber;
     }
   }
   endsMidLine_ = !line.empty();
@@ -141,25 +168,38 @@ void Journal::Take(JournalLine line) {
   }
 }
 
-// A source whose last line says "moving" was stopped around its move. Its
-// temporary file can only have gone by that move (only runs of this journal
-// make or remove files of its runs' names, one at a time), so a missing
-// temporary file and a present result mean the move happened; a result that
-// is the temporary file under a second name means the move was a link whose
-// old name was not removed yet.
+// A source whose last line says "moving" was stopped around the reservation
+// of its name or the rename of its temporary file over it. Its temporary
+// file can only have gone by that rename (only runs of this journal make or
+// remove files of its runs' names, one at a time, and a run records a
+// failure before it removes one), so a missing temporary file and a result
+// that is not empty mean the rename happened; a result that is the
+// temporary file under a second name was linked there by an earlier
+// version. Anything else is undone: the temporary file and an empty
+// reservation are removed, and the source is done again.
 void Journal::SettleMoves() {
   for (const auto& [source, move] : moving_) {
     const bool temporaryLeft = Exists(move.temporary);
-    const bool moved = temporaryLeft ? SameFile(move.temporary, move.result) : Exists(move.result);
-    // Recorded before the temporary file goes, so that a stop in between
-    // leaves a line that no longer says "moving".
+    const bool moved = temporaryLeft ? SameFile(move.temporary, move.result) : HoldsBytes(move.result);
+    // Recorded before the files go, so that a stop in between leaves a line
+    // that no longer says "moving".
     Append({source, moved ? move.result : std::string(), std::string(moved ? kJournalOk : kJournalInterrupted), {}});
     if (temporaryLeft) RemoveFileQuietly(PathFromUtf8(move.temporary));
-    if (moved) done_.Add(source, move.result);
+    if (moved)
+      done_.Add(source, move.result);
+    else
+      RemoveIfEmpty(move.result);
   }
   moving_.clear();
 }
 
-void Journal::Append(const JournalLine& line) { file_->Append(FormatJournalLine(line), true); }
+// A line the next run could not read is not written: the source fails.
+void Journal::Append(const JournalLine& line) {
+  const std::string text = FormatJournalLine(line);
+  if (text.size() > kMaxJournalLineBytes)
+    throw EStreamError("the journal's line for the source would be longer than " +
+                       std::to_string(kMaxJournalLineBytes) + " bytes");
+  file_->Append(text, true);
+}
 
 }  // namespace talvik

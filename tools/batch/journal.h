@@ -3,10 +3,10 @@
 //
 // One run at a time owns a journal: it is locked while the run lasts. Each
 // line is appended in one write and flushed to the storage before the run
-// goes on. A result is moved into place only after a "moving" line names its
-// temporary file and its name, and an "ok" line follows once the move is
-// flushed; so a run that finds a "moving" line last for a source can tell from
-// the files whether the move happened.
+// goes on. A result's name is reserved, and its temporary file renamed over
+// the reservation, only after a "moving" line names both, and an "ok" line
+// follows once the rename is flushed; so a run that finds a "moving" line
+// last for a source can tell from the files whether the rename happened.
 #pragma once
 
 #include <cstddef>
@@ -46,12 +46,14 @@ class Journal {
 public:
   // Opens the journal (creating it when missing) and locks it; reads what
   // earlier runs recorded; settles the moves a stopped run left (a result in
-  // place is recorded done, an unmoved temporary file is removed). Sources
-  // done count only under the settings recorded last: a journal whose
-  // settings differ from the check's is refused with EOtherSettings before
-  // anything is written to it, or with startAfresh taken as done by nothing.
-  // Raises EFOpenError, EFileInUse when another run holds the journal, and
-  // EReadError or EWriteError.
+  // place is recorded done; an unmoved temporary file and an empty
+  // reservation are removed). Sources done count only under the settings
+  // recorded last: a journal whose settings differ from the check's is
+  // refused with EOtherSettings before anything is written to it, or with
+  // startAfresh taken as done by nothing. Raises EFOpenError, EFileInUse
+  // when another run holds the journal, EStreamError "File "<path>" is not a
+  // journal: line N is longer than 1048576 bytes" for a line past
+  // kMaxJournalLineBytes, and EReadError or EWriteError.
   explicit Journal(const std::filesystem::path& path, const std::optional<RunSettingsCheck>& check = std::nullopt);
 
   // Records that this run starts, with its name and its settings.
@@ -85,7 +87,7 @@ private:
     std::string temporary;
   };
 
-  void Read();
+  void Read(const std::filesystem::path& path);
   void Take(JournalLine line);
   void SettleMoves();
   void Append(const JournalLine& line);

@@ -4,6 +4,7 @@
 // fits on one line and reads back exactly.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ inline constexpr std::string_view kJournalInterrupted = "interrupted";  // a mov
 inline constexpr std::string_view kJournalRun = "run";                  // detail: a run's name
 inline constexpr std::string_view kJournalSettings = "settings";        // detail: the run's shard and options
 inline constexpr std::string_view kJournalEnd = "done";                 // detail: the run's counts
+
+// The longest line a journal holds, its line feed included: far more than
+// the longest paths and messages need, escaped, so that a file that is no
+// journal (one endless line) is refused instead of read without end.
+inline constexpr size_t kMaxJournalLineBytes = size_t{1} << 20;
 
 struct JournalLine {
   std::string source;

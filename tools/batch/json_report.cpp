@@ -8,7 +8,11 @@ namespace {
 
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr char kHexDigits[] = "0123456789abcdef";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// A byte that is not part of a UTF-8 character becomes the escape of a lone
+// low surrogate, U+DC00 plus the byte (U+DC80 to U+DCFF), as Python's
+// "surrogateescape" reads such names: no UTF-8 text holds one, so every
+// name reads back to its bytes.
+constexpr std::string_view kByteEscape = "\\udc";
 
 void AppendEscapedByte(std::string& out, char c) {
   switch (c) {
@@ -43,8 +47,10 @@ std::string JsonString(std::string_view text) {
     const size_t length =
         Utf8CharacterLength({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, i);
     if (length == 0) {
-      out += kReplacementCharacter;
-      ++i;
+      const auto byte = static_cast<unsigned char>(text[i++]);
+      out += kByteEscape;
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
     } else if (length == 1) {
       AppendEscapedByte(out, text[i++]);
     } else {

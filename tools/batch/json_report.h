@@ -25,7 +25,9 @@ inline constexpr std::string_view kReportSkipped = "skipped";
 
 // The text as a JSON string with its quotes. UTF-8 passes through; quotes,
 // backslashes and control characters are escaped; a byte that is not part of
-// a UTF-8 character becomes U+FFFD, so that the line stays valid JSON.
+// a UTF-8 character, 0xHH, is written "\udcHH", a lone surrogate that no
+// UTF-8 text holds, so that the line stays JSON and every name, whatever its
+// bytes, can be told from every other and read back.
 std::string JsonString(std::string_view text);
 
 // {"source":...,"result":...,"status":...,"message":...,"bytes":N,"milliseconds":N,

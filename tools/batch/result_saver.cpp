@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each name taken by another process between the choice of a name and the
-// move costs one more try; a name is chosen afresh each time.
+// Each name taken by another process between the choice of a name and its
+// reservation costs one more try; a name is chosen afresh each time.
 constexpr int kMaxMoveTries = kLastCollisionNumber + 2;
 
 [[noreturn]] void CannotCreate(const fs::path& path) {
@@ -64,6 +64,7 @@ fs::path ResultSaver::Save(const std::string& source, const std::string& subfold
   CreateFileWithBytes(temporary, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()), journal_ != nullptr,
                       firstChoice);
   try {
+    Passed(SaveStep::TemporaryWritten);
     return MoveIntoPlace(source, temporary, folder, result);
   } catch (...) {
     RemoveFileQuietly(temporary);
@@ -71,36 +72,41 @@ fs::path ResultSaver::Save(const std::string& source, const std::string& subfold
   }
 }
 
+// The journal names the reservation before it is made, so that a stop at
+// any point leaves a line from which the next run can settle it.
 fs::path ResultSaver::MoveIntoPlace(const std::string& source, const fs::path& temporary, const fs::path& folder,
                                     EncodedResult& result) {
   for (int tries = 0; tries < kMaxMoveTries; ++tries) {
     const fs::path path = ChooseOutputPath(folder, result.baseName, result.extension);
     if (journal_) journal_->RecordMoving(source, PathText(path), PathText(temporary));
-    switch (MoveWithoutReplacing(temporary, path)) {
-      case MoveOutcome::Moved:
-        if (journal_) {
-          SyncFolder(folder);
-          journal_->RecordDone(source, PathText(path));
-        }
-        return path;
-      case MoveOutcome::NameTaken:
+    Passed(SaveStep::MoveRecorded);
+    switch (ReserveName(path)) {
+      case ReserveOutcome::Reserved:
+        break;
+      case ReserveOutcome::NameTaken:
         continue;
-      case MoveOutcome::Unsupported:
-        // The file system can neither rename without replacing nor link: the
-        // result is written under its name directly, still never replacing.
-        // The journal no longer says "moving", so that a stop while writing
-        // gets the source done again rather than taking a partial file.
-        if (journal_) journal_->RecordInterrupted(source);
-        RemoveFileQuietly(temporary);
-        CreateFileWithBytes(path, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()), journal_ != nullptr,
-                            path);
-        if (journal_) journal_->RecordDone(source, PathText(path));
-        return path;
-      case MoveOutcome::Failed:
+      case ReserveOutcome::Failed:
         CannotCreate(path);
     }
+    Passed(SaveStep::NameReserved);
+    if (!RenameOverReservation(temporary, path)) {
+      RemoveFileQuietly(path);
+      CannotCreate(path);
+    }
+    Passed(SaveStep::Renamed);
+    if (journal_) {
+      SyncFolder(folder);
+      Passed(SaveStep::FolderSynced);
+      journal_->RecordDone(source, PathText(path));
+      Passed(SaveStep::DoneRecorded);
+    }
+    return path;
   }
   CannotCreate(folder / PathFromUtf8(result.baseName + "." + result.extension));
+}
+
+void ResultSaver::Passed(SaveStep step) const {
+  if (observer_) observer_(step);
 }
 
 void ResultSaver::RecordFailure(const std::string& source, const std::string& message) {

@@ -46,12 +46,17 @@ std::string RecordText(const std::string& settings) {
   return FormatJournalLine({{}, {}, std::string(kSettingsStatus), settings});
 }
 
-// The settings a record holds; none while it is empty or cut short.
+// The settings a record holds; none while it is empty or cut short, or when
+// its line passes a journal line's bound (no record of ours does).
 std::optional<std::string> ReadRecord(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw EReadError();
-  std::string line;
-  if (!std::getline(file, line) || file.eof()) return std::nullopt;  // no line feed yet
+  std::string line(kMaxJournalLineBytes, '\0');
+  file.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<size_t>(file.gcount()));
+  const size_t end = line.find('\n');
+  if (end == std::string::npos) return std::nullopt;  // no line feed yet
+  line.resize(end);
   const std::optional<JournalLine> parsed = ParseJournalLine(line);
   if (!parsed || parsed->status != kSettingsStatus) return std::nullopt;
   return parsed->detail;
@@ -95,27 +100,27 @@ bool PlaceRecord(const fs::path& folder, const std::string& settings, const std:
     SyncFolder(folder);
     return true;
   }
-  switch (MoveWithoutReplacing(temporary, path)) {
-    case MoveOutcome::Moved:
-      SyncFolder(folder);
-      return true;
-    case MoveOutcome::NameTaken:
+  // As results are placed: the name reserved by an exclusive create, which
+  // another process's record may have taken, then the record renamed over
+  // the reservation, so that a reader sees no record, an empty one (which it
+  // reads again) or the whole record.
+  switch (ReserveName(path)) {
+    case ReserveOutcome::Reserved:
+      break;
+    case ReserveOutcome::NameTaken:
       RemoveFileQuietly(temporary);
       return false;
-    case MoveOutcome::Unsupported:
+    case ReserveOutcome::Failed:
       RemoveFileQuietly(temporary);
-      try {
-        CreateFileWithBytes(path, bytes, text.size(), true, path);
-      } catch (const EFCreateError&) {
-        if (fs::exists(path)) return false;
-        throw;
-      }
-      return true;
-    case MoveOutcome::Failed:
-      break;
+      CannotCreate(path);
   }
-  RemoveFileQuietly(temporary);
-  CannotCreate(path);
+  if (!RenameOverReservation(temporary, path)) {
+    RemoveFileQuietly(path);
+    RemoveFileQuietly(temporary);
+    CannotCreate(path);
+  }
+  SyncFolder(folder);
+  return true;
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kShardWord = "shard ";
 constexpr size_t kReadPiece = size_t{64} << 10;
-// A journal's lines hold two paths and a message; a longer line is damage,
-// passed over without holding it.
-constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
 struct Failure {
   std::string message;
@@ -128,7 +125,9 @@ ShardState ReadShardState(const std::string& journal) {
     for (size_t start = 0; start < got;) {
       const auto* end = static_cast<const char*>(std::memchr(piece.data() + start, '\n', got - start));
       const size_t length = (end ? static_cast<size_t>(end - piece.data()) : got) - start;
-      tooLong = tooLong || line.size() + length > kMaxLineBytes;
+      // A line past a journal line's bound is damage, passed over without
+      // holding it.
+      tooLong = tooLong || line.size() + length > kMaxJournalLineBytes;
       if (!tooLong) line.append(piece.data() + start, length);
       start += length + (end ? 1 : 0);
       if (!end) break;

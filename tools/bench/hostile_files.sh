@@ -7,8 +7,9 @@
 #
 # Many small PNG chunks (their walk should cost what reading the file
 # costs), sources past the raster limit that stream, strong reductions,
-# results larger than a format holds, and jobs that would share more
-# memory than there is. The files are made once into build/bench-hostile
+# results larger than a format holds, jobs that would share more memory
+# than there is, and tiny GIF, TIFF and WebP files that declare vast
+# pictures, as thumbnails and as plain conversions at their own size. The files are made once into build/bench-hostile
 # (delete it to make them again); results go to build/bench-hostile/out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -18,15 +19,17 @@ build=$root/build/release
 files=$root/build/bench-hostile
 out=$files/out
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev time >&2
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev time \
+  libwebp-dev libgif-dev libtiff-dev >&2
 
 echo "Building talvik-batch and the file makers (release) in build/release" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIK_BUILD_APP=OFF -DTALVIK_BUILD_TESTS=OFF \
   -DTALVIK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j 2 --target talvik-batch make_test_image make_hostile_png >/dev/null
+cmake --build "$build" -j 2 --target talvik-batch make_test_image make_hostile_png make_hostile_picture >/dev/null
 batch=$build/tools/batch/talvik-batch
 photo=$build/tools/bench/make_test_image
 png=$build/tools/bench/make_hostile_png
+picture=$build/tools/bench/make_hostile_picture
 
 mkdir -p "$files"
 make_once() {  # FILE COMMAND...: makes the file unless it is there
@@ -45,6 +48,12 @@ make_once sliver.png "$png" "$files/sliver.png" 1 5000 8 2
 make_once narrow.png "$png" "$files/narrow.png" 1 167 8 2
 for n in 1 2 3 4; do make_once "sliver16-$n.png" "$png" "$files/sliver16-$n.png" 1 167 16 6; done
 for n in 1 2 3; do make_once "dot-$n.png" "$png" "$files/dot-$n.png" 1 1 8 2; done
+make_once screen.gif "$picture" "$files/screen.gif" gif-dot 16383 16383
+make_once shared-tiles.tif "$picture" "$files/shared-tiles.tif" tiff-shared 32768 32768 1024
+make_once lossless.webp "$picture" "$files/lossless.webp" webp-lossless 16383 16383
+make_once canvas.webp "$picture" "$files/canvas.webp" webp-dot 11585 11585
+make_once deflate.tif "$picture" "$files/deflate.tif" tiff-deflate 66000 66000 1000
+make_once deflate-1g.tif "$picture" "$files/deflate-1g.tif" tiff-deflate 32768 32768 1000
 
 # One row of the table: what, the options and inputs.
 run() {
@@ -76,3 +85,14 @@ run "1 x 167 16-bit PNG" --size '800x800^' sliver16-1.png
 run "four 1 x 167 16-bit PNG" --jobs 4 --size '800x800^' sliver16-1.png sliver16-2.png sliver16-3.png sliver16-4.png
 run "three 1 x 1 to BMP" --jobs 3 --size '11585x11585!' --to bmp dot-1.png dot-2.png dot-3.png
 run "10 x 1000 JPEG to 800 x 80,000" --size 800 short.jpg
+for hostile in "screen.gif:1 x 1 frame on a 16,383 x 16,383 GIF screen" \
+  "shared-tiles.tif:32,768 x 32,768 TIFF whose tiles share one tile's bytes" \
+  "lossless.webp:16,383 x 16,383 flat lossless WebP" \
+  "canvas.webp:1 x 1 frame on an 11,585 x 11,585 WebP canvas" \
+  "deflate.tif:66,000 x 66,000 1-bit TIFF at deflate's best" \
+  "deflate-1g.tif:32,768 x 32,768 1-bit TIFF at deflate's best"; do
+  file=${hostile%%:*}
+  what=${hostile#*:}
+  run "$what ($(stat -c %s "$file") bytes)" --size 800 "$file"
+  run "$what ($(stat -c %s "$file") bytes)" --to png "$file"
+done
