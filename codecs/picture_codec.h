@@ -23,7 +23,8 @@ class PictureDecoder {
 public:
   virtual ~PictureDecoder() = default;
 
-  // The image's size as the header tells it; 0 x 0 when it cannot tell.
+  // The image's size as the header tells it (a side may be 0); 0 x 0 when
+  // it cannot tell.
   virtual uint32_t Width() const = 0;
   virtual uint32_t Height() const = 0;
 
@@ -55,8 +56,8 @@ public:
     prepare(reader_);
     reader_.Open(stream);
     const Point size = reader_.OpenedSize();
-    width_ = size.x > 0 && size.y > 0 ? static_cast<uint32_t>(size.x) : 0;
-    height_ = size.x > 0 && size.y > 0 ? static_cast<uint32_t>(size.y) : 0;
+    width_ = size.x > 0 ? static_cast<uint32_t>(size.x) : 0;
+    height_ = size.y > 0 ? static_cast<uint32_t>(size.y) : 0;
   }
 
   uint32_t Width() const override { return width_; }

@@ -12,6 +12,7 @@
 #include "platform/file_names.h"
 #include "platform/graphic.h"
 #include "road/resize_file.h"
+#include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tests/support/png_file_builder.h"
 #include "tests/support/image_files.h"
@@ -327,12 +328,17 @@ TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
   const ResizeRequest window = RequestFor(folder.Path() / "small.bmp", FileType::Jpeg, DepthChoice::Auto, "70000", "0");
   ResizeRequest bmp = ThumbnailRequest(folder.Path() / "small.bmp", "32768x32768!");
   bmp.outputFormat = &FormatOfType(FileType::Bmp);
+  // A header that declares no rows still tells its width.
+  const Bytes noRows = BmpFixture{.width = 117'440'523, .height = 0}.Bytes();
+  const ResizeRequest wide =
+      RequestFor(WriteBytes(folder, "no_rows.bmp", noRows), FileType::Jpeg, DepthChoice::Auto, "0", "0");
   const struct {
     const ResizeRequest& request;
     const char* message;
   } cases[] = {{thumbnail, "Too large for JPEG (800 x 80000)"},
                {window, "Too large for JPEG (70000 x 10)"},
-               {bmp, "Too large for BMP (32768 x 32768)"}};
+               {bmp, "Too large for BMP (32768 x 32768)"},
+               {wide, "Too large for JPEG (117440523 x 0)"}};
   for (const auto& c : cases) {
     EncodedResult result;
     try {
