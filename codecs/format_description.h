@@ -4,7 +4,8 @@
 // or casting to a codec's classes; the registry (codecs/format_registry.h)
 // lists the descriptions of the formats this build has. A new format is a
 // folder under codecs/ that defines one description and adds it to the
-// registry's list.
+// registry's list. The whole-file codec behind the window's pictures of a
+// format stands apart from this (picture_codec.h).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,6 @@
 
 #include "imaging/encode_settings.h"
 #include "imaging/image_source.h"
-#include "imaging/raster_image.h"
 #include "imaging/row_encoder.h"
 #include "imaging/stream.h"
 
@@ -34,6 +34,38 @@ struct MetadataKinds {
   // Whether one block fits what the format holds it in (a JPEG marker
   // holds at most 65,533 bytes); null: every block fits.
   bool (*holds)(const MetadataBlock& block) = nullptr;
+};
+
+// What a format's files may be. With the memory budget
+// (imaging/size_limits.h) these tell the largest file each road accepts.
+struct FormatLimits {
+  // Results: the largest sides the format can hold, or its readers take, and
+  // the most pixels (a format whose header records the file's size, or whose
+  // readers count pixels; 0: no such limit). A larger result is refused
+  // before the source is decoded.
+  uint64_t maxWidth = 0;
+  uint64_t maxHeight = 0;
+  uint64_t maxPixels = 0;
+  // Sources read row by row (thumbnail mode, where no raster holds the
+  // image): the longest side the decoder takes (0: the format's files are
+  // decoded whole and keep the raster limit), and the most it decodes for
+  // each byte of the file (pixels, or bytes of rows where the format's unit
+  // says so): a file that declares more than its bytes can hold would be
+  // read mostly as filled-in data, so it keeps the raster limit, which
+  // bounds its reading time (0: no such rule is stated here).
+  uint64_t maxStreamedSide = 0;
+  uint64_t maxDeclaredPerFileByte = 0;
+  enum class DeclaredUnit { Pixels, RowBytes } declaredUnit = DeclaredUnit::Pixels;
+};
+
+// The encoding settings a format's encoder takes (EncodeSettings), for the
+// options that offer them.
+struct EncoderSettingsTaken {
+  bool quality = false;
+  bool lossless = false;
+  bool effort = false;
+  // What --effort means for the format, in the user's words; empty for none.
+  std::string_view effortMeaning;
 };
 
 struct FormatDescription {
@@ -67,30 +99,13 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
-  // The largest sides the format can hold, or its readers take, and the
-  // most pixels (a format whose header records the file's size, or whose
-  // readers count pixels; 0: no such limit). Results past them are refused
-  // before any work.
-  uint64_t maxWidth = 0;
-  uint64_t maxHeight = 0;
-  uint64_t maxPixels = 0;
+  // The settings the encoder takes besides the rows.
+  EncoderSettingsTaken takes;
+
+  FormatLimits limits;
 
   // The metadata this format's files can hold.
   MetadataKinds carries;
-
-  // The whole-file codec behind the window's picture class of the format
-  // (platform/picture_classes.h); null for a format the window does not
-  // open. readPicture decodes the whole stream, from its position, into the
-  // raster: in a layout of its choice that keeps what the file holds, or in
-  // the layout the raster has where the format's class gives it one (JPEG:
-  // the screen's); `written` receives the settings the file tells it was
-  // written with (JPEG: progressive and grey), `warnings` the repairs the
-  // decoder made, in the user's words (JPEG: data that ends early).
-  // writePicture replaces the stream's content with the raster encoded in
-  // its own layout.
-  void (*readPicture)(Stream& stream, RasterImage& raster, EncodeSettings& written,
-                      std::vector<std::string>& warnings) = nullptr;
-  void (*writePicture)(Stream& stream, RasterImage& raster, const EncodeSettings& settings) = nullptr;
 
   bool CanRead() const { return openSource != nullptr; }
   bool CanWrite() const { return createEncoder != nullptr; }

@@ -40,36 +40,64 @@ std::string NamesWhere(bool (FormatDescription::*can)() const) {
   return names;
 }
 
+// A format of the build, with the window's picture codec of it, if any.
+struct Registered {
+  const FormatDescription* format;
+  const PictureCodec* picture = nullptr;
+};
+
 // The formats of the codecs built in; those over a library that can do
 // less in this build list only what it can do.
-std::vector<const FormatDescription*> BuiltFormats() {
-  std::vector<const FormatDescription*> formats = {
-      &BmpDescription(),
+std::vector<Registered> BuiltFormats() {
+  std::vector<Registered> formats = {
+      {&BmpDescription(), &BmpPictureCodec()},
 #if TALVIK_WITH_JPEG
-      &JpegDescription(),
+      {&JpegDescription(), &JpegPictureCodec()},
 #endif
-      &PngDescription(),
+      {&PngDescription(), &PngPictureCodec()},
 #if TALVIK_WITH_TIFF
-      &TiffDescription(),
+      {&TiffDescription()},
 #endif
 #if TALVIK_WITH_WEBP
-      &WebpDescription(),
+      {&WebpDescription()},
 #endif
 #if TALVIK_WITH_GIF
-      &GifDescription(),
+      {&GifDescription()},
 #endif
   };
 #if TALVIK_WITH_HEIF
-  const std::vector<const FormatDescription*> heif = HeifFamilyDescriptions();
-  formats.insert(formats.end(), heif.begin(), heif.end());
+  for (const FormatDescription* heif : HeifFamilyDescriptions()) formats.push_back({heif});
 #endif
+  return formats;
+}
+
+const std::vector<Registered>& Built() {
+  static const std::vector<Registered> formats = BuiltFormats();
+  return formats;
+}
+
+std::vector<const FormatDescription*> FormatsWhere(bool withPicture) {
+  std::vector<const FormatDescription*> formats;
+  for (const Registered& registered : Built())
+    if (!withPicture || registered.picture != nullptr) formats.push_back(registered.format);
   return formats;
 }
 
 }  // namespace
 
 const std::vector<const FormatDescription*>& RegisteredFormats() {
-  static const std::vector<const FormatDescription*> formats = BuiltFormats();
+  static const std::vector<const FormatDescription*> formats = FormatsWhere(false);
+  return formats;
+}
+
+const PictureCodec* PictureCodecOf(const FormatDescription& format) {
+  for (const Registered& registered : Built())
+    if (registered.format == &format) return registered.picture;
+  return nullptr;
+}
+
+const std::vector<const FormatDescription*>& PictureFormats() {
+  static const std::vector<const FormatDescription*> formats = FormatsWhere(true);
   return formats;
 }
 

@@ -10,11 +10,20 @@
 #include <vector>
 
 #include "codecs/format_description.h"
+#include "codecs/picture_codec.h"
 
 namespace talvik {
 
 // Every registered format, in the order they are listed to users.
 const std::vector<const FormatDescription*>& RegisteredFormats();
+
+// The whole-file codec of the window's pictures of the format; null for a
+// format the window does not open.
+const PictureCodec* PictureCodecOf(const FormatDescription& format);
+
+// The formats the window opens, each with its picture codec, in the order
+// they are listed: the window's file types.
+const std::vector<const FormatDescription*>& PictureFormats();
 
 // The most first bytes any format needs to recognise a file.
 size_t LongestHead();

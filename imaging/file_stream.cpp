@@ -1,5 +1,7 @@
 #include "imaging/file_stream.h"
 
+#include <atomic>
+
 #include "imaging/exception.h"
 
 #if defined(_WIN32)
@@ -82,6 +84,8 @@ bool TruncateFile(std::FILE* file, int64_t size) { return ftruncate(fileno(file)
 
 // A folder must not open as a stream (the C library opens folders for
 // reading on Linux), and a name to be created must not be a link.
+std::atomic<uint64_t> readOpens{0};
+
 bool MayOpen(const std::filesystem::path& path, FileMode mode) {
   std::error_code error;
   const auto status = mode == FileMode::OpenRead ? std::filesystem::status(path, error)
@@ -97,12 +101,15 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 FileStream::FileStream(const std::filesystem::path& path, FileMode mode) {
+  if (mode == FileMode::OpenRead) readOpens.fetch_add(1, std::memory_order_relaxed);
   if (MayOpen(path, mode)) file_ = OpenFile(path, mode);
   if (file_ == nullptr) {
     if (mode == FileMode::OpenRead) throw EFOpenError("Unable to open file \"" + PathText(path) + "\"");
     throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
   }
 }
+
+uint64_t FileStream::ReadOpens() { return readOpens.load(std::memory_order_relaxed); }
 
 FileStream::~FileStream() {
   if (file_ != nullptr) std::fclose(file_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,11 @@ public:
 
   // Flushes and closes; raises EWriteError when buffered bytes cannot be written.
   void Close();
+
+  // How many times this process has tried to open a file for reading
+  // (OpenRead), successfully or not: the roads open each source once, and
+  // their tests count it here.
+  static uint64_t ReadOpens();
 
 private:
   std::FILE* file_ = nullptr;

@@ -1,5 +1,8 @@
 #include "imaging/image_handler.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "imaging/error_texts.h"
 #include "imaging/exception.h"
 #include "imaging/memory_image.h"
@@ -41,14 +44,34 @@ ImageReader::ImageReader()
 
 AbstractImage& ImageReader::ReadImage(Stream* stream, AbstractImage& image) {
   if (stream == nullptr) RaiseImageError(StrNoStream);
+  if (image.PaletteMode()) image.GetPalette()->Clear();
+  Open(*stream);
+  return ReadOpened(image);
+}
+
+void ImageReader::Open(Stream& stream) {
+  opened_ = nullptr;
+  if (!CanRead(&stream)) RaiseWrongImageFormat();
   HandlerBinding binding(stream_, image_);
-  stream_ = stream;
+  stream_ = &stream;
+  InternalOpen(stream);
+  opened_ = &stream;
+}
+
+AbstractImage& ImageReader::ReadOpened(AbstractImage& image) {
+  if (opened_ == nullptr) throw std::logic_error("an image reader read before it was opened");
+  Stream& stream = *std::exchange(opened_, nullptr);
+  HandlerBinding binding(stream_, image_);
+  stream_ = &stream;
   image_ = &image;
   if (image.PaletteMode()) image.GetPalette()->Clear();
-  if (!CanRead(stream)) RaiseWrongImageFormat();
-  InternalRead(*stream, image);
+  InternalRead(stream, image);
   return image;
 }
+
+Point ImageReader::OpenedSize() const { return Point{-1, -1}; }
+
+void ImageReader::InternalOpen(Stream&) {}
 
 std::unique_ptr<AbstractImage> ImageReader::ReadImage(Stream* stream) {
   if (stream == nullptr) RaiseImageError(StrNoStream);

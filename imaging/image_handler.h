@@ -52,7 +52,18 @@ public:
 
   // Reads from the stream's current position into image. Raises "No stream to
   // write to" without a stream and "Wrong image format" when the check fails.
+  // The same as Open and ReadOpened.
   AbstractImage& ReadImage(Stream* stream, AbstractImage& image);
+  // The first half of a read: the check of the stream's first bytes, and
+  // the header where the format's reader reads it before the image
+  // (OpenedSize then tells the image's size). Raises as ReadImage does. The
+  // stream must outlive the read.
+  void Open(Stream& stream);
+  // The second half, once after Open: the image into `image`.
+  AbstractImage& ReadOpened(AbstractImage& image);
+  // After Open: the image's size as the header told it; (-1, -1) where the
+  // reader reads its header only with the image.
+  virtual Point OpenedSize() const;
   // The same into a new image of DefaultImageClass.
   std::unique_ptr<AbstractImage> ReadImage(Stream* stream);
   bool CanRead(Stream* stream);
@@ -64,6 +75,12 @@ public:
 protected:
   virtual void InternalRead(Stream& stream, AbstractImage& image) = 0;
   virtual bool InternalCheck(Stream& stream) = 0;
+  // After a check that passed: reads what comes before the image, so that
+  // InternalRead goes on from there. The default reads nothing.
+  virtual void InternalOpen(Stream& stream);
+
+private:
+  Stream* opened_ = nullptr;
 };
 
 class ImageWriter : public ImageHandler {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/size_limits.h"
+
 namespace talvik {
 
-// The most bytes of metadata blocks a reader keeps from one file; blocks
-// past it are left out with a warning.
-inline constexpr size_t kMaxSourceMetadataBytes = size_t{4} << 20;
+// Said when blocks past kMaxSourceMetadataBytes are left out.
 inline constexpr const char* kMetadataPastLimitWarning = "metadata beyond 4 MiB was left out";
 
 struct MetadataBlock {

@@ -2,6 +2,8 @@
 
 namespace talvik {
 
-Bitmap::Bitmap() : Graphic(BuiltFormat("BMP")) {}
+Bitmap::Bitmap() : Graphic(BitmapFormat()) {}
+
+const FormatDescription& BitmapFormat() { return BuiltFormat("BMP"); }
 
 }  // namespace talvik

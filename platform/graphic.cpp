@@ -43,7 +43,18 @@ void CopyPixels(RasterImage& source, RasterImage& target) {
 
 }  // namespace
 
-Graphic::Graphic(const FormatDescription& format) : format_(format), raster_(std::make_unique<RasterImage>()) {}
+namespace {
+
+const PictureCodec& PictureCodecOrRaise(const FormatDescription& format) {
+  const PictureCodec* codec = PictureCodecOf(format);
+  if (codec == nullptr) throw Exception("Unknown picture extension");
+  return *codec;
+}
+
+}  // namespace
+
+Graphic::Graphic(const FormatDescription& format)
+    : format_(format), codec_(PictureCodecOrRaise(format)), raster_(std::make_unique<RasterImage>()) {}
 
 Graphic::~Graphic() = default;
 
@@ -81,10 +92,17 @@ RasterImage& Graphic::Raster() {
 }
 
 void Graphic::LoadFromStream(MemoryStream& stream) {
-  auto loaded = std::make_unique<RasterImage>();
   stream.SetPosition(0);
+  LoadFrom(*codec_.open(stream));
+}
+
+void Graphic::LoadFrom(PictureDecoder& opened) {
+  auto loaded = std::make_unique<RasterImage>();
+  EncodeSettings written;
   std::vector<std::string> warnings;
-  ReadFrom(stream, *loaded, warnings);
+  opened.Decode(*loaded, written, warnings);
+  settings_.grayscale = written.grayscale;
+  settings_.progressive = written.progressive;
   loadWarnings_ = std::move(warnings);
   DropUnusedMask(*loaded);
   raster_ = std::move(loaded);
@@ -98,7 +116,10 @@ void Graphic::SaveToStream(Stream& stream) {
   // The writer sees the bitmap's own bytes through a store that borrows them.
   RasterImage store;
   store.SetRawImage(raster_->Raw(), false);
-  WriteTo(stream, store);
+  EncodeSettings settings;
+  settings.quality = settings_.quality;
+  settings.progressive = settings_.progressive;
+  codec_.write(stream, store, settings);
 }
 
 void Graphic::SaveToFile(const std::string& path) {
@@ -107,14 +128,10 @@ void Graphic::SaveToFile(const std::string& path) {
   WriteNewFile(PathFromUtf8(path), encoded);
 }
 
-void Graphic::ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings) {
-  EncodeSettings written;
-  format_.readPicture(stream, raster, written, warnings);
+void Graphic::UseEncodeSettings(const EncodeSettings& settings) {
+  settings_.quality = settings.quality;
+  settings_.progressive = settings.progressive;
 }
-
-void Graphic::WriteTo(Stream& stream, RasterImage& raster) { format_.writePicture(stream, raster, EncodeSettings{}); }
-
-void Graphic::UseEncodeSettings(const EncodeSettings&) {}
 
 void Graphic::StretchDraw(Graphic& source) {
   RasterImage& target = Raster();

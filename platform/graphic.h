@@ -1,7 +1,8 @@
-// A picture of one class (bitmap, PNG, JPEG): its raster, its size and pixel
-// format, its canvas draw, and loading and saving through the codec of the
-// class's format, which the format's description offers (readPicture and
-// writePicture, codecs/format_description.h).
+// A picture of a format the window opens: its raster, its size and pixel
+// format, its canvas draw, and loading and saving through the format's
+// picture codec (codecs/picture_codec.h), which the registry pairs with the
+// format. The platform's bitmap (bitmap.h) is the picture of BMP; every
+// other format's picture is of this class itself.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "codecs/format_description.h"
+#include "codecs/picture_codec.h"
 #include "imaging/encode_settings.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
@@ -20,6 +22,9 @@ class Bitmap;
 
 class Graphic {
 public:
+  // An empty picture of the format, which must have a picture codec
+  // ("Unknown picture extension" otherwise).
+  explicit Graphic(const FormatDescription& format);
   virtual ~Graphic();
   Graphic(const Graphic&) = delete;
   Graphic& operator=(const Graphic&) = delete;
@@ -43,6 +48,8 @@ public:
   // Replaces the pixels with the image in the stream (from its first byte);
   // on failure the graphic keeps what it had.
   void LoadFromStream(MemoryStream& stream);
+  // The same from a file the format's codec has opened (its header read).
+  void LoadFrom(PictureDecoder& opened);
   // The repairs the decoder made in the last load, in the user's words.
   const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
   // Encodes the pixels; raises "No image to write" when there are none.
@@ -54,11 +61,17 @@ public:
   // Canvas draw: the whole source stretched over the whole graphic.
   void StretchDraw(Graphic& source);
 
-  // The file format the class reads and writes.
+  // The file format the picture reads and writes.
   const FormatDescription& Format() const { return format_; }
-  // Takes the settings the class passes on to its writer (the JPEG
-  // picture's quality and progression); the others have none.
-  virtual void UseEncodeSettings(const EncodeSettings& settings);
+  // Takes the quality and the progression, which the picture passes on to
+  // its writer (JPEG takes them; the other formats have no such settings).
+  void UseEncodeSettings(const EncodeSettings& settings);
+  // Read back from the last file loaded: whether it was progressive (passed
+  // on to the writer) and grey (not passed on: through the picture, files
+  // are written in colour).
+  bool Progressive() const { return settings_.progressive; }
+  bool Grayscale() const { return settings_.grayscale; }
+  int Quality() const { return settings_.quality; }
   // This picture as a bitmap, when it is one; null otherwise.
   virtual Bitmap* AsBitmap() { return nullptr; }
 
@@ -68,17 +81,10 @@ public:
 
   bool Transparent = false;
 
-protected:
-  explicit Graphic(const FormatDescription& format);
-
-  // Through the format's picture codec; a class overrides them to give the
-  // raster a layout first or to keep settings the file tells. ReadFrom puts
-  // the decoder's warnings into `warnings`.
-  virtual void ReadFrom(MemoryStream& stream, RasterImage& raster, std::vector<std::string>& warnings);
-  virtual void WriteTo(Stream& stream, RasterImage& raster);
-
 private:
   const FormatDescription& format_;
+  const PictureCodec& codec_;
+  EncodeSettings settings_;
   std::unique_ptr<RasterImage> raster_;
   int width_ = 0;
   int height_ = 0;

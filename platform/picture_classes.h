@@ -1,7 +1,7 @@
-// The window's picture classes by format: the platform's own table beside
-// the codecs' registry. The window lists and opens the formats it has a
-// class for (BMP, JPEG, PNG) by their extensions; a format without a class
-// is read and written only through its description's rows.
+// The window's picture classes, by format: a format the registry gives a
+// picture codec (codecs/format_registry.h) has pictures, bitmaps for BMP
+// and pictures of the generic class for the others; a format without one is
+// read and written only through its description's rows.
 #pragma once
 
 #include <memory>

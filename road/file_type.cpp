@@ -1,39 +1,39 @@
 #include "road/file_type.h"
 
+#include <string_view>
+
 #include "codecs/format_registry.h"
 #include "imaging/exception.h"
-#include "platform/picture.h"
 
 namespace talvik {
 
 namespace {
 
-const char* const kExtensions[] = {"bmp", "jpg", "png"};
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The type's index, checked: a value cast from outside the enumeration is refused.
-int CheckedIndex(FileType type) { return static_cast<int>(FileTypeAtIndex(static_cast<int>(type))); }
-
-const char* ExtensionText(FileType type) { return kExtensions[CheckedIndex(type)]; }
+// Results of a type are written with its first extension, after the prefix.
+std::string ExtensionAfter(std::string_view prefix, const FormatDescription& type) {
+  std::string text(prefix);
+  text.append(type.extensions.front());
+  return text;
+}
 
 }  // namespace
 
-FileType FileTypeAtIndex(int index) {
-  if (index < 0 || index > static_cast<int>(FileType::Png)) throw Exception("Unknown file type");
-  return static_cast<FileType>(index);
+const std::vector<const FormatDescription*>& WindowTypes() { return PictureFormats(); }
+
+const FormatDescription& WindowTypeAt(int index) {
+  const std::vector<const FormatDescription*>& types = WindowTypes();
+  if (index < 0 || static_cast<size_t>(index) >= types.size()) throw Exception("Unknown file type");
+  return *types[static_cast<size_t>(index)];
 }
 
-std::string SearchMaskForType(FileType type) { return std::string("*.") + ExtensionText(type); }
-
-std::string ExtensionForType(FileType type) { return ExtensionText(type); }
-
-const FormatDescription& FormatOfType(FileType type) {
-  const FormatDescription* format = FormatForExtension(ExtensionText(type));
-  if (format == nullptr) throw Exception("Unknown picture extension");
-  return *format;
+std::string TypeCaption(const FormatDescription& type) {
+  std::string caption = ExtensionAfter(".", type);
+  for (char& c : caption) c = UpperAscii(c);
+  return caption;
 }
 
-std::unique_ptr<Graphic> CreateGraphicForType(FileType type) {
-  return CreateGraphicForExtension(ExtensionText(type));
-}
+std::string SearchMaskForType(const FormatDescription& type) { return ExtensionAfter("*.", type); }
 
 }  // namespace talvik

@@ -61,8 +61,11 @@ void TakeFlags(std::string& body, Geometry& g) {
   }
 }
 
-// round(value * numerator / denominator), for positive operands.
+// round(value * numerator / denominator), for positive operands. A side of
+// nothing scales to nothing: a source with an empty side (a damaged file's
+// header may declare one) has no ratio to keep.
 uint64_t ScaledRounded(uint64_t value, uint64_t numerator, uint64_t denominator) {
+  if (denominator == 0) return 0;
   return (2 * value * numerator + denominator) / (2 * denominator);
 }
 

@@ -50,8 +50,9 @@ struct TargetSize {
 // the text is malformed or names a zero or negative size.
 Geometry ParseGeometry(const std::string& text);
 
-// The size a source of sourceWidth x sourceHeight (both at least 1) is made
-// at: sides rounded to the nearest integer, and at least 1.
+// The size a source of sourceWidth x sourceHeight is made at: sides rounded
+// to the nearest integer, and at least 1. A side derived from an empty
+// source side (0) is 1; the resampler then refuses the empty source.
 TargetSize SizeForGeometry(const Geometry& geometry, uint32_t sourceWidth, uint32_t sourceHeight);
 
 }  // namespace talvik

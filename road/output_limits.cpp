@@ -7,8 +7,9 @@
 namespace talvik {
 
 void CheckOutputSize(const FormatDescription& format, uint64_t width, uint64_t height) {
-  const bool pixelsFit = format.maxPixels == 0 || width == 0 || height <= format.maxPixels / width;
-  if (width > format.maxWidth || height > format.maxHeight || !pixelsFit)
+  const FormatLimits& limits = format.limits;
+  const bool pixelsFit = limits.maxPixels == 0 || width == 0 || height <= limits.maxPixels / width;
+  if (width > limits.maxWidth || height > limits.maxHeight || !pixelsFit)
     throw Exception("Too large for " + std::string(format.name) + " (" + std::to_string(width) + " x " +
                     std::to_string(height) + ")");
 }

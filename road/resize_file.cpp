@@ -7,50 +7,47 @@
 #include "platform/new_file.h"
 #include "platform/picture.h"
 #include "road/draw_and_encode.h"
-#include "road/output_limits.h"
 #include "road/output_name.h"
 #include "road/resample_road.h"
-#include "road/result_size.h"
-#include "road/source_picture.h"
+#include "road/source_file.h"
 
 namespace talvik {
 
 namespace {
 
-// The window's road: the source loaded whole, then drawn at the size texts'
-// size. A size the header already tells is checked against the output
-// format before the load.
-void DrawToMemory(const ResizeRequest& request, EncodedResult& result) {
-  if (const std::optional<PlannedResult> planned = PlanResult(request))
-    CheckOutputSize(*planned->format, planned->size.width, planned->size.height);
-  Picture source;
-  source.SetTransparent(true);
+// The window's road: the source loaded whole, then drawn at the sides' size.
+void DrawToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result) {
+  Picture picture;
+  picture.SetTransparent(true);
   std::vector<std::string> warnings;
-  const FormatDescription& sourceFormat = LoadSourcePicture(request, source, warnings);
-  const int width = SideFromText(request.widthText, source.Width());
-  const int height = SideFromText(request.heightText, source.Height());
-  DrawAndEncode(request, ResultFormat(request, sourceFormat), source.GetBitmap(), width, height, result);
+  source.LoadPicture(picture, warnings);
+  const int width = request.width.For(picture.Width());
+  const int height = request.height.For(picture.Height());
+  DrawAndEncode(request, *plan.resultFormat, picture.GetBitmap(), width, height, result);
   result.warnings = std::move(warnings);
 }
 
-[[noreturn]] void RaiseNotEnoughMemory(const ResizeRequest& request) {
-  const std::optional<PlannedResult> planned = PlanResult(request);
-  if (!planned) throw Exception("Not enough memory");
-  throw Exception("Not enough memory for " + std::to_string(planned->size.width) + " x " +
-                  std::to_string(planned->size.height));
+[[noreturn]] void RaiseNotEnoughMemory(const std::optional<TargetSize>& size) {
+  if (!size) throw Exception("Not enough memory");
+  throw Exception("Not enough memory for " + std::to_string(size->width) + " x " + std::to_string(size->height));
 }
 
 }  // namespace
 
-void ResizeToMemory(const ResizeRequest& request, EncodedResult& result) {
+void ResizeToMemory(const ResizeRequest& request, EncodedResult& result, const BeforeDecode& beforeDecode) {
+  std::optional<TargetSize> size;
   try {
+    SourceFile source(request);
+    const FilePlan plan = PlanFile(request, source);
+    size = plan.size;
+    if (beforeDecode) beforeDecode(plan);
     if (UsesResampling(request))
-      ResampleToMemory(request, result);
+      ResampleToMemory(request, source, plan, result);
     else
-      DrawToMemory(request, result);
+      DrawToMemory(request, source, plan, result);
   } catch (const std::bad_alloc&) {
     result.bytes = MemoryStream();
-    RaiseNotEnoughMemory(request);
+    RaiseNotEnoughMemory(size);
   }
 }
 

@@ -11,6 +11,26 @@ DepthChoice DepthChoiceAtIndex(int index) {
   return static_cast<DepthChoice>(index);
 }
 
+SideChoice SideChoice::FromText(const std::string& text) {
+  SideChoice side;
+  try {
+    side.value_ = StrToInt(text);
+  } catch (const EConvertError&) {
+    side.valid_ = false;
+    side.text_ = text;
+  }
+  return side;
+}
+
+void SideChoice::CheckNumber() const {
+  if (!valid_) RaiseInvalidInteger(text_);
+}
+
+int SideChoice::For(int sourceSide) const {
+  CheckNumber();
+  return value_ > 0 ? value_ : sourceSide;
+}
+
 const FormatDescription& ResultFormat(const ResizeRequest& request, const FormatDescription& sourceFormat) {
   if (request.outputFormat != nullptr) {
     if (!request.outputFormat->CanWrite()) throw Exception("Unknown picture extension");
@@ -35,11 +55,6 @@ EncodeSettings EncodeSettingsOf(const ResizeRequest& request) {
 
 bool UsesResampling(const ResizeRequest& request) {
   return request.geometry.has_value() || request.filter != ResampleFilter::Nearest;
-}
-
-int SideFromText(const std::string& text, int sourceSide) {
-  const int value = StrToInt(text);
-  return value > 0 ? value : sourceSide;
 }
 
 }  // namespace talvik

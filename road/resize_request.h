@@ -23,6 +23,29 @@ enum class DepthChoice {
 // an index outside it.
 DepthChoice DepthChoiceAtIndex(int index);
 
+// A side of the result as the window's edit or talvik-batch's --width and
+// --height give it: a number, whose value 0 or less keeps the source's side,
+// or the text of an edit that holds no number. Such a text is refused when
+// the side is needed, after the source is loaded, as the window refuses it.
+class SideChoice {
+public:
+  SideChoice(int value = 1) : value_(value) {}  // NOLINT: a number is a side
+  // The edit's text read as a signed 32-bit decimal integer, once.
+  static SideChoice FromText(const std::string& text);
+
+  bool IsNumber() const { return valid_; }
+  // Raises EConvertError "\"<text>\" is an invalid integer" when the edit
+  // held no number.
+  void CheckNumber() const;
+  // The side for a source of sourceSide; raises as CheckNumber does.
+  int For(int sourceSide) const;
+
+private:
+  int value_ = 1;
+  bool valid_ = true;
+  std::string text_;
+};
+
 // Thumbnail mode's choices of how results are encoded and what they carry
 // besides their pixels; the window's road takes none of them.
 struct ThumbnailChoices {
@@ -52,12 +75,12 @@ struct ResizeRequest {
   // How the source's format is found: by the extension of its name, as the
   // window opens files, or by its first bytes whatever its name.
   bool recogniseByContent = false;
-  std::string widthText = "1";   // a number; 0 or less keeps the source's width
-  std::string heightText = "1";  // likewise for the height
+  SideChoice width;   // 0 or less keeps the source's width
+  SideChoice height;  // likewise for the height
   DepthChoice depth = DepthChoice::Auto;
   std::string newName;  // optional new base name
   int quality = kDefaultQuality;  // of lossy results
-  // A thumbnail's size; when set it replaces the size texts.
+  // A thumbnail's size; when set it replaces the sides.
   std::optional<Geometry> geometry;
   // Nearest is the window's centre sampling; every other filter resamples.
   ResampleFilter filter = ResampleFilter::Nearest;
@@ -81,9 +104,5 @@ EncodeSettings EncodeSettingsOf(const ResizeRequest& request);
 // Whether the request takes the resampling road (a geometry, or a filter
 // other than the window's centre sampling) instead of the window's.
 bool UsesResampling(const ResizeRequest& request);
-
-// The side a size text asks for: its number when above 0, the source's side
-// otherwise. Raises EConvertError when the text is not a number.
-int SideFromText(const std::string& text, int sourceSide);
 
 }  // namespace talvik

@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "road/file_type.h"
+
 namespace talvik {
 
 namespace {
@@ -88,7 +90,11 @@ std::string ControlText(ControlId id, Language language) {
 std::vector<std::string> RadioItems(ControlId group, Language language) {
   const WindowTexts& texts = TextsFor(language);
   switch (group) {
-    case RadioGroup1: return {".BMP", ".JPG", ".PNG"};
+    case RadioGroup1: {
+      std::vector<std::string> types;
+      for (const FormatDescription* type : WindowTypes()) types.push_back(TypeCaption(*type));
+      return types;
+    }
     case RadioGroup2: return {texts.radioGroup2Items.begin(), texts.radioGroup2Items.end()};
     case RadioGroup3: return {texts.radioGroup3Items.begin(), texts.radioGroup3Items.end()};
     default: return {};

@@ -69,7 +69,7 @@ void Form1::Button1Click() {
   if (!folder) return;
   SelectedFolder = *folder;
   const std::vector<std::string> found =
-      FindFiles(SelectedFolder, SearchMaskForType(FileTypeAtIndex(view_.ItemIndex(ControlId::RadioGroup1))));
+      FindFiles(SelectedFolder, SearchMaskForType(WindowTypeAt(view_.ItemIndex(ControlId::RadioGroup1))));
   std::vector<std::string> entries;
   entries.reserve(found.size());
   for (const std::string& path : found) entries.push_back(FileNameOfPath(path));
@@ -125,15 +125,17 @@ void Form1::SaveEntries(const std::vector<size_t>& rows) {
   progressOfLastRun_.clear();
   const DesignRect client = view_.ClientRect();
   const std::unique_ptr<ProgressBar> bar = view_.CreateProgressBar(ProgressBarRect(client.width, client.height));
+  // The choices are read once; a side that holds no number is refused
+  // after the first file's load, by the road.
+  ResizeRequest request;
+  request.outputFormat = &WindowTypeAt(view_.ItemIndex(ControlId::RadioGroup1));
+  request.width = SideChoice::FromText(view_.Text(ControlId::Edit1));
+  request.height = SideChoice::FromText(view_.Text(ControlId::Edit2));
+  request.depth = DepthChoiceAtIndex(view_.ItemIndex(ControlId::RadioGroup3));
+  request.newName = view_.Text(ControlId::Edit3);
   for (size_t done = 0; done < rows.size(); ++done) {
-    ResizeRequest request;
     request.entry = entries_.at(rows[done]);
     request.sourcePath = EntryPath(rows[done]);
-    request.outputFormat = &FormatOfType(FileTypeAtIndex(view_.ItemIndex(ControlId::RadioGroup1)));
-    request.widthText = view_.Text(ControlId::Edit1);
-    request.heightText = view_.Text(ControlId::Edit2);
-    request.depth = DepthChoiceAtIndex(view_.ItemIndex(ControlId::RadioGroup3));
-    request.newName = view_.Text(ControlId::Edit3);
     ResizeAndSave(request, outputFolder_);
     const int position = ProgressPosition(done + 1, rows.size());
     bar->SetPosition(position);

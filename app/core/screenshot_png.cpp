@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "platform/file_names.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 
 namespace talvik {
 
 void SaveScreenshotPng(const uint8_t* pixels, int width, int height, ptrdiff_t stride, const std::string& path) {
-  PngGraphic png;
+  Graphic png(BuiltFormat("PNG"));
   png.SetSize(width, height);
   png.SetPixelFormat(PixelFormat::pf24bit);
   RasterImage& raster = png.Raster();

@@ -1,18 +1,19 @@
 #include "codecs/bmp/bmp_colour_space.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 
 namespace talvik {
 
 namespace {
 
-constexpr uint32_t kV5HeaderSize = 124;
+using bmp::kV5HeaderSize;
 // Offsets inside the info header.
 constexpr size_t kColourSpaceOffset = 56;
 constexpr size_t kEndpointsOffset = 60;
@@ -69,14 +70,14 @@ void Calibrated(const InfoHeader& header, SourceInfo& info) {
 }
 
 // The profile's offset counts from the info header's start.
-void Embedded(Stream& stream, int64_t start, const InfoHeader& header, SourceInfo& info) {
+void Embedded(Stream& stream, int64_t infoStart, const InfoHeader& header, SourceInfo& info) {
   const uint64_t offset = bmp::ReadLE32(header.data() + kProfileOffsetOffset);
   const uint64_t size = bmp::ReadLE32(header.data() + kProfileSizeOffset);
   if (size > kMaxProfileBytes) {
     info.warnings.emplace_back(kProfileTooLarge);
     return;
   }
-  const uint64_t at = static_cast<uint64_t>(start) + bmp::kFileHeaderSize + offset;
+  const uint64_t at = static_cast<uint64_t>(infoStart) + offset;
   const int64_t fileSize = stream.Size();
   if (size == 0 || at + size > static_cast<uint64_t>(fileSize)) {
     info.warnings.emplace_back(kProfileDamaged);
@@ -92,7 +93,7 @@ void Embedded(Stream& stream, int64_t start, const InfoHeader& header, SourceInf
   info.colour.icc = std::move(profile);
 }
 
-void Describe(Stream& stream, int64_t start, const InfoHeader& header, uint32_t headerSize, SourceInfo& info) {
+void Describe(Stream& stream, int64_t infoStart, const InfoHeader& header, uint32_t headerSize, SourceInfo& info) {
   switch (bmp::ReadLE32(header.data() + kColourSpaceOffset)) {
     case kCalibratedRgb:
       Calibrated(header, info);
@@ -105,7 +106,7 @@ void Describe(Stream& stream, int64_t start, const InfoHeader& header, uint32_t 
       if (headerSize >= kV5HeaderSize) info.warnings.emplace_back(kProfileLinked);
       break;
     case kEmbeddedProfile:
-      if (headerSize >= kV5HeaderSize) Embedded(stream, start, header, info);
+      if (headerSize >= kV5HeaderSize) Embedded(stream, infoStart, header, info);
       break;
     default:
       break;
@@ -114,20 +115,15 @@ void Describe(Stream& stream, int64_t start, const InfoHeader& header, uint32_t 
 
 }  // namespace
 
-void ReadBmpColour(Stream& stream, SourceInfo& info) {
-  const int64_t start = stream.Position();
-  uint8_t fileHeader[bmp::kFileHeaderSize];
+void DescribeBmpColour(std::span<const uint8_t> infoHeader, int64_t infoStart, Stream& stream, SourceInfo& info) {
+  if (infoHeader.size() < bmp::kV4HeaderSize) return;
+  const uint32_t headerSize = bmp::ReadLE32(infoHeader.data());
+  if (headerSize < bmp::kV4HeaderSize || (headerSize >= kV5HeaderSize && infoHeader.size() < kV5HeaderSize)) return;
   InfoHeader header{};
-  const bool read = stream.Read(fileHeader, sizeof fileHeader) == sizeof fileHeader &&
-                    stream.Read(header.data(), bmp::kV4HeaderSize) == bmp::kV4HeaderSize;
-  const uint32_t headerSize = read ? bmp::ReadLE32(header.data()) : 0;
-  if (headerSize >= bmp::kV4HeaderSize) {
-    const bool whole = headerSize < kV5HeaderSize ||
-                       stream.Read(header.data() + bmp::kV4HeaderSize, kV5HeaderSize - bmp::kV4HeaderSize) ==
-                           kV5HeaderSize - bmp::kV4HeaderSize;
-    if (whole) Describe(stream, start, header, headerSize, info);
-  }
-  stream.SetPosition(start);
+  std::copy_n(infoHeader.begin(), std::min(infoHeader.size(), header.size()), header.begin());
+  const int64_t position = stream.Position();
+  Describe(stream, infoStart, header, headerSize, info);
+  stream.SetPosition(position);
 }
 
 }  // namespace talvik

@@ -4,13 +4,19 @@
 // file named inside the picture: it is never opened.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "imaging/image_source.h"
 #include "imaging/stream.h"
 
 namespace talvik {
 
-// From the stream's position (the file header), which is put back. Files
-// with shorter headers, or that end inside the header, describe nothing.
-void ReadBmpColour(Stream& stream, SourceInfo& info);
+// From the info header's bytes as the header reader kept them
+// (DibHeaderReader::InfoHeaderBytes), which start at infoStart in the
+// stream; an embedded profile is read from the stream, whose position is
+// put back. Files with shorter headers, or that end inside the header,
+// describe nothing.
+void DescribeBmpColour(std::span<const uint8_t> infoHeader, int64_t infoStart, Stream& stream, SourceInfo& info);
 
 }  // namespace talvik

@@ -1,13 +1,15 @@
 #include "codecs/bmp/bmp_description.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "codecs/bmp/bmp_colour_space.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_reader.h"
 #include "codecs/bmp/bmp_row_encoder.h"
 #include "codecs/bmp/bmp_writer.h"
-#include "codecs/raster_codec_calls.h"
+#include "imaging/raster_image_source.h"
+#include "codecs/picture_codec.h"
 
 namespace talvik {
 
@@ -28,26 +30,34 @@ bool MatchesBmpHead(std::span<const uint8_t> head) {
 
 // As the window's bitmap reads a file: the layout from the file, and the
 // pixels of the key colour marked in the mask.
-void ReadBmpPicture(Stream& stream, RasterImage& raster, EncodeSettings&, std::vector<std::string>&) {
-  BmpReader reader;
-  reader.SetMaskMode(ReaderMaskMode::mmAuto);
-  ReadChoosingLayout(reader, stream, raster);
+using OpenedBmp = OpenedReader<BmpReader>;
+
+std::unique_ptr<OpenedBmp> OpenBmp(Stream& stream) {
+  return std::make_unique<OpenedBmp>(stream, [](BmpReader& reader) {
+    reader.SetMaskMode(ReaderMaskMode::mmAuto);
+    reader.SetDescriptionFromFile(true);
+  });
 }
+
+std::unique_ptr<PictureDecoder> OpenBmpPicture(Stream& stream) { return OpenBmp(stream); }
 
 void WriteBmpPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
   RasterBmpWriter writer;
   WriteAfterInitialize(writer, stream, raster);
 }
 
-// BMP files are decoded whole, when their rows are first asked for.
+// BMP files are decoded whole, when their rows are first asked for, from
+// the header the source read when it was opened, which also tells the
+// colours.
 std::unique_ptr<ImageSource> OpenBmpSource(Stream& stream) {
-  const int64_t start = stream.Position();
-  const Point size = BmpReader().PeekImageSize(stream);
-  stream.SetPosition(start);
+  std::shared_ptr<OpenedBmp> bmp = OpenBmp(stream);
   SourceInfo colour;
-  ReadBmpColour(stream, colour);
-  std::unique_ptr<ImageSource> source =
-      DecodeWholeFile(ReadBmpPicture, stream, static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+  DescribeBmpColour(bmp->Opened().InfoHeaderBytes(), bmp->Opened().InfoHeaderStart(), stream, colour);
+  std::unique_ptr<ImageSource> source = DecodeWholeWhenAsked(bmp->Width(), bmp->Height(), [bmp](RasterImage& raster) {
+    EncodeSettings written;
+    std::vector<std::string> warnings;
+    bmp->Decode(raster, written, warnings);
+  });
   TakeColour(std::move(colour), source->Info());
   return source;
 }
@@ -63,14 +73,12 @@ FormatDescription MakeBmpDescription() {
   d.openSource = OpenBmpSource;
   d.createEncoder = CreateBmpEncoder;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
-  d.maxPixels = kMaxPixels;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
+  d.limits.maxPixels = kMaxPixels;
   // Files with the 40-byte info header this codec writes hold no profile
   // and no metadata.
   d.carries = MetadataKinds{};
-  d.readPicture = ReadBmpPicture;
-  d.writePicture = WriteBmpPicture;
   return d;
 }
 
@@ -79,6 +87,11 @@ FormatDescription MakeBmpDescription() {
 const FormatDescription& BmpDescription() {
   static const FormatDescription description = MakeBmpDescription();
   return description;
+}
+
+const PictureCodec& BmpPictureCodec() {
+  static const PictureCodec codec{OpenBmpPicture, WriteBmpPicture};
+  return codec;
 }
 
 }  // namespace talvik

@@ -18,6 +18,7 @@ constexpr size_t kFileDataOffsetOffset = 10;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kV4HeaderSize = 108;  // the first size that carries all four channel masks
+constexpr uint32_t kV5HeaderSize = 124;  // the size that also names a profile
 
 // Every info header starts with its own size.
 constexpr size_t kHeaderSizeFieldSize = 4;

@@ -7,7 +7,7 @@
 #include "codecs/bmp/bmp_row_packer.h"
 #include "codecs/bmp/bmp_writer.h"
 #include "codecs/bmp/row_size_limit.h"
-#include "codecs/raster_codec_calls.h"
+#include "codecs/picture_codec.h"
 #include "imaging/bitmap_layouts.h"
 #include "imaging/exception.h"
 

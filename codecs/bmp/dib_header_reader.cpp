@@ -28,9 +28,11 @@ void ReadHeaderBytes(Stream& stream, uint8_t* bytes, size_t count) {
 
 void DibHeaderReader::Read() {
   const int64_t infoStart = stream_.Position();
+  infoStart_ = infoStart;
   ReadInfoHeader();
   CheckBitCountAndEncoding(header_);
   ReadChannelMasks();
+  KeepColourFields();
   stream_.SetPosition(infoStart + header_.HeaderSize);
   // Bit-field files carry their masks where others carry a palette.
   if (header_.Encoding != DibEncoding::encBitfield) ReadPalette();
@@ -43,10 +45,22 @@ void DibHeaderReader::ReadInfoHeader() {
   if (headerSize == kCoreHeaderSize) {
     ReadHeaderBytes(stream_, header + kHeaderSizeFieldSize, kCoreHeaderSize - kHeaderSizeFieldSize);
     header_ = ParseCoreHeader(header);
+    infoBytes_.assign(header, header + kCoreHeaderSize);
   } else {
     ReadHeaderBytes(stream_, header + kHeaderSizeFieldSize, kInfoHeaderSize - kHeaderSizeFieldSize);
     header_ = ParseInfoHeader(header, headerSize);
+    infoBytes_.assign(header, header + kInfoHeaderSize);
   }
+}
+
+// A version 4 or 5 header's colour fields follow its channel masks; a file
+// that ends inside them keeps what it holds.
+void DibHeaderReader::KeepColourFields() {
+  if (header_.HeaderSize < kV4HeaderSize) return;
+  const size_t fields = std::min<size_t>(header_.HeaderSize, kV5HeaderSize) - infoBytes_.size();
+  const size_t start = infoBytes_.size();
+  infoBytes_.resize(start + fields);
+  infoBytes_.resize(start + stream_.Read(infoBytes_.data() + start, fields));
 }
 
 void DibHeaderReader::ReadChannelMasks() {
@@ -54,6 +68,7 @@ void DibHeaderReader::ReadChannelMasks() {
   if (header_.HeaderSize >= kV4HeaderSize) {
     uint8_t bytes[kRgbaMasksSize];
     ReadHeaderBytes(stream_, bytes, kRgbaMasksSize);
+    infoBytes_.insert(infoBytes_.end(), bytes, bytes + kRgbaMasksSize);
     for (int channel = chRed; channel <= chAlpha; ++channel) masks[channel] = ReadLE32(bytes + kMaskSize * channel);
   } else {
     masks[chAlpha] = header_.BitCount == kAlphaBitCount ? kDefaultAlphaMask : 0;

@@ -20,6 +20,11 @@ public:
   void Read();
 
   const DibHeaderInfo& Header() const { return header_; }
+  // The info header's bytes as far as a version 5 header goes, where the
+  // file holds them, for the colour fields of version 4 and 5 headers
+  // (bmp_colour_space.h); and where the info header starts in the stream.
+  const std::vector<uint8_t>& InfoHeaderBytes() const { return infoBytes_; }
+  int64_t InfoHeaderStart() const { return infoStart_; }
   // Files of 8 bits or fewer: an entry for every index a line can hold, the
   // ones the file lacks black. Empty for other files.
   std::vector<Rgba16>& Palette() { return palette_; }
@@ -29,9 +34,12 @@ private:
   void ReadChannelMasks();
   void SetChannelGeometry(DibChannel channel);
   void ReadPalette();
+  void KeepColourFields();
 
   Stream& stream_;
   DibHeaderInfo header_;
+  std::vector<uint8_t> infoBytes_;
+  int64_t infoStart_ = 0;
   std::vector<Rgba16> palette_;
 };
 

@@ -1,6 +1,7 @@
 #include "codecs/bmp/dib_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "codecs/bmp/dib_destination_depth.h"
@@ -28,7 +29,6 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   });
   alphaRule_.Begin();
 
-  ReadHeader();
   CheckDibImageSize(header_);
   if (header_.HasAlphaMask()) AddAlphaChannel(*destination_);
   const uint32_t depth = DestinationDepth(header_, palette_.data());
@@ -42,11 +42,20 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   progress_.End();
 }
 
+void DibReader::InternalOpen(Stream&) { ReadHeader(); }
+
+Point DibReader::OpenedSize() const {
+  if (header_.Width > INT32_MAX) return Point{0, 0};
+  return Point{static_cast<int32_t>(header_.Width), static_cast<int32_t>(header_.Height)};
+}
+
 void DibReader::ReadHeader() {
   DibHeaderReader reader(CurrentStream());
   reader.Read();
   header_ = reader.Header();
   palette_ = std::move(reader.Palette());
+  infoBytes_ = reader.InfoHeaderBytes();
+  infoStart_ = reader.InfoHeaderStart();
 }
 
 void DibReader::ReadBody() {

@@ -43,10 +43,19 @@ public:
   bool AlphaAllZero() const { return alphaRule_.AllZero(); }
   // The header of the last read.
   const DibHeaderInfo& HeaderInfo() const { return header_; }
+  // After Open: the header's width and height; (0, 0) for a width that
+  // does not fit 31 bits.
+  Point OpenedSize() const override;
+  // The info header's bytes of the last read, as far as a version 5 header
+  // goes, and where it starts in the stream (DibHeaderReader).
+  const std::vector<uint8_t>& InfoHeaderBytes() const { return infoBytes_; }
+  int64_t InfoHeaderStart() const { return infoStart_; }
 
 protected:
   void InternalRead(Stream& stream, AbstractImage& image) override;
   bool InternalCheck(Stream&) override { return true; }
+  // Reads the header (ReadHeader), which the read then goes on from.
+  void InternalOpen(Stream& stream) override;
 
   // Starts stored line row (counted from the last line stored): RLE codes
   // are decoded into the line buffer; plain lines are read as they are stored.
@@ -74,6 +83,8 @@ private:
   DibReadProgress progress_;
   DibZeroAlphaRule alphaRule_;
   DibHeaderInfo header_;
+  std::vector<uint8_t> infoBytes_;
+  int64_t infoStart_ = 0;
   std::vector<Rgba16> palette_;
   // Set while a read runs.
   RasterImage* destination_ = nullptr;

@@ -30,8 +30,8 @@ FormatDescription MakeGifDescription() {
   d.matchesHead = MatchesGifHead;
   d.openSource = OpenGifSource;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
   d.carries = MetadataKinds{.comment = true};
   return d;
 }

@@ -28,9 +28,9 @@ FormatDescription HeifFamilyDescription() {
   d.headBytes = kHeifHeadBytes;
   d.openSource = OpenHeifSource;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
-  d.maxPixels = kMaxPixels;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
+  d.limits.maxPixels = kMaxPixels;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true};
   return d;
 }
@@ -50,6 +50,8 @@ FormatDescription MakeAvifDescription(const HeifLibraryCodecs& codecs) {
   d.matchesHead = MatchesAvifHead;
   if (!codecs.decodesAv1) d.openSource = nullptr;
   if (codecs.encodesAv1) d.createEncoder = CreateAvifEncoder;
+  d.takes = EncoderSettingsTaken{.quality = true, .lossless = true, .effort = true,
+                                 .effortMeaning = "AVIF: the AV1 encoder's speed 9 - N (default speed 8)"};
   return d;
 }
 

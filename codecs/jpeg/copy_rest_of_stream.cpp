@@ -32,7 +32,10 @@ void CopyByGrowingBuffer(Stream& source, Stream& target, size_t startSize) {
 void CopyRestOfStream(Stream& source, Stream& target, int startSize) {
   if (KnowsItsSize(source)) {
     const int64_t rest = source.Remaining();
-    if (rest > 0) target.CopyFrom(source, rest);
+    if (rest <= 0) return;
+    // Room for all of it at once: no copy of what came before each growth.
+    target.Reserve(static_cast<size_t>(target.Size() + rest));
+    target.CopyFrom(source, rest);
     return;
   }
   CopyByGrowingBuffer(source, target, startSize > 0 ? static_cast<size_t>(startSize) : kDefaultStartSize);

@@ -48,43 +48,58 @@ uint64_t JpegCompressionSettings::CoefficientBytes() const {
 
 int ClampJpegQuality(int quality) { return std::clamp(quality, 0, static_cast<int>(std::numeric_limits<uint8_t>::max())); }
 
-JpegCompression::JpegCompression(Stream& stream, const JpegCompressionSettings& settings) : session_(stream) {
-  jpeg_compress_struct& info = session_.Info();
+JpegCompression::JpegCompression(Stream& stream, const JpegCompressionSettings& settings) {
+  AttachJpegErrorManager(info_.err, errors_);
+  auto create = [this] { jpeg_create_compress(&info_); };
+  if (!CallJpegLibrary(errors_, create)) {
+    // The destructor will not run; release what a half-done creation holds.
+    jpeg_destroy_compress(&info_);
+    RaiseJpegError();
+  }
+  InstallJpegStreamDestination(info_, destination_, stream);
+  jpeg_compress_struct& info = info_;
   info.image_width = static_cast<JDIMENSION>(settings.width);
   info.image_height = static_cast<JDIMENSION>(settings.height);
   info.input_components = static_cast<int>(settings.Components());
   info.in_color_space = settings.grayscale ? JCS_GRAYSCALE : JCS_RGB;
   const int quality = ClampJpegQuality(settings.quality);
-  session_.Guard([&] {
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (!settings.grayscale) SetSubsampling(info, settings.subsampling);
-    if (settings.progressive) jpeg_simple_progression(&info);
-    info.optimize_coding = settings.optimizeCoding ? TRUE : FALSE;
-  });
+  try {
+    Guard([&] {
+      jpeg_set_defaults(&info);
+      jpeg_set_quality(&info, quality, TRUE);
+      if (!settings.grayscale) SetSubsampling(info, settings.subsampling);
+      if (settings.progressive) jpeg_simple_progression(&info);
+      info.optimize_coding = settings.optimizeCoding ? TRUE : FALSE;
+    });
+  } catch (...) {
+    jpeg_destroy_compress(&info_);
+    throw;
+  }
 }
 
+JpegCompression::~JpegCompression() { jpeg_destroy_compress(&info_); }
+
 void JpegCompression::Start() {
-  jpeg_compress_struct& info = session_.Info();
-  session_.Guard([&] { jpeg_start_compress(&info, TRUE); });
+  jpeg_compress_struct& info = info_;
+  Guard([&] { jpeg_start_compress(&info, TRUE); });
 }
 
 void JpegCompression::WriteMarker(int code, std::span<const uint8_t> payload) {
-  jpeg_compress_struct& info = session_.Info();
-  session_.Guard([&] { jpeg_write_marker(&info, code, payload.data(), static_cast<unsigned>(payload.size())); });
+  jpeg_compress_struct& info = info_;
+  Guard([&] { jpeg_write_marker(&info, code, payload.data(), static_cast<unsigned>(payload.size())); });
 }
 
 bool JpegCompression::WriteRow(const uint8_t* samples) {
-  jpeg_compress_struct& info = session_.Info();
+  jpeg_compress_struct& info = info_;
   JSAMPROW rows[1] = {const_cast<JSAMPLE*>(samples)};
   JDIMENSION written = 0;
-  session_.Guard([&] { written = jpeg_write_scanlines(&info, rows, 1); });
+  Guard([&] { written = jpeg_write_scanlines(&info, rows, 1); });
   return written != 0;
 }
 
 void JpegCompression::Finish() {
-  jpeg_compress_struct& info = session_.Info();
-  session_.Guard([&] { jpeg_finish_compress(&info); });
+  jpeg_compress_struct& info = info_;
+  Guard([&] { jpeg_finish_compress(&info); });
 }
 
 }  // namespace talvik

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <span>
 
-#include "codecs/jpeg/jpeg_compress_session.h"
+#include "codecs/jpeg/jpeg_error_manager.h"
+#include "codecs/jpeg/jpeg_library.h"
+#include "codecs/jpeg/jpeg_streams.h"
 #include "imaging/encode_settings.h"
+#include "imaging/size_limits.h"
 #include "imaging/stream.h"
 
 namespace talvik {
@@ -38,20 +41,20 @@ struct JpegCompressionSettings {
   uint64_t CoefficientBytes() const;
 };
 
-// Fitted Huffman tables save about 7 % of a file's bytes; beyond this many
-// bytes of coefficients a writer that streams its rows takes the standard
-// tables instead, so that a large result keeps within the working memory.
-constexpr uint64_t kMostFittedCoefficientBytes = uint64_t{32} << 20;
-
 // A quality setting held in the library's range: values outside 0..255 are
 // limited to it (the library itself takes 0 as 1 and above 100 as 100).
 int ClampJpegQuality(int quality);
 
+// The library's compression object, with our error manager and a stream
+// destination; it is destroyed with the compression, on every exit path.
 class JpegCompression {
 public:
   // Creates the library's object, writing into the stream, and sets it up.
   // Raises "JPEG error" when the library refuses.
   JpegCompression(Stream& stream, const JpegCompressionSettings& settings);
+  ~JpegCompression();
+  JpegCompression(const JpegCompression&) = delete;
+  JpegCompression& operator=(const JpegCompression&) = delete;
 
   // Writes the file's header.
   void Start();
@@ -65,7 +68,15 @@ public:
   void Finish();
 
 private:
-  JpegCompressSession session_;
+  // Runs libjpeg calls (see CallJpegLibrary); a library failure raises "JPEG error".
+  template <typename Call>
+  void Guard(Call&& call) {
+    GuardJpegCall(errors_, call);
+  }
+
+  jpeg_compress_struct info_{};
+  JpegErrorManager errors_{};
+  JpegStreamDestination destination_{};
 };
 
 }  // namespace talvik

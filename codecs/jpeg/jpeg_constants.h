@@ -11,6 +11,9 @@ constexpr uint8_t kJpegMarkerPrefix = 0xFF;
 constexpr uint8_t kJpegStartOfImageCode = 0xD8;
 constexpr size_t kJpegStartOfImageSize = 2;
 
+// A marker's length field counts itself and at most 65,533 bytes of data.
+constexpr size_t kMaxJpegMarkerPayload = 0xFFFF - 2;
+
 // The data source reads and the destination writes in blocks of this size.
 constexpr size_t kJpegStreamBlockSize = 4096;
 

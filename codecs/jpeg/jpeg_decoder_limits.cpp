@@ -1,5 +1,7 @@
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 
+#include "codecs/jpeg/jpeg_description.h"
+
 namespace talvik {
 
 namespace {
@@ -11,20 +13,16 @@ constexpr uint64_t kBytesPerDecodedPixel = 4;
 
 uint64_t BlocksOf(uint64_t pixels) { return (pixels + kBlockSize - 1) / kBlockSize; }
 
-// The entropy-coded data of a file of one scan with Huffman tables takes at
-// least two bits a block (a DC code and an end-of-block code, of one bit at
-// least), and the image has a block for every 64 pixels at least: at most
-// 256 pixels for every byte of the file.
-constexpr uint64_t kMaxPixelsPerHuffmanByte = 256;
 
 }  // namespace
 
 void CheckJpegImageSize(JDIMENSION width, JDIMENSION height) { CheckRasterSize(width, height, kBytesPerDecodedPixel); }
 
 void CheckJpegRowsSize(JDIMENSION width, JDIMENSION height, bool arithmeticCoded, int64_t fileBytes) {
-  if (width > kJpegMaxSide || height > kJpegMaxSide) RaiseImageTooLarge(width, height);
+  const FormatLimits& limits = JpegDescription().limits;
+  if (width > limits.maxStreamedSide || height > limits.maxStreamedSide) RaiseImageTooLarge(width, height);
   const uint64_t pixels = uint64_t{width} * height;
-  if (arithmeticCoded || pixels / kMaxPixelsPerHuffmanByte > static_cast<uint64_t>(fileBytes))
+  if (arithmeticCoded || pixels / limits.maxDeclaredPerFileByte > static_cast<uint64_t>(fileBytes))
     CheckJpegImageSize(width, height);
 }
 

@@ -27,16 +27,14 @@ constexpr uint64_t kJpegMaxScanBlocks = 200'000'000;
 // holds the whole image, in a raster or in the library's coefficients.
 void CheckJpegImageSize(JDIMENSION width, JDIMENSION height);
 
-// The library decodes no side longer than this.
-constexpr JDIMENSION kJpegMaxSide = JPEG_MAX_DIMENSION;
-
 // The gate of a decode row by row, where the library keeps a few rows of
-// blocks (some megabytes at most) and no raster holds the image: "Image too
-// large" for a side past kJpegMaxSide. A file of fileBytes that cannot hold
-// the data of every block it declares would be filled in by the library,
-// and an arithmetic-coded file's data has no such bound: those keep the
-// limit of CheckJpegImageSize, so that decoding takes no longer than what
-// the file holds, or than an image within the raster limit.
+// blocks (some megabytes at most) and no raster holds the image, by the
+// format's limits (its description): "Image too large" for a side past the
+// longest the library decodes. A file of fileBytes that cannot hold the
+// data of every block it declares would be filled in by the library, and an
+// arithmetic-coded file's data has no such bound: those keep the limit of
+// CheckJpegImageSize, so that decoding takes no longer than what the file
+// holds, or than an image within the raster limit.
 void CheckJpegRowsSize(JDIMENSION width, JDIMENSION height, bool arithmeticCoded, int64_t fileBytes);
 
 // Sets the memory bound and installs monitor as the progress monitor that

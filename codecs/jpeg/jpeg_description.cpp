@@ -10,31 +10,39 @@
 #include "codecs/jpeg/jpeg_row_encoder.h"
 #include "codecs/jpeg/jpeg_warnings.h"
 #include "codecs/jpeg/jpeg_writer.h"
+#include "imaging/bitmap_layouts.h"
 
 namespace talvik {
 
 namespace {
 
-// Fitted Huffman tables have the library keep the image's coefficients, two
-// bytes for each of three samples at most; a picture grey in every pixel is
-// held back at one byte a pixel until its end.
-constexpr uint64_t kCoefficientPixelBytes = 6;
+// Fitted Huffman tables have the library keep the image's coefficients
+// (kCoefficientPixelBytes); a picture grey in every pixel is held back at
+// one byte a pixel until its end.
 constexpr uint64_t kGreyHoldPixelBytes = 1;
 
 bool MatchesJpegHead(std::span<const uint8_t> head) {
   return head.size() >= kJpegStartOfImageSize && head[0] == kJpegMarkerPrefix && head[1] == kJpegStartOfImageCode;
 }
 
-// As the window's JPEG picture reads a file: accurately, into the layout
-// the raster was given.
-void ReadJpegPicture(Stream& stream, RasterImage& raster, EncodeSettings& written, std::vector<std::string>& warnings) {
-  JpegReader reader;
-  reader.SetSpeedMode(JpegSpeed::Accurate);
-  reader.ReadImage(&stream, raster);
-  written.grayscale = reader.IsGrayscale();
-  written.progressive = reader.IsProgressive();
-  warnings = JpegWarningTexts(reader.Warnings());
-}
+// As the window's JPEG picture reads a file: accurately, into the screen's
+// layout (the reader chooses none), telling whether the file is grey and
+// progressive and what the library repaired.
+class JpegPicture : public OpenedReader<JpegReader> {
+public:
+  explicit JpegPicture(Stream& stream)
+      : OpenedReader(stream, [](JpegReader& reader) { reader.SetSpeedMode(JpegSpeed::Accurate); }) {}
+
+  void Decode(RasterImage& raster, EncodeSettings& written, std::vector<std::string>& warnings) override {
+    raster.SetDescription(DeviceDescription(0, 0));
+    OpenedReader::Decode(raster, written, warnings);
+    written.grayscale = Opened().IsGrayscale();
+    written.progressive = Opened().IsProgressive();
+    warnings = JpegWarningTexts(Opened().Warnings());
+  }
+};
+
+std::unique_ptr<PictureDecoder> OpenJpegPicture(Stream& stream) { return std::make_unique<JpegPicture>(stream); }
 
 void WriteJpegPicture(Stream& stream, RasterImage& raster, const EncodeSettings& settings) {
   JpegWriter writer;
@@ -60,14 +68,21 @@ FormatDescription MakeJpegDescription() {
   d.shrinkDenominators.assign(std::begin(JpegRowDecoder::kScaleDenominators),
                               std::end(JpegRowDecoder::kScaleDenominators));
   d.createEncoder = CreateJpegEncoder;
+  d.takes.quality = true;
   d.fewestBytesPixelBytes = kCoefficientPixelBytes + kGreyHoldPixelBytes;
   d.keepsAlpha = false;
-  // The library refuses larger frames.
-  d.maxWidth = JPEG_MAX_DIMENSION;
-  d.maxHeight = JPEG_MAX_DIMENSION;
+  // The library neither writes nor decodes larger frames; a file of one
+  // scan streams up to them (a progressive file keeps the raster limit).
+  d.limits.maxWidth = JPEG_MAX_DIMENSION;
+  d.limits.maxHeight = JPEG_MAX_DIMENSION;
+  d.limits.maxStreamedSide = JPEG_MAX_DIMENSION;
+  // The entropy-coded data of a file of one scan with Huffman tables takes
+  // at least two bits a block (a DC code and an end-of-block code, of one
+  // bit at least), and the image has a block for every 64 pixels at least:
+  // at most 256 pixels for every byte of the file. An arithmetic-coded
+  // file's data has no such bound (CheckJpegRowsSize).
+  d.limits.maxDeclaredPerFileByte = 256;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .comment = true, .holds = JpegHoldsBlock};
-  d.readPicture = ReadJpegPicture;
-  d.writePicture = WriteJpegPicture;
   return d;
 }
 
@@ -76,6 +91,11 @@ FormatDescription MakeJpegDescription() {
 const FormatDescription& JpegDescription() {
   static const FormatDescription description = MakeJpegDescription();
   return description;
+}
+
+const PictureCodec& JpegPictureCodec() {
+  static const PictureCodec codec{OpenJpegPicture, WriteJpegPicture};
+  return codec;
 }
 
 }  // namespace talvik

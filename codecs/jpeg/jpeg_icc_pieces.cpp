@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 
 namespace talvik {
@@ -13,6 +14,7 @@ namespace {
 constexpr char kSignature[] = "ICC_PROFILE";  // with its terminating zero
 constexpr size_t kNumberAt = sizeof kSignature;
 constexpr size_t kCountAt = kNumberAt + 1;
+constexpr int kApp2Marker = JPEG_APP0 + 2;
 
 
 }  // namespace
@@ -21,10 +23,14 @@ bool IsIccMarker(std::span<const uint8_t> payload) {
   return payload.size() >= kIccMarkerHeadBytes && std::memcmp(payload.data(), kSignature, sizeof kSignature) == 0;
 }
 
-void JpegIccPieces::Fail(const char* reason) {
+void JpegIccPieces::Fail(const char* reason) noexcept {
   if (failure_ == nullptr) failure_ = reason;
-  profile_.clear();
-  profile_.shrink_to_fit();
+  profile_ = {};
+}
+
+void JpegIccPieces::GiveUp() noexcept {
+  seen_ = true;
+  Fail(kProfileTooLarge);
 }
 
 void JpegIccPieces::Add(std::span<const uint8_t> payload) {
@@ -49,6 +55,22 @@ void JpegIccPieces::Finish(ColourDescription& colour, std::vector<std::string>& 
   }
   colour.kind = ColourDescription::Kind::Icc;
   colour.icc = std::move(profile_);
+}
+
+bool WriteIccMarkers(JpegCompression& compression, std::span<const uint8_t> profile) {
+  const size_t count = (profile.size() + kMaxIccPieceBytes - 1) / kMaxIccPieceBytes;
+  if (count == 0 || count > kMaxIccPieces) return false;
+  std::vector<uint8_t> marker(kMaxJpegMarkerPayload);
+  std::memcpy(marker.data(), kSignature, sizeof kSignature);
+  marker[kCountAt] = static_cast<uint8_t>(count);
+  for (size_t piece = 0; piece < count; ++piece) {
+    const std::span<const uint8_t> bytes =
+        profile.subspan(piece * kMaxIccPieceBytes, std::min(kMaxIccPieceBytes, profile.size() - piece * kMaxIccPieceBytes));
+    marker[kNumberAt] = static_cast<uint8_t>(piece + 1);
+    std::copy(bytes.begin(), bytes.end(), marker.begin() + kIccMarkerHeadBytes);
+    compression.WriteMarker(kApp2Marker, {marker.data(), kIccMarkerHeadBytes + bytes.size()});
+  }
+  return true;
 }
 
 }  // namespace talvik

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "imaging/exif_orientation.h"
-#include "codecs/jpeg/jpeg_metadata_markers.h"
+#include "codecs/jpeg/jpeg_markers.h"
 
 namespace talvik {
 

@@ -7,11 +7,7 @@
 
 #include "codecs/jpeg/jpeg_constants.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
-#include "codecs/jpeg/jpeg_decompress_session.h"
-#include "codecs/jpeg/jpeg_direct_output.h"
 #include "codecs/jpeg/jpeg_row_store.h"
-#include "codecs/jpeg/jpeg_start_of_image.h"
-#include "imaging/memory_stream.h"
 
 namespace talvik {
 
@@ -40,29 +36,9 @@ JpegScale ScaleForMinimums(JpegScale current, JDIMENSION width, JDIMENSION heigh
   return JpegScale::Full;
 }
 
-void SetOutputParameters(jpeg_decompress_struct& info, JpegScale scale, bool blockSmoothing, JpegSpeed speed,
-                         bool grayscale, bool progressive) {
-  info.scale_num = 1;
-  info.scale_denom = 1u << static_cast<unsigned>(scale);
-  info.do_block_smoothing = blockSmoothing ? TRUE : FALSE;
-  // Grey comes out as plain grey samples, without the library's colour
-  // quantizer: its 256-level grey map sends sample v to level v - 1, so every
-  // grey file would come out a level darker and white would not be white.
-  if (grayscale) info.out_color_space = JCS_GRAYSCALE;
-  if (speed == JpegSpeed::Fast) {
-    info.dct_method = JDCT_IFAST;
-    info.two_pass_quantize = FALSE;
-    info.dither_mode = JDITHER_ORDERED;
-  }
-  if (progressive) {
-    info.enable_2pass_quant = info.two_pass_quantize;
-    info.buffered_image = TRUE;
-  }
-}
-
 // Reads rows from the top until the output is complete; every pass
 // overwrites the one before. False when the library delivered no row.
-bool ReadPassOfRows(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& store) {
+bool ReadPassOfRows(JpegDecoder& session, JSAMPLE* row, JpegRowStore& store) {
   jpeg_decompress_struct& info = session.Info();
   JSAMPROW rows[1] = {row};
   for (int y = 0; info.output_scanline < info.output_height; ++y) {
@@ -77,7 +53,7 @@ bool ReadPassOfRows(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& 
 
 // Absorbs all input the source offers, holding the scan limit after each step
 // (the library calls no progress monitor here).
-int AbsorbInput(JpegDecompressSession& session) {
+int AbsorbInput(JpegDecoder& session) {
   jpeg_decompress_struct& info = session.Info();
   int status = JPEG_SUSPENDED;
   session.Guard([&] {
@@ -92,7 +68,7 @@ int AbsorbInput(JpegDecompressSession& session) {
 // A multi-scan file in buffered-image mode: absorb the input, show the
 // latest complete scan, repeat until the shown scan is the last. The source
 // never suspends, so the first pass already shows the final scan.
-void DecodeBufferedImage(JpegDecompressSession& session, JSAMPLE* row, JpegRowStore& store) {
+void DecodeBufferedImage(JpegDecoder& session, JSAMPLE* row, JpegRowStore& store) {
   jpeg_decompress_struct& info = session.Info();
   bool passOpen = false;
   for (;;) {
@@ -121,30 +97,43 @@ void DecodeBufferedImage(JpegDecompressSession& session, JSAMPLE* row, JpegRowSt
 
 }  // namespace
 
+JpegReader::JpegReader() = default;
+JpegReader::~JpegReader() = default;
+
 bool JpegReader::InternalCheck(Stream& stream) { return AtJpegStartOfImage(stream); }
 
-void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
+void JpegReader::InternalOpen(Stream& stream) {
   warnings_ = 0;
-  std::unique_ptr<MemoryStream> copy;
-  MemoryStream& memory = WholeFileInMemory(stream, copy);
+  decoder_.reset();
+  copy_.reset();
+  MemoryStream& memory = WholeFileInMemory(stream, copy_);
   if (memory.Size() == 0) return;
   memory.SetPosition(0);
-
-  JpegDecompressSession session(memory);
-  jpeg_decompress_struct& info = session.Info();
-  boolean multipleScans = FALSE;
-  session.Guard([&] {
-    jpeg_read_header(&info, TRUE);
-    multipleScans = jpeg_has_multiple_scans(&info);
-  });
+  decoder_ = std::make_unique<JpegDecoder>(memory);
+  const jpeg_decompress_struct& info = decoder_->Info();
   isGrayscale_ = info.jpeg_color_space == JCS_GRAYSCALE;
-  isProgressive_ = multipleScans != FALSE;
-  const JpegSampleKind kind = SampleKindOf(info.jpeg_color_space);
+  isProgressive_ = decoder_->MultipleScans();
+}
+
+Point JpegReader::OpenedSize() const {
+  if (decoder_ == nullptr) return ImageReader::OpenedSize();
+  return Point{static_cast<int32_t>(decoder_->Info().image_width), static_cast<int32_t>(decoder_->Info().image_height)};
+}
+
+void JpegReader::InternalRead(Stream&, AbstractImage& image) {
+  if (decoder_ == nullptr) return;
+  // The library object and the copy go with the read, however it ends.
+  const std::unique_ptr<MemoryStream> copy = std::move(copy_);
+  const std::unique_ptr<JpegDecoder> decoder = std::move(decoder_);
+  JpegDecoder& session = *decoder;
+  jpeg_decompress_struct& info = session.Info();
+  const JpegSampleKind kind = session.Kind();
 
   scaleDown_ = ScaleForMinimums(scaleDown_, info.image_width, info.image_height, minimumWidth_, minimumHeight_);
-  SetOutputParameters(info, scaleDown_, blockSmoothing_, speedMode_, isGrayscale_, isProgressive_);
-  session.Guard([&] { jpeg_calc_output_dimensions(&info); });
-  if (info.output_components != SamplesPerPixel(kind)) RaiseJpegError();
+  session.SetOutput(JpegOutput{.scaleDenominator = 1u << static_cast<unsigned>(scaleDown_),
+                               .blockSmoothing = blockSmoothing_,
+                               .speed = speedMode_,
+                               .bufferedImage = true});
   CheckJpegImageSize(info.output_width, info.output_height);
 
   bool continueFlag = true;
@@ -170,10 +159,8 @@ void JpegReader::InternalRead(Stream& stream, AbstractImage& image) {
 
 Point JpegReader::PeekImageSize(Stream& stream) {
   if (stream.Remaining() <= 0) return ImageReader::PeekImageSize(stream);
-  JpegDecompressSession session(stream);
-  jpeg_decompress_struct& info = session.Info();
-  session.Guard([&] { jpeg_read_header(&info, TRUE); });
-  return Point{static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
+  const JpegDecoder header(stream);
+  return Point{static_cast<int32_t>(header.Info().image_width), static_cast<int32_t>(header.Info().image_height)};
 }
 
 }  // namespace talvik

@@ -5,23 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "codecs/jpeg/copy_rest_of_stream.h"
 #include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_warnings.h"
 #include "imaging/image_handler.h"
+#include "imaging/memory_stream.h"
 
 namespace talvik {
-
-// Fast: fast integer DCT and one-pass ordered dithering; Accurate keeps the
-// library's defaults.
-enum class JpegSpeed { Accurate, Fast };
 
 // The decoded image is 1 / 2^n of the file's size.
 enum class JpegScale { Full, Half, Quarter, Eighth };
 
 class JpegReader : public ImageReader {
 public:
+  JpegReader();
+  ~JpegReader() override;
+
   JpegSpeed SpeedMode() const { return speedMode_; }
   void SetSpeedMode(JpegSpeed mode) { speedMode_ = mode; }
   // Also the value the reader chose itself from the minimums in the last read.
@@ -41,14 +43,18 @@ public:
   bool IsProgressive() const { return isProgressive_; }
   // The kinds of the library's warnings about damaged data in the last read.
   JpegWarnings Warnings() const { return warnings_; }
+  // After Open: the file's unscaled size.
+  Point OpenedSize() const override;
 
   // The file's unscaled size, read from the stream's position; (-1, -1) when
   // no bytes are left. Raises "JPEG error" for a header the library rejects.
   Point PeekImageSize(Stream& stream) override;
 
 protected:
-  // Decodes a memory stream in place from its first byte, any other stream
-  // from a copy of its rest.
+  // Reads the header of a memory stream in place from its first byte, of
+  // any other stream from a copy of its rest.
+  void InternalOpen(Stream& stream) override;
+  // Decodes the file whose header InternalOpen read.
   void InternalRead(Stream& stream, AbstractImage& image) override;
   // True when the next two bytes are the start-of-image marker; the
   // position is put back.
@@ -63,6 +69,9 @@ private:
   bool isGrayscale_ = false;
   bool isProgressive_ = false;
   JpegWarnings warnings_ = 0;
+  // From InternalOpen to the end of InternalRead.
+  std::unique_ptr<MemoryStream> copy_;
+  std::unique_ptr<JpegDecoder> decoder_;
 };
 
 }  // namespace talvik

@@ -5,13 +5,9 @@
 #include <stdexcept>
 
 #include "codecs/jpeg/cmyk_color.h"
-#include "codecs/jpeg/jpeg_colour_scan.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
-#include "codecs/jpeg/jpeg_decompress_session.h"
-#include "codecs/jpeg/jpeg_error_manager.h"
-#include "codecs/jpeg/jpeg_metadata_markers.h"
-#include "codecs/jpeg/jpeg_row_store.h"
-#include "codecs/jpeg/jpeg_start_of_image.h"
+#include "codecs/jpeg/jpeg_markers.h"
 #include "imaging/exif_block.h"
 #include "imaging/image_handler.h"
 #include "imaging/orientation.h"
@@ -44,9 +40,8 @@ void InvertSamples(uint8_t* samples, size_t count) {
 
 JpegRowDecoder::JpegRowDecoder(Stream& stream) : fileBytes_(stream.Remaining()) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
-  ReadJpegColour(stream, Info());
-  metadata_ = std::make_unique<JpegMetadataCapture>();
-  session_ = std::make_unique<JpegDecompressSession>(stream);
+  markers_ = std::make_unique<JpegMarkerCapture>();
+  decoder_ = std::make_unique<JpegDecoder>(stream, markers_.get());
   ReadHeader();
 }
 
@@ -62,57 +57,50 @@ JpegScaledSize JpegRowDecoder::ScaledSize(uint32_t width, uint32_t height, unsig
   return JpegScaledSize{DivideRoundingUp(width, denominator), DivideRoundingUp(height, denominator)};
 }
 
-uint32_t JpegRowDecoder::FileWidth() const { return session_->Info().image_width; }
+uint32_t JpegRowDecoder::FileWidth() const { return decoder_->Info().image_width; }
 
-uint32_t JpegRowDecoder::FileHeight() const { return session_->Info().image_height; }
+uint32_t JpegRowDecoder::FileHeight() const { return decoder_->Info().image_height; }
 
-// The settings of the whole-image reader as the picture drives it: the
-// library's accurate DCT, no block smoothing, grey files as plain grey.
 void JpegRowDecoder::ReadHeader() {
-  jpeg_decompress_struct& info = session_->Info();
-  JpegMetadataCapture& metadata = *metadata_;
-  session_->Guard([&] {
-    CaptureJpegMetadata(info, metadata);
-    jpeg_read_header(&info, TRUE);
-  });
-  TakeMetadata();
+  const jpeg_decompress_struct& info = decoder_->Info();
+  TakeMarkers();
   NoteWarnings();
-  kind_ = SampleKindOf(info.jpeg_color_space);
+  kind_ = decoder_->Kind();
+  multipleScans_ = decoder_->MultipleScans();
   // A file of several scans (progressive, or sequential with components in
   // scans of their own) is absorbed whole into the library's coefficients:
   // it keeps the raster limit. Others hold only a few rows of blocks.
-  session_->Guard([&] { multipleScans_ = jpeg_has_multiple_scans(&info) != FALSE; });
   if (multipleScans_)
     CheckJpegImageSize(info.image_width, info.image_height);
   else
     CheckJpegRowsSize(info.image_width, info.image_height, info.arith_code != FALSE, fileBytes_);
-  info.do_block_smoothing = FALSE;
-  if (kind_ == JpegSampleKind::Gray) info.out_color_space = JCS_GRAYSCALE;
   ComputeOutputSize();
 }
 
-// Markers after the first scan (between the scans of a progressive file)
-// are read into the capture but no longer handed on.
-void JpegRowDecoder::TakeMetadata() {
+// The profile and the metadata of the markers before the first scan; those
+// between the scans of a progressive file are not kept.
+void JpegRowDecoder::TakeMarkers() {
+  markers_->closed = true;
   SourceInfo& info = Info();
-  info.metadata = std::move(metadata_->blocks);
-  metadata_->blocks.clear();
+  markers_->icc.Finish(info.colour, info.warnings);
+  info.metadata = std::move(markers_->blocks);
+  markers_->blocks.clear();
   for (const MetadataBlock& block : info.metadata)
     if (block.kind == MetadataBlock::Kind::Exif) info.orientation = ExifBlockOrientation(block.bytes);
-  if (metadata_->leftOut) info.warnings.emplace_back(kMetadataPastLimitWarning);
+  if (markers_->leftOut) info.warnings.emplace_back(kMetadataPastLimitWarning);
 }
 
 void JpegRowDecoder::NoteWarnings() {
-  const JpegWarnings fresh = session_->Warnings() & ~warningsNoted_;
+  const JpegWarnings fresh = decoder_->Warnings() & ~warningsNoted_;
   if (fresh == 0) return;
   warningsNoted_ |= fresh;
   for (std::string& text : JpegWarningTexts(fresh)) Info().warnings.push_back(std::move(text));
 }
 
+// The settings of the whole-image reader as the picture drives it.
 void JpegRowDecoder::ComputeOutputSize() {
-  jpeg_decompress_struct& info = session_->Info();
-  session_->Guard([&] { jpeg_calc_output_dimensions(&info); });
-  if (info.output_components != SamplesPerPixel(kind_)) RaiseJpegError();
+  decoder_->SetOutput(JpegOutput{.scaleDenominator = denominator_});
+  const jpeg_decompress_struct& info = decoder_->Info();
   layout_.width = info.output_width;
   layout_.height = info.output_height;
   layout_.channels = inkRows_ ? kRgbaChannels : kind_ == JpegSampleKind::Gray ? kGreyChannels : kRgbChannels;
@@ -122,9 +110,7 @@ void JpegRowDecoder::ComputeOutputSize() {
 void JpegRowDecoder::SetScaleDenominator(unsigned denominator) {
   if (!IsScaleDenominator(denominator)) throw std::invalid_argument("JPEG scale denominator must be 1, 2, 4 or 8");
   if (started_) throw std::logic_error("JPEG scale chosen after the first row");
-  jpeg_decompress_struct& info = session_->Info();
-  info.scale_num = 1;
-  info.scale_denom = denominator;
+  denominator_ = denominator;
   ComputeOutputSize();
 }
 
@@ -141,7 +127,7 @@ bool JpegRowDecoder::HandInkRows() {
   if (kind_ != JpegSampleKind::Cmyk || started_) return inkRows_;
   inkRows_ = true;
   // Files with Adobe's marker store each ink inverted (255 no ink).
-  invertedInk_ = session_->Info().saw_Adobe_marker != FALSE;
+  invertedInk_ = decoder_->Info().saw_Adobe_marker != FALSE;
   layout_.channels = kRgbaChannels;
   return true;
 }
@@ -149,8 +135,8 @@ bool JpegRowDecoder::HandInkRows() {
 // A progressive file is absorbed whole here, into the library's coefficient
 // buffer; the progress monitor holds the scan limits meanwhile.
 void JpegRowDecoder::Start() {
-  jpeg_decompress_struct& info = session_->Info();
-  session_->Guard([&] { jpeg_start_decompress(&info); });
+  jpeg_decompress_struct& info = decoder_->Info();
+  decoder_->Guard([&] { jpeg_start_decompress(&info); });
   NoteWarnings();
   if (kind_ == JpegSampleKind::Cmyk && !inkRows_) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
   started_ = true;
@@ -159,10 +145,10 @@ void JpegRowDecoder::Start() {
 void JpegRowDecoder::ReadRow(uint8_t* row) {
   if (rowsRead_ >= layout_.height) throw std::logic_error("JPEG row read past the last row");
   if (!started_) Start();
-  jpeg_decompress_struct& info = session_->Info();
+  jpeg_decompress_struct& info = decoder_->Info();
   JSAMPROW target = kind_ == JpegSampleKind::Cmyk && !inkRows_ ? cmykRow_.data() : row;
   JDIMENSION read = 0;
-  session_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
+  decoder_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
   NoteWarnings();
   ++rowsRead_;
   // The source never suspends, so a row always comes; should none come,

@@ -14,8 +14,8 @@
 
 namespace talvik {
 
-class JpegDecompressSession;
-struct JpegMetadataCapture;
+class JpegDecoder;
+struct JpegMarkerCapture;
 enum class JpegSampleKind;
 
 struct JpegScaledSize {
@@ -25,15 +25,19 @@ struct JpegScaledSize {
 
 // Rows are 8-bit grey (one channel) for grey files and red, green, blue for
 // all others; CMYK and YCCK files are converted as the whole-image reader
-// converts them unless their ink is asked for (HandInkRows). Failures are those of the whole-image reader: "Wrong image
+// converts them unless their ink is asked for (HandInkRows). Failures are
+// those of the whole-image reader: "Wrong image
 // format" for a stream that does not start with the start-of-image marker,
 // "JPEG error" for anything the library rejects, and "Image too large (W x
 // H)" as CheckJpegRowsSize says for a file of one scan (which holds only
 // rows here, not the image) and as CheckJpegImageSize says for others. A
 // file cut short decodes to its end as the library fills in missing data.
-// The source's info holds the file's EXIF orientation, its ICC profile,
-// its metadata (jpeg_metadata_markers.h) and the library's warnings about
-// damaged data (jpeg_warnings.h), each kind once, as the rows meet them.
+// The source's info holds the file's EXIF orientation, its ICC profile and
+// its metadata, all taken from the markers as the library reads the header
+// (jpeg_markers.h), and the library's warnings about damaged data
+// (jpeg_warnings.h), each kind once, as the rows meet them. The library is
+// set up as for the whole-image reader (jpeg_decoder.h): accurate, without
+// block smoothing.
 class JpegRowDecoder : public ImageSource {
 public:
   // Reads the header from the stream's position. The stream must outlive
@@ -83,12 +87,13 @@ private:
   void ReadHeader();
   void ComputeOutputSize();
   void Start();
-  void TakeMetadata();
+  void TakeMarkers();
   void NoteWarnings();
 
-  // The capture is the library's client data: it outlives the session.
-  std::unique_ptr<JpegMetadataCapture> metadata_;
-  std::unique_ptr<JpegDecompressSession> session_;
+  // The capture is the library's client data: it outlives the decoder.
+  std::unique_ptr<JpegMarkerCapture> markers_;
+  std::unique_ptr<JpegDecoder> decoder_;
+  unsigned denominator_ = 1;
   JpegSampleKind kind_{};
   int64_t fileBytes_ = 0;  // from the stream's position on
   bool multipleScans_ = false;

@@ -1,7 +1,7 @@
 #include "codecs/jpeg/jpeg_row_encoder.h"
 
 #include "codecs/jpeg/jpeg_error_manager.h"
-#include "codecs/jpeg/jpeg_icc_markers.h"
+#include "codecs/jpeg/jpeg_icc_pieces.h"
 #include "codecs/jpeg/jpeg_metadata_writer.h"
 #include "imaging/rgba16.h"
 

@@ -2,6 +2,8 @@
 
 #include "codecs/jpeg/cmyk_color.h"
 #include "codecs/jpeg/jpeg_error_manager.h"
+#include "imaging/fast_paths.h"
+#include "imaging/raster_image.h"
 
 namespace talvik {
 
@@ -23,26 +25,27 @@ void ForEachPixel(JpegSampleKind kind, const JSAMPLE* row, int width, Emit&& emi
   }
 }
 
+// The library writes B, G, R (and A) in the standard byte order.
+constexpr uint8_t kBgrBytes = 3;
+constexpr uint8_t kBgraBytes = 4;
+
 }  // namespace
 
-JpegSampleKind SampleKindOf(J_COLOR_SPACE fileColorSpace) {
-  switch (fileColorSpace) {
-    case JCS_GRAYSCALE: return JpegSampleKind::Gray;
-    case JCS_YCbCr:
-    case JCS_RGB: return JpegSampleKind::Rgb;
-    case JCS_CMYK:
-    case JCS_YCCK: return JpegSampleKind::Cmyk;
-    default: RaiseJpegError();
-  }
-}
-
-int SamplesPerPixel(JpegSampleKind kind) {
-  switch (kind) {
-    case JpegSampleKind::Gray: return 1;
-    case JpegSampleKind::Rgb: return 3;
-    case JpegSampleKind::Cmyk: return 4;
-  }
-  return 0;
+J_COLOR_SPACE DirectOutputSpace(AbstractImage& image, JpegSampleKind kind) {
+#if defined(JCS_ALPHA_EXTENSIONS)
+  auto* raster = dynamic_cast<RasterImage*>(&image);
+  if (kind != JpegSampleKind::Rgb || raster == nullptr || !FastPathsEnabled()) return JCS_UNKNOWN;
+  DirectPixelLayout layout;
+  if (!FindDirectLayout(raster->DataDescription(), layout) || !HasBgrByteOrder(layout)) return JCS_UNKNOWN;
+  if (layout.bytesPerPixel == kBgrBytes) return JCS_EXT_BGR;
+  // A pixel without alpha keeps its fourth byte untouched, which the library
+  // would fill: only a real alpha byte may be written.
+  if (layout.bytesPerPixel == kBgraBytes && layout.alpha == kAlphaByte) return JCS_EXT_BGRA;
+#else
+  (void)image;
+  (void)kind;
+#endif
+  return JCS_UNKNOWN;
 }
 
 JpegRowStore::JpegRowStore(AbstractImage& image, JpegSampleKind kind, bool directOutput)

@@ -1,8 +1,14 @@
-// Stores the rows the library decodes into the destination image.
+// Stores the rows the library decodes into the whole-image reader's
+// destination image. When the library can lay out the decoded pixels in a
+// raster store's own byte order, rows are decoded straight into its scan
+// lines with no copy and no conversion: the library's colour conversion to
+// those orders is the one it uses for plain RGB, and its alpha byte is
+// 0xFF, the byte an opaque colour stores.
 #pragma once
 
 #include <vector>
 
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_library.h"
 #include "imaging/abstract_image.h"
 #include "imaging/raster_accessors.h"
@@ -10,16 +16,9 @@
 
 namespace talvik {
 
-// What one pixel of a decoded row holds, by the file's colour space.
-enum class JpegSampleKind {
-  Gray,  // one grey level (the quantizer's index of 256 grey levels)
-  Rgb,   // red, green, blue (YCbCr and RGB files)
-  Cmyk,  // cyan, magenta, yellow, black (CMYK and YCCK files)
-};
-
-// Raises "JPEG error" for a colour space the reader does not convert (JCS_UNKNOWN).
-JpegSampleKind SampleKindOf(J_COLOR_SPACE fileColorSpace);
-int SamplesPerPixel(JpegSampleKind kind);
+// The output colour space that decodes a file of the kind straight into the
+// image's layout, or JCS_UNKNOWN when rows must go through the row store.
+J_COLOR_SPACE DirectOutputSpace(AbstractImage& image, JpegSampleKind kind);
 
 // Every pixel becomes opaque red, green and blue samples widened by x 256.
 // Into a raster store of a byte layout the samples go straight into its

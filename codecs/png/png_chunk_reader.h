@@ -1,8 +1,9 @@
-// Reads a PNG file chunk by chunk without holding a chunk's data: the data
-// is handed out in pieces as the caller asks for it, the CRC is computed on
-// the way and checked at the chunk's end. The file is read a block at a time
-// (chunk heads and CRCs come from the block), so a walk over many small
-// chunks costs what reading the file costs.
+// Reads a PNG file chunk by chunk without holding a chunk's data: the
+// signature and the header chunk first, then each chunk's length and type
+// code, its data handed out in pieces as the caller asks for it, its CRC
+// computed on the way and checked at the chunk's end. The file is read a
+// block at a time (chunk heads and CRCs come from the block), so a walk over
+// many small chunks costs what reading the file costs.
 #pragma once
 
 #include <array>
@@ -26,12 +27,22 @@ public:
   static constexpr size_t kHeldBytes = 256 * 3;
 
   // Reads from the stream's position when first used, which must be the
-  // start of a chunk. The stream is not to be used directly meanwhile; when
-  // the reader is destroyed, it stands where the reader stopped reading.
+  // start of the file or of a chunk. The stream is not to be used directly
+  // meanwhile; when the reader is destroyed, it stands where the reader
+  // stopped reading.
   explicit PngChunkReader(Stream& stream) : bytes_(stream) {}
 
+  // Reads 8 bytes and answers whether they are the PNG signature.
+  bool ReadSignature();
+  // Reads the first chunk, checking its CRC, and answers the header its
+  // data holds, whatever its type code. Raises PNGImageException when the
+  // chunk is too short to hold one.
+  PngHeader ReadHeaderChunk();
+
   // Ends the current chunk (Finish), then reads the next chunk's length and
-  // type code, raising for missing bytes and invalid lengths.
+  // type code. Raises PNGImageException when the stream ends inside them,
+  // and when the length is invalid or larger than what the stream still
+  // holds.
   void Next();
   // The current chunk's Length, Code and Kind (its Data is not used).
   const PngChunk& Current() const { return chunk_; }
@@ -45,8 +56,8 @@ public:
   // them here until the next call; called first, they are the chunk's first
   // bytes.
   std::span<const uint8_t> Hold();
-  // Skips the rest of the current chunk's data and checks its CRC; nothing
-  // when the chunk is already finished.
+  // Skips the rest of the current chunk's data and checks its CRC ("CRC
+  // check failed"); nothing when the chunk is already finished.
   void Finish();
 
   // Where in the stream the reader stands: after the current chunk's data
@@ -54,9 +65,6 @@ public:
   int64_t Position() { return bytes_.Position(); }
   // Goes back (or on) to a chunk's start in the stream; Next reads it.
   void Restart(int64_t chunkStart);
-  // Leaves the stream where the reader stopped reading, giving back what was
-  // read ahead.
-  void GiveBackUnread() { bytes_.GiveBack(); }
   // The stream's size, asked once.
   int64_t StreamSize() { return bytes_.Size(); }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "codecs/png/png_colour_scan.h"
 #include "codecs/png/png_compact_encoder.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_metadata_writer.h"
@@ -10,7 +9,8 @@
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/png_row_encoder.h"
 #include "codecs/png/png_writer.h"
-#include "codecs/raster_codec_calls.h"
+#include "imaging/raster_image_source.h"
+#include "codecs/picture_codec.h"
 
 namespace talvik {
 
@@ -18,6 +18,9 @@ namespace {
 
 // The header's width and height are at most 2^31 - 1.
 constexpr uint64_t kMaxSide = 0x7FFFFFFF;
+// Deflate makes at most 258 bytes of one 2-bit code: 1,032 bytes of every
+// byte of compressed data.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 bool MatchesPngHead(std::span<const uint8_t> head) {
   return head.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), head.begin());
@@ -25,9 +28,9 @@ bool MatchesPngHead(std::span<const uint8_t> head) {
 
 // As the window's PNG picture reads a file: in the layout that keeps the
 // file's precision and transparency.
-void ReadPngPicture(Stream& stream, RasterImage& raster, EncodeSettings&, std::vector<std::string>&) {
-  RasterPngReader reader;
-  ReadChoosingLayout(reader, stream, raster);
+std::unique_ptr<PictureDecoder> OpenPngPicture(Stream& stream) {
+  return std::make_unique<OpenedReader<RasterPngReader>>(
+      stream, [](RasterPngReader& reader) { reader.SetDescriptionFromFile(true); });
 }
 
 void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&) {
@@ -36,27 +39,18 @@ void WritePngPicture(Stream& stream, RasterImage& raster, const EncodeSettings&)
 }
 
 // Rows stream unless the file is interlaced: such a file has no complete
-// row before its last pass and is decoded whole, with what the row decoder
-// read of its chunks before the image data.
-std::unique_ptr<ImageSource> OpenStoredRows(Stream& stream) {
-  const int64_t start = stream.Position();
+// row before its last pass and is decoded whole when its rows are first
+// asked for, the same walk going on from where the row decoder stopped,
+// with what it read of the chunks before the image data.
+std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
   auto rows = std::make_unique<PngRowDecoder>(stream);
   if (!rows->Interlaced()) return rows;
-  const RowLayout size = rows->Layout();
-  SourceInfo info = std::move(rows->Info());
-  rows.reset();
-  stream.SetPosition(start);
-  std::unique_ptr<ImageSource> whole = DecodeWholeFile(ReadPngPicture, stream, size.width, size.height);
-  whole->Info() = std::move(info);
+  std::shared_ptr<PngRowDecoder> interlaced = std::move(rows);
+  std::unique_ptr<ImageSource> whole =
+      DecodeWholeWhenAsked(interlaced->StoredWidth(), interlaced->StoredHeight(),
+                           [interlaced](RasterImage& raster) { interlaced->DecodeWhole(raster); });
+  whole->Info() = std::move(interlaced->Info());
   return whole;
-}
-
-std::unique_ptr<ImageSource> OpenPngSource(Stream& stream) {
-  SourceInfo colour;
-  ReadPngColour(stream, colour);
-  std::unique_ptr<ImageSource> source = OpenStoredRows(stream);
-  TakeColour(std::move(colour), source->Info());
-  return source;
 }
 
 // A thumbnail is written for the fewest bytes, unless it keeps its source's
@@ -78,11 +72,14 @@ FormatDescription MakePngDescription() {
   // The rows gathered until the palette is known, four bytes a pixel at most.
   d.fewestBytesPixelBytes = kRgbaChannels;
   d.keepsAlpha = true;
-  d.maxWidth = kMaxSide;
-  d.maxHeight = kMaxSide;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
+  // A file that is not interlaced streams at any side, its rows within the
+  // budget's whole-row limit (CheckStreamedPngSize).
+  d.limits.maxStreamedSide = kMaxSide;
+  d.limits.maxDeclaredPerFileByte = kMaxInflateRatio;
+  d.limits.declaredUnit = FormatLimits::DeclaredUnit::RowBytes;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true, .text = true, .holds = PngHoldsBlock};
-  d.readPicture = ReadPngPicture;
-  d.writePicture = WritePngPicture;
   return d;
 }
 
@@ -91,6 +88,11 @@ FormatDescription MakePngDescription() {
 const FormatDescription& PngDescription() {
   static const FormatDescription description = MakePngDescription();
   return description;
+}
+
+const PictureCodec& PngPictureCodec() {
+  static const PictureCodec codec{OpenPngPicture, WritePngPicture};
+  return codec;
 }
 
 }  // namespace talvik

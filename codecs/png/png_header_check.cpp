@@ -1,7 +1,6 @@
 #include "codecs/png/png_header_check.h"
 
-#include <array>
-
+#include "codecs/png/png_description.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_layout.h"
 #include "codecs/png/png_output_rows.h"
@@ -15,27 +14,8 @@ namespace {
 
 constexpr uint64_t kStoredPixelBytes = 4;
 
-// The format's largest side.
-constexpr uint32_t kMaxPngSide = 0x7FFFFFFFu;
-
-// Deflate makes at most 258 bytes of one 2-bit code: 1,032 bytes of every
-// byte of compressed data.
-constexpr uint64_t kMaxInflateRatio = 1032;
 
 }  // namespace
-
-bool ReadPngSignature(Stream& stream) {
-  std::array<uint8_t, PngSignature.size()> signature{};
-  return stream.Read(signature.data(), signature.size()) == signature.size() && signature == PngSignature;
-}
-
-PngHeader ReadPngHeader(PngChunkReader& chunks) {
-  chunks.Next();
-  const std::span<const uint8_t> data = chunks.Hold();
-  chunks.Finish();
-  if (chunks.Current().Length < png_header::kLength) throw PNGImageException("PNG header chunk is too short");
-  return DecodeHeader(data.data());
-}
 
 bool IsReadableHeader(const PngHeader& header) {
   return header.Width > 0 && header.Height > 0 && header.CompressionMethod == 0 && header.FilterMethod == 0 &&
@@ -63,13 +43,15 @@ void ValidatePngHeader(const PngHeader& header) {
 }
 
 void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes) {
-  if (header.Width > kMaxPngSide || header.Height > kMaxPngSide) RaiseImageTooLarge(header.Width, header.Height);
+  const FormatLimits& limits = PngDescription().limits;
+  if (header.Width > limits.maxStreamedSide || header.Height > limits.maxStreamedSide)
+    RaiseImageTooLarge(header.Width, header.Height);
   const uint64_t fileRowBytes = png::RowBytes(header.Width, png::SampleLayoutOf(header.ColorType, header.BitDepth));
   const uint64_t outputRowBytes = png::OutputLayoutOf(header, hasTransparency).RowBytes();
   if (fileRowBytes + 1 > kMaxWholeRowBytes || outputRowBytes > kMaxWholeRowBytes)
     RaiseImageTooLarge(header.Width, header.Height);
   const uint64_t declaredBytes = (fileRowBytes + 1) * header.Height;
-  if (declaredBytes / kMaxInflateRatio > static_cast<uint64_t>(fileBytes)) {
+  if (declaredBytes / limits.maxDeclaredPerFileByte > static_cast<uint64_t>(fileBytes)) {
     ValidatePngHeader(header);
     CheckPngRasterSize(header, hasTransparency);
   }

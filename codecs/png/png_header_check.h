@@ -1,23 +1,14 @@
-// The checks every PNG read makes before it decodes: the signature, the
-// header taken from the first chunk, and the one gate for what the header
-// may ask of memory.
+// The one gate of a PNG file's header, before anything is allocated for
+// it: what the format check accepts, the colour types and bit depths of the
+// standard, and what the header may ask of memory, for a file decoded whole
+// and for one read row by row.
 #pragma once
 
 #include <cstdint>
 
-#include "codecs/png/png_chunk_reader.h"
 #include "codecs/png/png_constants.h"
-#include "imaging/stream.h"
 
 namespace talvik {
-
-// Reads 8 bytes and answers whether they are the PNG signature.
-bool ReadPngSignature(Stream& stream);
-
-// Reads the first chunk, checking its CRC, and answers the header its data
-// holds, whatever its type code. Raises PNGImageException when the chunk is
-// too short to hold one.
-PngHeader ReadPngHeader(PngChunkReader& chunks);
 
 // What the format check accepts: a size of at least 1 x 1, compression and
 // filter method 0, no interlace or Adam7.
@@ -34,13 +25,14 @@ void CheckPngFormat(const PngHeader& header);
 // it passes.
 void ValidatePngHeader(const PngHeader& header);
 
-// The size gate of a file read row by row, where no raster holds the image:
-// "Image too large" for a side past the format's 2^31 - 1, or a row wider
-// than kMaxWholeRowBytes, as the file stores it or as it is handed out
-// (RowLayout, with or without the alpha of a tRNS chunk). A file of
-// fileBytes that declares more image data than those bytes can inflate to
-// would read mostly as zero rows: it keeps the raster limit of a whole-file
-// read, so that its reading time stays bounded by what the file holds.
+// The size gate of a file read row by row, where no raster holds the image,
+// by the format's limits (its description): "Image too large" for a side
+// past the longest that streams, or a row wider than kMaxWholeRowBytes, as
+// the file stores it or as it is handed out (RowLayout, with or without the
+// alpha of a tRNS chunk). A file of fileBytes that declares more image data
+// than those bytes can inflate to would read mostly as zero rows: it keeps
+// the raster limit of a whole-file read, so that its reading time stays
+// bounded by what the file holds.
 void CheckStreamedPngSize(const PngHeader& header, bool hasTransparency, int64_t fileBytes);
 
 }  // namespace talvik

@@ -5,10 +5,9 @@
 
 #include <zlib.h>
 
-#include "codecs/png/png_chunk_io.h"
-#include "codecs/png/zlib_result.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/zlib_streams.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 #include "imaging/memory_stream.h"
 
@@ -60,7 +59,7 @@ void EmitIccChunk(Stream& stream, std::span<const uint8_t> profile) {
   data[sizeof kWrittenName] = kDeflate;
   const int result = compress2(data.data() + head, &deflatedSize, profile.data(),
                                static_cast<uLong>(profile.size()), Z_BEST_COMPRESSION);
-  if (result != Z_OK) throw ECompressionError(png::ZlibMessage(result));
+  if (result != Z_OK) throw ECompressionError(ZlibMessage(result));
   EmitChunk(stream, PngChunkKind::ckiCCP, data.data(), static_cast<uint32_t>(head + deflatedSize));
 }
 

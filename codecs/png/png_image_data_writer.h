@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "codecs/png/png_chunk_stream.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/png_constants.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/stream.h"

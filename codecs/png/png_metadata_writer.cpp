@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/png_constants.h"
 #include "imaging/text_encoding.h"
 

@@ -9,7 +9,7 @@
 
 #include "codecs/png/png_constants.h"
 #include "codecs/png/png_layout.h"
-#include "codecs/png/png_pixel_colors.h"
+#include "codecs/png/png_samples.h"
 #include "imaging/row_source.h"
 
 namespace talvik::png {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_metadata_writer.h"
 #include "imaging/bits_per_byte.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "codecs/png/png_chunk_io.h"
+#include "codecs/png/png_chunk_writer.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_icc_chunk.h"
 #include "codecs/png/png_metadata_writer.h"
 #include "codecs/png/png_writer.h"
-#include "codecs/raster_codec_calls.h"
+#include "codecs/picture_codec.h"
 #include "imaging/bitmap_layouts.h"
 
 namespace talvik {

@@ -1,6 +1,7 @@
 #include "codecs/png/png_samples.h"
 
 #include "codecs/png/png_constants.h"
+#include "imaging/interleaved_rows.h"
 
 namespace talvik::png {
 
@@ -57,6 +58,40 @@ SampleConverter ConverterOf(uint8_t colorType, uint8_t bitDepth) {
     default:
       return nullptr;
   }
+}
+
+void PixelColors::UsePalette(const Palette& palette) {
+  usePalette_ = true;
+  palette_.clear();
+  for (int i = 0; i < palette.Count(); ++i) palette_.push_back(palette.GetColor(i));
+}
+
+void PixelColors::UseSamples(uint8_t colorType, uint8_t bitDepth, bool useKey, uint64_t key) {
+  usePalette_ = false;
+  palette_.clear();
+  converter_ = ConverterOf(colorType, bitDepth);
+  useKey_ = useKey;
+  key_ = key;
+}
+
+
+namespace {
+
+// Only the rows of 8-bit RGB and RGBA files are the image's own bytes.
+bool HasByteRows(uint8_t colorType, uint8_t bitDepth) {
+  return bitDepth == 8 && (colorType == kColorTypeRgb || colorType == kColorTypeRgba);
+}
+
+}  // namespace
+
+bool FillRowDirect(AbstractImage& image, uint8_t colorType, uint8_t bitDepth, int y, uint8_t* row) {
+  return HasByteRows(colorType, bitDepth) && FetchInterleavedRow(image, y, row, colorType == kColorTypeRgba);
+}
+
+bool StoreRowDirect(AbstractImage& image, uint8_t colorType, uint8_t bitDepth, int y, const uint8_t* row,
+                    uint32_t pixels) {
+  if (!HasByteRows(colorType, bitDepth) || pixels != static_cast<uint32_t>(image.Width())) return false;
+  return StoreInterleavedRow(image, y, row, colorType == kColorTypeRgba);
 }
 
 }  // namespace talvik::png

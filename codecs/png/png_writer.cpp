@@ -2,19 +2,24 @@
 
 #include <algorithm>
 
-#include "codecs/png/png_alpha_scan.h"
+#include "codecs/png/png_output_pixels.h"
 #include "imaging/big_endian.h"
-#include "codecs/png/png_chunk_io.h"
-#include "codecs/png/png_direct_rows.h"
+#include "codecs/png/png_chunk_writer.h"
+#include "codecs/png/png_samples.h"
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_image_data_writer.h"
 #include "codecs/png/png_metadata_writer.h"
+#include "imaging/raster_image.h"
 
 namespace talvik {
 
 namespace {
 
 constexpr uint8_t kPaletteBitDepth = 8;
+// The raster's layouts that the writer indexes, and the widest channel it
+// writes as one byte.
+constexpr uint8_t kMaxIndexedDepth = 8;
+constexpr uint8_t kMaxByteChannel = 8;
 
 constexpr uint8_t High(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
 
@@ -170,5 +175,16 @@ void PngWriter::EmitImageData(Stream& stream, AbstractImage& image) {
 }
 
 void PngWriter::EmitEnd(Stream& stream) { EmitCurrentChunk(stream, PngChunkKind::ckIEND, 0); }
+
+void RasterPngWriter::Initialize(RasterImage& store) {
+  const RawImageDescription& d = store.DataDescription();
+  AlphaOutput = d.AlphaBits != 0;
+  GrayOutput = d.Format == RawImageFormat::fmtGray;
+  PaletteOutput = d.Depth <= kMaxIndexedDepth;
+  // Only the colour channels decide the sample width; alpha follows them.
+  WordSamples = d.RedBits > kMaxByteChannel || d.GreenBits > kMaxByteChannel || d.BlueBits > kMaxByteChannel;
+}
+
+void RasterPngWriter::Finalize(RasterImage&) {}
 
 }  // namespace talvik

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "codecs/png/png_constants.h"
-#include "codecs/png/png_output_palette.h"
-#include "codecs/png/png_sample_writers.h"
+#include "codecs/png/png_output_pixels.h"
 #include "codecs/png/zlib_streams.h"
 #include "imaging/image_handler.h"
 #include "imaging/metadata_block.h"

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "imaging/exception.h"
 #include "imaging/stream.h"
@@ -30,6 +31,9 @@ public:
 };
 
 inline constexpr size_t kZlibBlockSize = 16384;
+
+// zlib's own message text for a result code, for the stream exceptions.
+std::string ZlibMessage(int result);
 
 // zlib compression levels by name.
 enum class DeflateLevel { dlNone, dlFastest, dlDefault, dlMax };

@@ -33,9 +33,12 @@ FormatDescription MakeWebpDescription() {
   // from a list of scales may take these.
   d.shrinkDenominators = {1, 2, 4, 8};
   d.createEncoder = CreateWebpEncoder;
+  d.takes = EncoderSettingsTaken{.quality = true, .lossless = true, .effort = true,
+                                 .effortMeaning = "WebP: the encoder's method 0 to 6 (N x 6/9, default 4);\n"
+                                                  "lossless WebP: its level N (default 6)"};
   d.keepsAlpha = true;
-  d.maxWidth = kMaxWebpSide;
-  d.maxHeight = kMaxWebpSide;
+  d.limits.maxWidth = kMaxWebpSide;
+  d.limits.maxHeight = kMaxWebpSide;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true};
   return d;
 }

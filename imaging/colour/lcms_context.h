@@ -10,11 +10,9 @@
 
 #include <lcms2.h>
 
-namespace talvik {
+#include "imaging/size_limits.h"
 
-// What one context may hold at once: the profiles, their tables and the
-// transform's precalculated grids, with room to spare for 16-bit CMYK.
-constexpr uint64_t kColourMemoryBudget = uint64_t{64} << 20;
+namespace talvik {
 
 struct LcmsTally;
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "imaging/bits_per_byte.h"
-#include "imaging/colour/colour_limits.h"
+#include "imaging/size_limits.h"
 #include "imaging/colour/colour_warnings.h"
 #include "imaging/colour/made_profile.h"
 #include "imaging/colour/nclx_colour.h"

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "imaging/row_source.h"
+#include "imaging/size_limits.h"
 
 namespace talvik {
-
-// The most source rows a probe holds, in bytes.
-constexpr uint64_t kFlatArtLookaheadBytes = uint64_t{8} << 20;
 
 class FlatArtProbe : public RowSource {
 public:

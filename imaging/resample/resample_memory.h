@@ -6,26 +6,12 @@
 
 #include "imaging/resample/resample_filter.h"
 #include "imaging/row_source.h"
+#include "imaging/size_limits.h"
 
 namespace talvik {
 
-// Working memory one resampler may hold beside one source row: weights, the
-// source rows of a group and their floats, the filtered rows it keeps and
-// the target row. It grows with the target's width (a few dozen rows of
-// floats) and stays within about 64 MiB otherwise, however large the source
-// or strong the reduction; only absurdly wide targets come near the limit.
-constexpr uint64_t kMaxResampleWorkingBytes = uint64_t{256} << 20;
-
 // Source columns filtered at a time: wider sources are filtered in pieces.
 constexpr uint64_t kResamplePieceColumns = 16384;
-// The horizontal weights of a source cut into pieces are kept while they
-// take at most this much; beyond it they are made again for every group of
-// rows (a source wider than some 700,000 pixels with Lanczos-3).
-constexpr uint64_t kKeptResampleWeightBytes = uint64_t{32} << 20;
-// Source rows held for a group beside the first: wide rows make smaller
-// groups. Where the horizontal weights are made again for every group, the
-// room they would have taken holds more rows, for fewer groups.
-constexpr uint64_t kResampleGroupSourceBytes = uint64_t{16} << 20;
 
 // The source rows filtered at a time: a whole group for the kernels, fewer
 // where the rows are so wide that a group's bytes would pass its room, but

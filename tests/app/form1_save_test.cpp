@@ -3,7 +3,7 @@
 
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
-#include "platform/jpeg_graphic.h"
+#include "platform/graphic.h"
 #include "platform/picture.h"
 #include "road/file_type.h"
 #include "tests/app/form1_fixture.h"
@@ -167,7 +167,7 @@ TEST_F(SaveTest, JpegResultsAreWrittenWithALowerCaseExtension) {
   SelectFirst();
   Save();
   EXPECT_EQ(OutputNames(output), std::vector<std::string>{"PHOTO.jpg"});
-  EXPECT_NE(dynamic_cast<JpegGraphic*>(Load(output.Path() / "PHOTO.jpg").GetGraphic()), nullptr);
+  EXPECT_EQ(Load(output.Path() / "PHOTO.jpg").GetGraphic()->Format().name, "JPEG");
 }
 
 // Without a folder set, results go next to the program.

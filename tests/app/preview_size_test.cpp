@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/core/preview.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 
 namespace talvik {
 namespace {
@@ -29,7 +29,7 @@ TEST(ProportionalSize, FitsTheAreaKeepingProportions) {
 // Three columns drawn five wide pick columns 0, 0, 1, 2, 2 (centre
 // sampling); the bytes are blue, green, red and alpha, high bytes only.
 TEST(SamplePreviewPixels, PicksSourcePixelsByCentreSampling) {
-  PngGraphic picture;
+  Graphic picture(BuiltFormat("PNG"));
   picture.SetSize(3, 1);
   picture.SetPixelFormat(PixelFormat::pf32bit);
   RasterImage& raster = picture.Raster();

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/qt/raster_qimage.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 #include "platform/stretch_draw.h"
 #include <QProgressBar>
 
@@ -83,7 +83,7 @@ TEST_F(WindowTest, PreviewOfAVeryWidePictureNeverMakesAnImageOfItsSize) {
 // An image that cannot be made (wider than a window image may be) comes
 // back null and nothing is written through it.
 TEST(SampledImage, AnImageThatCannotBeMadeIsNull) {
-  PngGraphic picture;
+  Graphic picture(BuiltFormat("PNG"));
   picture.SetSize(1, 1);
   picture.SetPixelFormat(PixelFormat::pf24bit);
   const QSize tooWide(70'000'000, 1);

@@ -62,7 +62,7 @@ class FolderInputs : public ::testing::Test {
 protected:
   int Run(const std::vector<std::string>& inputs, const fs::path& out, bool recursive, const std::string& list = {}) {
     BatchOptions options;
-    options.width = "5";
+    options.width = 5;
     options.inputs = inputs;
     options.listFile = list;
     options.recursive = recursive;

@@ -13,8 +13,8 @@ BatchOptions Parse(std::vector<std::string> arguments) { return ParseBatchOption
 
 TEST(BatchOptions, DefaultsAndEveryOption) {
   const BatchOptions defaults = Parse({"--out", "o", "a.png"});
-  EXPECT_EQ(defaults.width, "0");
-  EXPECT_EQ(defaults.height, "0");
+  EXPECT_EQ(defaults.width, 0);
+  EXPECT_EQ(defaults.height, 0);
   EXPECT_EQ(defaults.depth, DepthChoice::Auto);
   EXPECT_EQ(defaults.outputFormat, nullptr);
   EXPECT_EQ(defaults.quality, 75);
@@ -22,8 +22,8 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
 
   const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "PNG", "--name",
                                   "trip", "--quality", "90", "--jobs", "2", "--out", "o", "x", "--", "--y"});
-  EXPECT_EQ(all.width, "640");
-  EXPECT_EQ(all.height, "480");
+  EXPECT_EQ(all.width, 640);
+  EXPECT_EQ(all.height, 480);
   EXPECT_EQ(all.depth, DepthChoice::Depth24);
   EXPECT_EQ(all.outputFormat, FormatNamed("PNG"));
   EXPECT_EQ(all.newName, "trip");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "codecs/format_registry.h"
+#include "imaging/file_stream.h"
 #include "road/file_type.h"
 #include "platform/file_names.h"
 #include "platform/file_search.h"
@@ -97,8 +98,8 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
 
 TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   BatchOptions options;
-  options.width = "8";
-  options.height = "6";
+  options.width = 8;
+  options.height = 6;
   options.inputs = {sources.Text()};
   EXPECT_EQ(Run(options, output.Path() / "new"), 0) << errors.str();
   // The folder says what it passed over; that is not a failure.
@@ -121,6 +122,29 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   EXPECT_EQ(Run(options, output.Path() / "new"), 0);
   contents = FolderContents(output.Path() / "new");
   for (const char* name : {"trip00010.png", "trip00020.png", "trip_00.png"}) EXPECT_TRUE(contents.count(name)) << name;
+}
+
+// Each named source is opened once, by its road, with --width and --height
+// and with --size, on one job or several (each job reserves the memory its
+// plan tells before it decodes).
+TEST_F(BatchRun, EverySourceIsOpenedOnce) {
+  BatchOptions options;
+  options.inputs = {Utf8FromPath(sources.Path() / "IMG_0001.png"),
+                    Utf8FromPath(sources.Path() / ("IMG_0002." + Upper(secondExtension))),
+                    Utf8FromPath(sources.Path() / "b.bmp")};
+  options.width = 5;
+  for (int jobs : {1, 3}) {
+    options.jobs = jobs;
+    uint64_t before = FileStream::ReadOpens();
+    EXPECT_EQ(Run(options, output.Path() / ("sides" + std::to_string(jobs))), 0) << errors.str();
+    EXPECT_EQ(FileStream::ReadOpens() - before, 3u);
+  }
+  options.width = 0;
+  options.size = ParseGeometry("7x7");
+  options.filter = ResampleFilter::Lanczos3;
+  const uint64_t before = FileStream::ReadOpens();
+  EXPECT_EQ(Run(options, output.Path() / "thumbnails"), 0) << errors.str();
+  EXPECT_EQ(FileStream::ReadOpens() - before, 3u);
 }
 
 TEST_F(BatchRun, FailuresAreReportedPerFileAndTheRunGoesOn) {
@@ -202,8 +226,8 @@ TEST_F(BatchRun, ParallelRunsGiveTheNamesAndBytesOfOneJob) {
     WriteImageFile(sources.Path() / (std::string(1, static_cast<char>('c' + i)) + ".png"), FileType::Png, 20 + i,
                    10 + i, PixelFormat::pf32bit);
   BatchOptions options;
-  options.width = "13";
-  options.height = "0";
+  options.width = 13;
+  options.height = 0;
   options.newName = "x";  // every file wants the same base name: order decides the numbers
   options.inputs = {sources.Text(), sources.Text()};
   options.jobs = 1;

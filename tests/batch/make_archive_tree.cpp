@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using talvik::FileType;
+using talvik::testing::FileType;
 
 constexpr int kFoldersPerLevel = 7;
 constexpr int kFolders = kFoldersPerLevel * kFoldersPerLevel;

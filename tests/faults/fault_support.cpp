@@ -38,8 +38,8 @@ ResizeRequest SourceFolder::Request(const std::string& name, FileType outputType
   request.sourcePath = Utf8FromPath(Path() / name);
   request.entry = "/" + name;
   request.outputFormat = &FormatOfType(outputType);
-  request.widthText = "0";
-  request.heightText = "0";
+  request.width = 0;
+  request.height = 0;
   request.depth = DepthChoice::Depth24;
   return request;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "road/resize_file.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {

@@ -99,7 +99,7 @@ TEST_F(SaveFault, NotEnoughMemoryNamesTheResultSize) {
 #endif
   for (bool thumbnail : {false, true}) {
     ResizeRequest request = sources.Request("holiday.png", FileType::Bmp);
-    request.widthText = request.heightText = kHugeSide;
+    request.width = request.height = SideChoice::FromText(kHugeSide);
     if (thumbnail) request.filter = ResampleFilter::Lanczos3;
     const std::string report = RunInChild([&] {
       const rlim_t room = MappedBytes() + kSpareAddressSpace;

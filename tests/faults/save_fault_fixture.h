@@ -28,8 +28,8 @@ protected:
   // A 400 x 300 BMP result: about 360 KB, more than the small limits hold.
   ResizeRequest LargeBmpRequest() const {
     ResizeRequest request = sources.Request("holiday.png", FileType::Bmp);
-    request.widthText = "400";
-    request.heightText = "300";
+    request.width = 400;
+    request.height = 300;
     return request;
   }
 

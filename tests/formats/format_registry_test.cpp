@@ -8,6 +8,7 @@
 
 #include "codecs/format_registry.h"
 #include "imaging/memory_stream.h"
+#include "imaging/raster_image.h"
 #include "tests/formats/encoded_rows.h"
 #include "tests/support/row_samples.h"
 
@@ -83,6 +84,40 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
   }
   EXPECT_EQ(ReadableFormatNames(), readable);
   EXPECT_EQ(WritableFormatNames(), writable);
+}
+
+// The window opens the formats the registry gives a picture codec, each
+// readable and writable: its decoder tells the header's size once opened,
+// before anything is decoded, and decodes what the codec wrote.
+TEST(FormatRegistry, PictureCodecsOpenTheHeaderBeforeTheDecode) {
+  const std::vector<const FormatDescription*>& pictures = PictureFormats();
+  ASSERT_FALSE(pictures.empty());
+  size_t listed = 0;
+  for (const FormatDescription* format : RegisteredFormats()) {
+    const PictureCodec* codec = PictureCodecOf(*format);
+    if (codec == nullptr) continue;
+    SCOPED_TRACE(std::string(format->name));
+    EXPECT_EQ(pictures.at(listed++), format) << "in the registry's order";
+    EXPECT_TRUE(format->CanRead() && format->CanWrite());
+    RasterImage picture;
+    picture.SetDescription(WithSize(Desc24BGR, 13, 7));
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 13; ++x) picture.SetColor(x, y, MakeColor(x * 4000, y * 9000, 30000));
+    MemoryStream file;
+    codec->write(file, picture, EncodeSettings{});
+    file.SetPosition(0);
+    const std::unique_ptr<PictureDecoder> opened = codec->open(file);
+    EXPECT_EQ(opened->Width(), 13u);
+    EXPECT_EQ(opened->Height(), 7u);
+    RasterImage decoded;
+    EncodeSettings written;
+    std::vector<std::string> warnings;
+    opened->Decode(decoded, written, warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(decoded.Width(), 13);
+    EXPECT_EQ(decoded.Height(), 7);
+  }
+  EXPECT_EQ(listed, pictures.size());
 }
 
 TEST(FormatRegistry, BytesOfNoKnownFormatHaveNone) {

@@ -18,7 +18,7 @@ namespace {
 using Writer = std::function<void(const FormatDescription&, RasterImage&, const EncodeSettings&, Stream&)>;
 
 void WindowWriter(const FormatDescription& format, RasterImage& raster, const EncodeSettings& settings, Stream& out) {
-  format.writePicture(out, raster, settings);
+  PictureCodecOf(format)->write(out, raster, settings);
 }
 
 // PNG results made from rows are compressed the way thumbnails always were:

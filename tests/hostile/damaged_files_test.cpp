@@ -48,7 +48,7 @@ TEST_P(DamagedFile, FlippedBytesLoadOrAreRefused) {
     Bytes damaged = seed.bytes;
     damaged[offset] ^= flip;
     if (seed.type == FileType::Png) RepairPngCrcs(damaged.data(), damaged.size());
-    if (OverDecodeBudget(seed.type, damaged.data(), damaged.size())) continue;
+    if (OverDecodeBudget(FormatOfType(seed.type), damaged.data(), damaged.size())) continue;
     const LoadOutcome outcome = LoadAs(seed.type, damaged);
     ASSERT_NE(outcome.result, LoadResult::Fault)
         << "byte " << offset << " ^ " << int{flip} << ": " << OutcomeText(outcome);

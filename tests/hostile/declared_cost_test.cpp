@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "road/memory_estimate.h"
+#include "road/resize_file.h"
 #include "road/resize_file.h"
 #include "tests/hostile/allocation_watch.h"
 #include "tests/support/gif_file_builder.h"
@@ -75,12 +75,12 @@ TEST_P(DeclaredCost, IsWhatTheFileHoldsNotWhatItClaims) {
     request.geometry = ParseGeometry("100");
     request.filter = ResampleFilter::Lanczos3;
   }
-  const uint64_t estimate = EstimateRoadBytes(request);
+  uint64_t estimate = 0;
   EncodedResult result;
   std::string message;
   const AllocationPeak peak = WatchAllocations([&] {
     try {
-      ResizeToMemory(request, result);
+      ResizeToMemory(request, result, [&](const FilePlan& plan) { estimate = plan.memoryBytes; });
     } catch (const std::exception& failure) {
       message = failure.what();
     }

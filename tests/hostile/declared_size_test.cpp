@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "codecs/format_registry.h"
-#include "road/file_type.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/little_endian.h"
 #include "imaging/big_endian.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "codecs/heif/heif_library.h"
-#include "road/memory_estimate.h"
+#include "road/resize_file.h"
 #include "road/resize_file.h"
 #include "tests/hostile/allocation_watch.h"
 #include "tests/support/heif_file_builder.h"
@@ -35,9 +35,11 @@ TEST(HeifCost, TheEstimateCoversAWholeDecode) {
         request.geometry = ParseGeometry("100");
         request.filter = ResampleFilter::Lanczos3;
       }
-      const uint64_t estimate = EstimateRoadBytes(request);
+      uint64_t estimate = 0;
       EncodedResult result;
-      const AllocationPeak peak = WatchAllocations([&] { ResizeToMemory(request, result); });
+      const AllocationPeak peak = WatchAllocations([&] {
+        ResizeToMemory(request, result, [&](const FilePlan& plan) { estimate = plan.memoryBytes; });
+      });
       EXPECT_GT(result.bytes.Size(), 0);
       EXPECT_GE(estimate, peak.totalRise) << (thumbnail ? "thumbnail" : "window's road");
       EXPECT_LE(estimate, kMostOverestimate * peak.totalRise) << (thumbnail ? "thumbnail" : "window's road");

@@ -84,7 +84,7 @@ LoadOutcome LoadAs(FileType type, const Bytes& bytes) {
 LoadOutcome StreamAs(FileType type, const Bytes& bytes, size_t turn) {
   if (type == FileType::Bmp) return {};
   const std::vector<unsigned>& scales = FormatOfType(type).shrinkDenominators;
-  return StreamRows(type, bytes.data(), bytes.size(), scales.empty() ? 1 : scales[turn % scales.size()]);
+  return StreamRows(FormatOfType(type), bytes.data(), bytes.size(), scales.empty() ? 1 : scales[turn % scales.size()]);
 }
 
 }  // namespace talvik::testing

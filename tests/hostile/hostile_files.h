@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "road/file_type.h"
+#include "tests/support/image_files.h"
 #include "tools/fuzz/load_contract.h"
 
 namespace talvik::testing {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "road/memory_estimate.h"
+#include "road/resize_file.h"
 #include "tests/hostile/allocation_watch.h"
 #include "tests/support/image_files.h"
 #include "tests/support/png_file_builder.h"
@@ -61,9 +61,10 @@ TEST_P(MemoryEstimate, EstimateCoversWhatTheRoadAllocates) {
     request.filter = ResampleFilter::Lanczos3;
     request.filterByContent = c.filterByContent;
   }
-  const uint64_t estimate = EstimateRoadBytes(request);
+  uint64_t estimate = 0;
   EncodedResult result;
-  const AllocationPeak peak = WatchAllocations([&] { ResizeToMemory(request, result); });
+  const AllocationPeak peak = WatchAllocations(
+      [&] { ResizeToMemory(request, result, [&](const FilePlan& plan) { estimate = plan.memoryBytes; }); });
   ASSERT_GT(result.bytes.Size(), 0) << "the road made a result";
   EXPECT_GE(estimate, peak.totalRise);
   EXPECT_LE(estimate, kMostOverestimate * peak.totalRise + kSmallRoadBytes);

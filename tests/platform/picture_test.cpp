@@ -7,7 +7,6 @@
 #include "platform/bitmap.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
-#include "platform/png_graphic.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,7 +61,7 @@ TEST(Picture, LoadFailuresKeepTheOldPicture) {
   EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(Utf8FromPath(folder.Path() / "x.gif")); }),
             "Unknown picture extension");
   EXPECT_EQ(picture.Width(), 5);
-  EXPECT_NE(dynamic_cast<PngGraphic*>(picture.GetGraphic()), nullptr);
+  EXPECT_EQ(picture.GetGraphic()->Format().name, "PNG");
 }
 
 TEST(Picture, BitmapViewKeepsTheRasterAndTransparency) {
@@ -135,7 +134,7 @@ TEST(Graphic, ConvertingThePixelFormatKeepsTheColours) {
 }
 
 TEST(Graphic, SavingAPictureWithoutPixelsFails) {
-  PngGraphic empty;
+  Graphic empty(BuiltFormat("PNG"));
   MemoryStream stream;
   EXPECT_EQ(MessageOf([&] { empty.SaveToStream(stream); }), "No image to write");
   Bitmap zero;

@@ -1,10 +1,13 @@
 // Walking many small chunks costs what reading the file costs: chunk heads
 // and CRCs come from read blocks, with no size query or seek per chunk, on
-// the row decoder's road and on the whole-file reader's.
+// the row decoder's road and on the whole-file reader's, each of which walks
+// the file once (the image data too), also for an interlaced file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "codecs/png/png_description.h"
 #include "codecs/png/png_row_decoder.h"
 #include "png_test_support.h"
 
@@ -103,8 +106,38 @@ TEST_P(PngChunkWalk, WholeFileReaderReadsWholeBlocks) {
   EXPECT_EQ(image.GetColor(5, 3).red, (5 * 16 + 3) * 257);
   // The reader leaves the stream after IEND.
   EXPECT_EQ(memory.Position(), static_cast<int64_t>(file.size()));
-  // It checks every chunk first, then reads from the first IDAT chunk again.
-  ExpectFewCalls(counted, file.size(), 2);
+  // It reads the image data as its chunks pass: the file once.
+  ExpectFewCalls(counted, file.size(), 1);
+}
+
+// An interlaced file's source decodes it whole, going on with the walk the
+// row decoder began before the image data: the file is read once.
+TEST(PngChunkWalkInterlaced, SourceReadsWholeBlocksOnce) {
+  Bytes file = InterlacedGray(kSide, kSide);
+  constexpr size_t kSignatureAndHeader = 8 + 25;
+  Bytes ancillary;
+  for (uint32_t i = 0; i < kChunks; ++i) {
+    const Bytes chunk = Chunk("zzZz", {});
+    ancillary.insert(ancillary.end(), chunk.begin(), chunk.end());
+  }
+  file.insert(file.begin() + kSignatureAndHeader, ancillary.begin(), ancillary.end());
+  MemoryStream memory = StreamOf(file);
+  CountingStream counted(memory);
+  const std::unique_ptr<ImageSource> source = PngDescription().openSource(counted);
+  EXPECT_TRUE(source->DecodesWhole());
+  // The raster's rows, whatever their channels: the first one's high byte.
+  const RowLayout layout = source->Layout();
+  const size_t pixelBytes = size_t{layout.channels} * layout.sampleBytes;
+  for (uint32_t y = 0; y < kSide; ++y) {
+    Bytes row(layout.RowBytes());
+    source->ReadRow(row.data());
+    for (uint32_t x = 0; x < kSide; ++x) {
+      uint16_t sample = row[x * pixelBytes];
+      if (layout.sampleBytes == 2) std::memcpy(&sample, &row[x * pixelBytes], 2);
+      EXPECT_EQ(layout.sampleBytes == 2 ? sample >> 8 : sample, InterlacedGrayLevel(x, y)) << x << ", " << y;
+    }
+  }
+  ExpectFewCalls(counted, file.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, PngChunkWalk,

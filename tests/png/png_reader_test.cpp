@@ -68,6 +68,41 @@ TEST(PngReader, SkipsAncillaryChunksAndPaletteOfColourImages) {
 }
 
 
+// The reader decodes the image data as its chunks pass, once; PLTE and tRNS
+// still count wherever they stand before IEND, as the file is decoded again
+// with them: a key colour after the image data, and a palette file whose
+// only PLTE comes after it (whose rows could not be decoded before).
+TEST(PngReader, ColourChunksAfterTheImageDataCountAsThoughTheyCameFirst) {
+  const Bytes idat = Chunk("IDAT", Zlib(FilteredRows({{10, 20, 30, 40, 50, 60}})));
+  const auto late = ReadPng(PngFile(Ihdr(2, 1, 8, kRgb), {idat, Chunk("tRNS", {0, 10, 0, 20, 0, 30})}));
+  EXPECT_EQ(late->GetColor(0, 0).alpha, AlphaTransparent);
+  EXPECT_EQ(late->GetColor(1, 0).alpha, AlphaOpaque);
+
+  const Bytes indexes = Chunk("IDAT", Zlib(FilteredRows({{1, 0}})));
+  const auto palette = ReadPng(PngFile(Ihdr(2, 1, 8, kPalette), {indexes, Chunk("PLTE", {1, 2, 3, 4, 5, 6})}));
+  EXPECT_TRUE(SameColor(palette->GetColor(0, 0), MakeColor(4 * 257, 5 * 257, 6 * 257)));
+  // A first palette too short for the rows is replaced by a longer one later.
+  const auto replaced = ReadPng(PngFile(Ihdr(2, 1, 8, kPalette), {Chunk("PLTE", {1, 2, 3}), indexes,
+                                                                  Chunk("PLTE", {7, 8, 9, 10, 11, 12})}));
+  EXPECT_TRUE(SameColor(replaced->GetColor(0, 0), MakeColor(10 * 257, 11 * 257, 12 * 257)));
+}
+
+// A broken chunk is told before a failure of the image data that comes
+// before it in the file, as a walk over every chunk first would tell it.
+TEST(PngReader, ABrokenChunkIsToldBeforeTheImageDataFailure) {
+  Bytes corrupt = Zlib(FilteredRows(GrayRows(2, 2)));
+  corrupt[0] = 0x79;
+  Bytes badCrc = Chunk("tEXt", Bytes{'k', 0, 'v'});
+  badCrc.back() ^= 1;
+  EXPECT_EQ(ReadError(PngFile(Ihdr(2, 2, 8, kGray), {Chunk("IDAT", corrupt), badCrc})), "CRC check failed");
+  EXPECT_EQ(ReadError(PngFile(Ihdr(2, 2, 8, kGray), {Chunk("IDAT", corrupt), Chunk("ABCD", {})})),
+            "Critical chunk ABCD not recognized");
+  EXPECT_EQ(ReadError(PaletteFile({1, 2, 3}, {}, {0, 5})), "Invalid palette index 5");
+  EXPECT_EQ(ReadError(PngFile(Ihdr(2, 1, 8, kPalette), {Chunk("PLTE", {1, 2, 3}),
+                                                       Chunk("IDAT", Zlib(FilteredRows({{0, 5}}))), badCrc})),
+            "CRC check failed");
+}
+
 std::vector<FailureCase> FailureCases() {
   const Bytes gray = GrayFile(2, 2);
   const Bytes idat = Chunk("IDAT", Zlib(FilteredRows(GrayRows(2, 2))));

@@ -10,8 +10,10 @@
 
 #include "codecs/png/png_exception.h"
 #include "codecs/png/png_layout.h"
+#include "codecs/png/png_reader.h"
 #include "codecs/png/png_row_decoder.h"
 #include "codecs/png/zlib_streams.h"
+#include "imaging/raster_image.h"
 #include "png_test_support.h"
 #include "tests/support/row_samples.h"
 
@@ -230,18 +232,30 @@ TEST(PngRowDecoder, ChunksAfterTheImageData) {
   EXPECT_THROW(decoder.ReadRow(row.data()), PNGImageException);
 }
 
-// An interlaced file is told apart before its image data, whose head is
-// the last thing read (the chunks before it hold its metadata); no row comes.
-TEST(PngRowDecoder, InterlacedFileIsToldApartBeforeItsImageData) {
-  const Bytes file = PngFile(Ihdr(3, 3, 8, kGray, 1), {Chunk("IDAT", Zlib(Bytes(20, 0)))});
+// An interlaced file is told apart before its image data: no row comes on
+// its own, and the same walk goes on to decode it whole, as the whole-file
+// reader decodes it (in the layout that keeps its precision).
+TEST(PngRowDecoder, InterlacedFileIsToldApartAndDecodedWholeByTheSameWalk) {
+  const Bytes file = InterlacedGray(13, 9);
   MemoryStream stream = StreamOf(file);
   PngRowDecoder decoder(stream);
   EXPECT_TRUE(decoder.Interlaced());
-  constexpr int64_t kChunkHead = 8;
-  EXPECT_EQ(stream.Position(), static_cast<int64_t>(kSignatureAndHeader) + kChunkHead);
-  EXPECT_EQ(decoder.Layout().width, 3u);
+  EXPECT_EQ(decoder.Layout().width, 13u);
   Bytes row(decoder.Layout().RowBytes());
   EXPECT_THROW(decoder.ReadRow(row.data()), std::logic_error);
+  RasterImage raster;
+  decoder.DecodeWhole(raster);
+  EXPECT_EQ(stream.Position(), static_cast<int64_t>(file.size()));
+  MemoryStream again = StreamOf(file);
+  RasterPngReader reader;
+  reader.SetDescriptionFromFile(true);
+  RasterImage whole;
+  reader.ReadImage(&again, whole);
+  EXPECT_EQ(raster.DataDescription().Format, RawImageFormat::fmtGray);
+  EXPECT_EQ(raster.DataDescription().Depth, whole.DataDescription().Depth);
+  ASSERT_EQ(raster.Width(), 13);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x) EXPECT_TRUE(SameColor(raster.GetColor(x, y), whole.GetColor(x, y))) << x << ", " << y;
 }
 
 class PngSuiteRows : public ::testing::TestWithParam<std::string> {};

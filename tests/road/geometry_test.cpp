@@ -45,6 +45,20 @@ TEST(Geometry, GivesTheSizeOfEachForm) {
   }
 }
 
+// A damaged file may declare an empty side: no form divides by it, and the
+// side it would scale comes out as the least, 1.
+TEST(Geometry, SourceWithAnEmptySideGivesTheLeastSide) {
+  const SizeCase cases[] = {
+      {"x64", 117440523, 0, 1, 64},   {"800", 0, 50, 800, 1},      {"800x600", 117440523, 0, 800, 1},
+      {"800x600^", 0, 30, 800, 1},    {"800x600>", 0, 0, 1, 1},    {"50%", 0, 40, 1, 20},
+  };
+  for (const SizeCase& c : cases) {
+    const TargetSize size = SizeForGeometry(ParseGeometry(c.geometry), c.sourceWidth, c.sourceHeight);
+    EXPECT_EQ(size.width, c.width) << c.geometry << " of " << c.sourceWidth << " x " << c.sourceHeight;
+    EXPECT_EQ(size.height, c.height) << c.geometry << " of " << c.sourceWidth << " x " << c.sourceHeight;
+  }
+}
+
 TEST(Geometry, RefusesWhatIsNotAGeometryAndSaysWhy) {
   const struct {
     const char* text;

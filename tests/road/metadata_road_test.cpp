@@ -296,8 +296,8 @@ TEST_F(MetadataRoad, ATruncatedJpegWarnsInTheWindowsRoadToo) {
     request.geometry.reset();
     request.filter = ResampleFilter::Nearest;
     request.recogniseByContent = byContent;
-    request.widthText = "40";
-    request.heightText = "30";
+    request.width = 40;
+    request.height = 30;
     EncodedResult result = Run(request);
     EXPECT_GT(result.bytes.Size(), 0);
     EXPECT_EQ(result.warnings, std::vector<std::string>{"the file ends early; the missing part is grey"});

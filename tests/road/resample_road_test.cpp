@@ -9,8 +9,10 @@
 
 #include "imaging/exception.h"
 #include "imaging/resample/resample_image.h"
-#include "platform/png_graphic.h"
+#include "platform/file_names.h"
+#include "platform/graphic.h"
 #include "road/resize_file.h"
+#include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tests/support/png_file_builder.h"
 #include "tests/support/image_files.h"
@@ -38,7 +40,7 @@ ResizeRequest ThumbnailRequest(const fs::path& source, const std::string& geomet
 std::vector<uint8_t> ResultSamples(const ResizeRequest& request, uint32_t channels, RowLayout& layout) {
   EncodedResult result;
   ResizeToMemory(request, result);
-  PngGraphic picture;
+  Graphic picture(BuiltFormat("PNG"));
   picture.LoadFromStream(result.bytes);
   layout = {static_cast<uint32_t>(picture.Width()), static_cast<uint32_t>(picture.Height()), channels, 1};
   return SamplesOf(picture.Raster(), layout);
@@ -220,6 +222,43 @@ Bytes RgbPng(uint32_t width, uint32_t height, Sample sample) {
   return PngFile(Ihdr(width, height, 8, 2), {Chunk("IDAT", Zlib(FilteredRows(rows)))});
 }
 
+// In linear light the decoder does not shrink a JPEG file while decoding,
+// which would average stored levels: the --linear thumbnails of a zone plate
+// (fine light and dark rings) equal those of the file's own decoded pixels,
+// within a level, for shrinks of 3, 8 and 16.
+TEST(ResampleRoad, LinearLightThumbnailsOfAJpegAreThoseOfItsDecodedPixels) {
+  TempFolder folder;
+  constexpr int kWidth = 480;
+  constexpr int kHeight = 320;
+  Samples plate{kWidth, kHeight, 3, {}};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const double radius = (x - kWidth / 2.0) * (x - kWidth / 2.0) + (y - kHeight / 2.0) * (y - kHeight / 2.0);
+      const auto level = static_cast<uint8_t>(std::lround(127.5 + 127.5 * std::cos(radius * 0.004)));
+      plate.data.insert(plate.data.end(), {level, level, static_cast<uint8_t>(255 - level)});
+    }
+  CompressOptions options;
+  options.quality = 95;
+  const Bytes jpeg = CompressWithLibjpeg(plate, options);
+  const Samples decoded = DecompressWithLibjpeg(jpeg);
+  const fs::path fromJpeg = WriteBytes(folder, "plate.jpg", jpeg);
+  const fs::path fromPixels = WriteBytes(folder, "plate.png", RgbPng(kWidth, kHeight, [&](uint32_t x, uint32_t y, uint32_t c) {
+    return decoded.data[(size_t{y} * kWidth + x) * 3 + c];
+  }));
+  for (const char* geometry : {"160", "60", "30"}) {
+    ResizeRequest request = ThumbnailRequest(fromJpeg, geometry);
+    request.linearLight = true;
+    RowLayout layout;
+    const std::vector<uint8_t> thumbnail = ResultSamples(request, 3, layout);
+    request.sourcePath = Utf8FromPath(fromPixels);
+    const std::vector<uint8_t> reference = ResultSamples(request, 3, layout);
+    ASSERT_EQ(thumbnail.size(), reference.size()) << geometry;
+    int largest = 0;
+    for (size_t i = 0; i < thumbnail.size(); ++i) largest = std::max(largest, std::abs(thumbnail[i] - reference[i]));
+    EXPECT_LE(largest, 1) << geometry;
+  }
+}
+
 // Asked for the default filter, a shrinking thumbnail of flat art (lines
 // of dark "text" on a light panel) takes the box filter, and a photograph
 // (noise) the default; a filter asked for by name is kept either way.
@@ -289,12 +328,17 @@ TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
   const ResizeRequest window = RequestFor(folder.Path() / "small.bmp", FileType::Jpeg, DepthChoice::Auto, "70000", "0");
   ResizeRequest bmp = ThumbnailRequest(folder.Path() / "small.bmp", "32768x32768!");
   bmp.outputFormat = &FormatOfType(FileType::Bmp);
+  // A header that declares no rows still tells its width.
+  const Bytes noRows = BmpFixture{.width = 117'440'523, .height = 0}.Bytes();
+  const ResizeRequest wide =
+      RequestFor(WriteBytes(folder, "no_rows.bmp", noRows), FileType::Jpeg, DepthChoice::Auto, "0", "0");
   const struct {
     const ResizeRequest& request;
     const char* message;
   } cases[] = {{thumbnail, "Too large for JPEG (800 x 80000)"},
                {window, "Too large for JPEG (70000 x 10)"},
-               {bmp, "Too large for BMP (32768 x 32768)"}};
+               {bmp, "Too large for BMP (32768 x 32768)"},
+               {wide, "Too large for JPEG (117440523 x 0)"}};
   for (const auto& c : cases) {
     EncodedResult result;
     try {

@@ -14,6 +14,7 @@
 #include "platform/stretch_draw.h"
 #include "tests/road/source_files.h"
 #include "tests/support/image_files.h"
+#include "tests/support/png_file_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
@@ -97,6 +98,59 @@ TEST_P(SaveRoad, ResizedResultsHaveTheTypedSize) {
     EXPECT_EQ(result.picture.Width(), 7);
     EXPECT_EQ(result.picture.Height(), 31);
   }
+}
+
+// The number of files opened for reading while the request's road runs;
+// the road is to fail with `failure` ("" for none).
+uint64_t OpensOfRoad(const ResizeRequest& request, const std::string& failure = "") {
+  const uint64_t before = FileStream::ReadOpens();
+  std::string message;
+  try {
+    EncodedResult result;
+    ResizeToMemory(request, result);
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, failure);
+  return FileStream::ReadOpens() - before;
+}
+
+// Each road opens its source once: the window's (also where its sides are
+// refused after the load), the resampling road's with a geometry or with a
+// filter at the sides' size, shrunk while decoding or in linear light, and
+// each road finding the format by the file's content.
+TEST_P(SaveRoad, EveryRoadOpensItsSourceOnce) {
+  ResizeRequest window = RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "9");
+  EXPECT_EQ(OpensOfRoad(window), 1u);
+  window.recogniseByContent = true;
+  EXPECT_EQ(OpensOfRoad(window), 1u);
+  ResizeRequest unreadSide = RequestFor(source, FileType::Bmp, DepthChoice::Auto, "", "9");
+  EXPECT_EQ(OpensOfRoad(unreadSide, "\"\" is an invalid integer"), 1u);
+
+  ResizeRequest thumbnail = RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "0");
+  thumbnail.geometry = ParseGeometry("50%");
+  thumbnail.filter = ResampleFilter::Lanczos3;
+  thumbnail.filterByContent = true;
+  EXPECT_EQ(OpensOfRoad(thumbnail), 1u);
+  thumbnail.linearLight = true;
+  thumbnail.recogniseByContent = true;
+  EXPECT_EQ(OpensOfRoad(thumbnail), 1u);
+  ResizeRequest filtered = RequestFor(source, FileType::Bmp, DepthChoice::Depth24, "5", "3");
+  filtered.filter = ResampleFilter::Mitchell;
+  EXPECT_EQ(OpensOfRoad(filtered), 1u);
+}
+
+TEST(SaveRoadOpens, InterlacedPngIsOpenedOnceAndDecodedWhole) {
+  TempFolder folder;
+  const fs::path source = folder.Write("interlaced.png", [] {
+    const Bytes file = InterlacedGray(30, 20);
+    return std::string(file.begin(), file.end());
+  }());
+  EXPECT_EQ(OpensOfRoad(RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "0")), 1u);
+  ResizeRequest thumbnail = RequestFor(source, FileType::Bmp, DepthChoice::Auto, "0", "0");
+  thumbnail.geometry = ParseGeometry("10");
+  thumbnail.filter = ResampleFilter::Lanczos3;
+  EXPECT_EQ(OpensOfRoad(thumbnail), 1u);
 }
 
 // A 1-bit file whose two colours are not black and white keeps both in every

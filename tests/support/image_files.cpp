@@ -1,11 +1,29 @@
 #include "tests/support/image_files.h"
 
 #include "codecs/format_registry.h"
-#include "road/file_type.h"
+#include "imaging/exception.h"
 #include "platform/file_names.h"
 #include "platform/picture.h"
+#include "platform/picture_classes.h"
 
 namespace talvik::testing {
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"BMP", "JPEG", "PNG"};
+constexpr const char* kTypeExtensions[] = {"bmp", "jpg", "png"};
+
+}  // namespace
+
+const FormatDescription& FormatOfType(FileType type) {
+  const FormatDescription* format = FormatNamed(kTypeNames[static_cast<int>(type)]);
+  if (format == nullptr) throw Exception("Unknown picture extension");
+  return *format;
+}
+
+std::unique_ptr<Graphic> CreateGraphicForType(FileType type) { return CreatePictureOfFormat(FormatOfType(type)); }
+
+std::string ExtensionForType(FileType type) { return kTypeExtensions[static_cast<int>(type)]; }
 
 Rgba16 PatternColor(int x, int y) {
   return MakeColor(static_cast<uint16_t>((x * 37 % 256) * 257), static_cast<uint16_t>((y * 53 % 256) * 257),
@@ -35,8 +53,8 @@ ResizeRequest RequestFor(const std::filesystem::path& source, FileType type, Dep
   request.sourcePath = Utf8FromPath(source);
   request.entry = "/" + Utf8FromPath(source.filename());
   request.outputFormat = &FormatOfType(type);
-  request.widthText = width;
-  request.heightText = height;
+  request.width = SideChoice::FromText(width);
+  request.height = SideChoice::FromText(height);
   request.depth = depth;
   return request;
 }

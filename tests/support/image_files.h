@@ -4,14 +4,27 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "road/resize_file.h"
 #include "imaging/rgba16.h"
+#include "platform/graphic.h"
 #include "platform/pixel_format.h"
 
 namespace talvik::testing {
+
+// The three types the window's description names, as the tests name them.
+enum class FileType { Bmp = 0, Jpeg = 1, Png = 2 };
+
+// The type's format: "Unknown picture extension" for JPEG in a build
+// without the JPEG codec.
+const FormatDescription& FormatOfType(FileType type);
+// An empty picture of the type, raising as FormatOfType does.
+std::unique_ptr<Graphic> CreateGraphicForType(FileType type);
+// The extension results of the type are written with: "bmp", "jpg", "png".
+std::string ExtensionForType(FileType type);
 
 using PixelFunction = std::function<Rgba16(int x, int y)>;
 
@@ -27,7 +40,7 @@ void WriteImageFile(const std::filesystem::path& path, FileType type, int width,
                     const PixelFunction& pixel = PatternColor);
 
 // A request for the save road: the file as its own list entry, the output
-// type, the depth choice and the size texts.
+// type, the depth choice and the sides as the window's edits hold them.
 ResizeRequest RequestFor(const std::filesystem::path& source, FileType type, DepthChoice depth, const std::string& width,
                          const std::string& height);
 

@@ -97,7 +97,7 @@ std::string BatchUsage() {
          "                  (default: the source's own type, PNG for a type this build\n"
          "                  only reads)\n"
          "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     " + WrittenFormatList({"JPEG", "WebP", "AVIF"}) + " quality, 1 to 100 (default " +
+         "  --quality N     " + WrittenFormatList(&EncoderSettingsTaken::quality) + " quality, 1 to 100 (default " +
          std::to_string(kDefaultQuality) + ")\n" +
          ThumbnailChoicesUsage() +
          "  --jobs N        files processed in parallel (default: processors); the jobs\n"
@@ -172,10 +172,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
       options.outputFolder = value();
       outGiven = true;
     } else if (argument == "--width") {
-      options.width = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
+      options.width = ParseOptionNumber(argument, value(), 0, kMaxSide);
       sideGiven = true;
     } else if (argument == "--height") {
-      options.height = std::to_string(ParseOptionNumber(argument, value(), 0, kMaxSide));
+      options.height = ParseOptionNumber(argument, value(), 0, kMaxSide);
       sideGiven = true;
     } else if (argument == "--size") {
       options.size = ParseSize(value());

@@ -12,8 +12,8 @@ namespace talvik {
 
 struct BatchOptions {
   std::string outputFolder;
-  std::string width = "0";   // 0: the source's
-  std::string height = "0";
+  int width = 0;   // 0: the source's
+  int height = 0;
   DepthChoice depth = DepthChoice::Auto;
   const FormatDescription* outputFormat = nullptr;  // null: the source's own format
   std::string newName;

@@ -10,7 +10,6 @@
 
 #include "imaging/file_stream.h"
 #include "platform/file_names.h"
-#include "road/memory_estimate.h"
 #include "road/resize_file.h"
 #include "tools/batch/batch_sources.h"
 #include "tools/batch/journal.h"
@@ -51,8 +50,8 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   request.entry = input.entry;
   request.outputFormat = options.outputFormat;
   request.recogniseByContent = true;
-  request.widthText = options.width;
-  request.heightText = options.height;
+  request.width = options.width;
+  request.height = options.height;
   request.depth = options.depth;
   request.newName = options.newName;
   request.quality = options.quality;
@@ -141,8 +140,8 @@ private:
     if (outcome->item.kind != BatchItem::Kind::Source) return outcome;
     try {
       const ResizeRequest request = RequestFor(options_, outcome->item.input);
-      outcome->memory = budget_.Reserve(EstimateRoadBytes(request));
-      ResizeToMemory(request, outcome->result);
+      ResizeToMemory(request, outcome->result,
+                     [&](const FilePlan& plan) { outcome->memory = budget_.Reserve(plan.memoryBytes); });
     } catch (...) {
       outcome->error = MessageOf(std::current_exception());
     }

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "imaging/size_limits.h"
 #include "platform/memory_limit.h"
 #include "platform/physical_memory.h"
 
 namespace talvik {
-
-namespace {
-
-constexpr uint64_t kMinimumBudget = uint64_t{1} << 30;
-constexpr uint64_t kShareOfPhysicalMemory = 2;  // one half, also of a control group's limit
-
-}  // namespace
 
 MemoryBudget::Reservation::Reservation(Reservation&& other) noexcept
     : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_), running_(other.running_) {}
@@ -67,8 +61,8 @@ uint64_t MemoryBudget::DefaultBytes() { return BudgetFor(PhysicalMemoryBytes(), 
 // of a smaller limit would have the process stopped for it.
 uint64_t MemoryBudget::BudgetFor(uint64_t physicalBytes, uint64_t limitBytes) {
   if (limitBytes != 0 && (physicalBytes == 0 || limitBytes < physicalBytes))
-    return limitBytes / kShareOfPhysicalMemory;
-  return std::max(kMinimumBudget, physicalBytes / kShareOfPhysicalMemory);
+    return limitBytes / kRunBudgetShareDivisor;
+  return std::max(kLeastRunBudgetBytes, physicalBytes / kRunBudgetShareDivisor);
 }
 
 }  // namespace talvik

@@ -1,6 +1,7 @@
 #include "tools/batch/thumbnail_choice_options.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "tools/batch/option_number.h"
 #include "tools/batch/written_format_list.h"
@@ -30,19 +31,31 @@ const char* FirstChoiceGiven(const ThumbnailChoices& choices) {
   return nullptr;
 }
 
+constexpr std::string_view kUsageIndent = "                  ";
+
+// What --effort means for each format this build writes that takes it, a
+// line of the help each.
+std::string EffortMeanings() {
+  std::string lines;
+  for (const FormatDescription* format : WrittenFormatsTaking(&EncoderSettingsTaken::effort)) {
+    std::string_view meaning = format->takes.effortMeaning;
+    while (!meaning.empty()) {
+      const size_t end = meaning.find('\n');
+      lines.append(kUsageIndent).append(meaning.substr(0, end)).append("\n");
+      meaning.remove_prefix(end == std::string_view::npos ? meaning.size() : end + 1);
+    }
+  }
+  return lines;
+}
+
 // The --lossless and --effort lines, for the formats this build writes.
 std::string LossyFormatChoicesUsage() {
-  const std::string lossless = WrittenFormatList({"WebP", "AVIF"});
+  const std::string lossless = WrittenFormatList(&EncoderSettingsTaken::lossless);
   if (lossless.empty()) return "";
-  const bool webp = BuildWrites("WebP");
-  const bool avif = BuildWrites("AVIF");
   return "  --lossless      " + lossless + ": lossless instead of --quality\n"
          "  --effort N      0 (fastest) to 9 (smallest files), for the formats that trade\n"
          "                  speed for bytes (default: each format's own)\n" +
-         std::string(webp ? "                  WebP: the encoder's method 0 to 6 (N x 6/9, default 4);\n"
-                            "                  lossless WebP: its level N (default 6)\n"
-                          : "") +
-         std::string(avif ? "                  AVIF: the AV1 encoder's speed 9 - N (default speed 8)\n" : "");
+         EffortMeanings();
 }
 
 }  // namespace

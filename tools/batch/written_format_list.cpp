@@ -13,16 +13,17 @@ std::string JoinedInSentence(const std::vector<std::string_view>& words, std::st
   return joined;
 }
 
-bool BuildWrites(std::string_view name) {
-  const FormatDescription* format = FormatNamed(name);
-  return format != nullptr && format->CanWrite();
+std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting) {
+  std::vector<const FormatDescription*> formats;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite() && format->takes.*setting) formats.push_back(format);
+  return formats;
 }
 
-std::string WrittenFormatList(std::initializer_list<std::string_view> names) {
-  std::vector<std::string_view> written;
-  for (std::string_view name : names)
-    if (BuildWrites(name)) written.push_back(name);
-  return JoinedInSentence(written, " and ");
+std::string WrittenFormatList(bool EncoderSettingsTaken::*setting) {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : WrittenFormatsTaking(setting)) names.push_back(format->name);
+  return JoinedInSentence(names, " and ");
 }
 
 }  // namespace talvik

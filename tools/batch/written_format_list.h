@@ -1,11 +1,13 @@
-// Names of formats for the help text, as far as this build writes them, so
-// that an option is never offered for a format the build cannot write.
+// Names of formats for the help text, from the registry: the formats this
+// build writes whose encoder takes a setting, so that an option is never
+// offered for a format the build cannot write.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "codecs/format_description.h"
 
 namespace talvik {
 
@@ -13,11 +15,12 @@ namespace talvik {
 // "bmp, jpg or png" for " or ".
 std::string JoinedInSentence(const std::vector<std::string_view>& words, std::string_view last);
 
-// Whether this build writes the format of the name.
-bool BuildWrites(std::string_view name);
+// The formats this build writes whose encoder takes the setting, in the
+// registry's order.
+std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting);
 
-// The names among `names` of formats this build writes, in their order,
-// joined as in a sentence: "JPEG, WebP and AVIF"; empty when it writes none.
-std::string WrittenFormatList(std::initializer_list<std::string_view> names);
+// Their names joined as in a sentence: "JPEG, WebP and AVIF"; empty when
+// there are none.
+std::string WrittenFormatList(bool EncoderSettingsTaken::*setting);
 
 }  // namespace talvik

@@ -1,14 +1,16 @@
-// libFuzzer target: any bytes as the markers of a JPEG file (the ICC pieces
-// put together), as a PNG iCCP chunk's data, and as an ICC profile itself;
+// libFuzzer target: any bytes as a JPEG file (the ICC pieces of its markers
+// put together as the library reads them), as a PNG iCCP chunk's data, and
+// as an ICC profile itself;
 // every profile found is opened by Little CMS and made into a transform of
 // grey, RGB and ink rows, which converts a row.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "codecs/jpeg/jpeg_colour_scan.h"
+#include "codecs/jpeg/jpeg_row_decoder.h"
 #include "codecs/png/png_icc_chunk.h"
 #include "imaging/colour/row_colour_transform.h"
+#include "imaging/exception.h"
 #include "imaging/memory_stream.h"
 
 namespace {
@@ -48,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   talvik::MemoryStream stream;
   stream.WriteBuffer(data, size);
   stream.SetPosition(0);
-  talvik::SourceInfo info;
-  talvik::ReadJpegColour(stream, info);
-  if (info.colour.kind == talvik::ColourDescription::Kind::Icc) ConvertThrough(info.colour);
+  try {
+    const talvik::JpegRowDecoder decoder(stream);
+    if (decoder.Info().colour.kind == talvik::ColourDescription::Kind::Icc) ConvertThrough(decoder.Info().colour);
+  } catch (const talvik::Exception&) {
+  }
 
   const talvik::PngIccProfile inflated = talvik::InflatePngIccChunk({data, size});
   if (!inflated.icc.empty()) ConvertThrough(IccOf(inflated.icc));

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "codecs/format_description.h"
-#include "road/file_type.h"
 
 namespace talvik {
 
@@ -21,16 +20,14 @@ namespace talvik {
 constexpr uint64_t kFuzzMaxDecodedPixels = uint64_t{1} << 16;
 constexpr uint64_t kMaxPixelsAnyReaderAdmits = uint64_t{1} << 30;
 
-// Width times height as the file of the type declares it;
-// 0 when the bytes declare no size.
-uint64_t DeclaredPixels(FileType type, const uint8_t* data, size_t size);
+// Width times height as a file of the format declares it in its header (as
+// the window's picture codec reads it, or, for a format the window does not
+// open, as its source of rows tells it once opened); 0 when the bytes
+// declare no size.
+uint64_t DeclaredPixels(const FormatDescription& format, const uint8_t* data, size_t size);
 
 // True when the bytes declare an image that every limit admits but that is
 // larger than the fuzzing budget.
-bool OverDecodeBudget(FileType type, const uint8_t* data, size_t size);
-
-// The same for a format whose source reads no more than its header when it
-// is opened (the size the opened source tells).
 bool OverDecodeBudget(const FormatDescription& format, const uint8_t* data, size_t size);
 
 }  // namespace talvik

@@ -3,17 +3,17 @@
 #include <iterator>
 
 #include "codecs/jpeg/jpeg_row_decoder.h"
-#include "road/file_type.h"
-#include "platform/jpeg_graphic.h"
+#include "platform/graphic.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/stream_contract.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (talvik::OverDecodeBudget(talvik::FileType::Jpeg, data, size)) return 0;
-  talvik::JpegGraphic picture;
+  const talvik::FormatDescription& jpeg = talvik::BuiltFormat("JPEG");
+  if (talvik::OverDecodeBudget(jpeg, data, size)) return 0;
+  talvik::Graphic picture(jpeg);
   talvik::LoadOrAbort(picture, data, size);
   const auto& scales = talvik::JpegRowDecoder::kScaleDenominators;
-  talvik::StreamOrAbort(talvik::FileType::Jpeg, data, size, scales[size % std::size(scales)]);
+  talvik::StreamOrAbort(jpeg, data, size, scales[size % std::size(scales)]);
   return 0;
 }

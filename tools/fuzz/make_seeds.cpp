@@ -10,11 +10,13 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <lcms2.h>
 
 #include "road/file_type.h"
+#include "platform/picture_classes.h"
 #include "road/resize_file.h"
 #include "codecs/bmp/bmp_format.h"
 #include "codecs/bmp/bmp_writer.h"
@@ -67,9 +69,9 @@ void Fill(AbstractImage& image, int colors, bool alpha) {
     for (int x = 0; x < image.Width(); ++x) image.SetColor(x, y, SeedColor(x, y, colors, alpha));
 }
 
-// A picture of the type at the pixel format, saved the way the platform saves.
-Bytes PictureBytes(FileType type, PixelFormat format, int colors, bool alpha) {
-  auto graphic = CreateGraphicForType(type);
+// A picture of the format at the pixel format, saved the way the platform saves.
+Bytes PictureBytes(std::string_view formatName, PixelFormat format, int colors, bool alpha) {
+  auto graphic = CreatePictureOfFormat(BuiltFormat(formatName));
   graphic->SetSize(kSeedWidth, kSeedHeight);
   graphic->SetPixelFormat(format);
   Fill(graphic->Raster(), colors, alpha);
@@ -168,15 +170,15 @@ void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
 }
 
 std::vector<Seed> BmpSeeds() {
-  const Bytes rgb24 = PictureBytes(FileType::Bmp, PixelFormat::pf24bit, 97, false);
-  return {{"mono.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf1bit, 2, false)},
-          {"palette4.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf4bit, 16, false)},
-          {"palette8.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf8bit, 40, false)},
-          {"rgb15.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf15bit, 97, false)},
-          {"rgb16.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf16bit, 97, false)},
+  const Bytes rgb24 = PictureBytes("BMP", PixelFormat::pf24bit, 97, false);
+  return {{"mono.bmp", PictureBytes("BMP", PixelFormat::pf1bit, 2, false)},
+          {"palette4.bmp", PictureBytes("BMP", PixelFormat::pf4bit, 16, false)},
+          {"palette8.bmp", PictureBytes("BMP", PixelFormat::pf8bit, 40, false)},
+          {"rgb15.bmp", PictureBytes("BMP", PixelFormat::pf15bit, 97, false)},
+          {"rgb16.bmp", PictureBytes("BMP", PixelFormat::pf16bit, 97, false)},
           {"rgb24.bmp", rgb24},
           {"rgb24_top_down.bmp", TopDown(rgb24)},
-          {"rgba32.bmp", PictureBytes(FileType::Bmp, PixelFormat::pf32bit, 97, true)},
+          {"rgba32.bmp", PictureBytes("BMP", PixelFormat::pf32bit, 97, true)},
           {"rle4.bmp", RleBmp(4)},
           {"rle8.bmp", RleBmp(8)},
           {"core_header4.bmp", CoreHeaderBmp()},
@@ -190,8 +192,8 @@ std::vector<Seed> PngSeeds() {
           {"rgba16.png", PngBytes(false, false, true, true)},
           {"palette.png", PngBytes(false, true, false, false)},
           {"palette_alpha.png", PngBytes(false, true, false, true)},
-          {"picture_mono.png", PictureBytes(FileType::Png, PixelFormat::pf1bit, 2, false)},
-          {"picture_rgba.png", PictureBytes(FileType::Png, PixelFormat::pf32bit, 97, true)}};
+          {"picture_mono.png", PictureBytes("PNG", PixelFormat::pf1bit, 2, false)},
+          {"picture_rgba.png", PictureBytes("PNG", PixelFormat::pf32bit, 97, true)}};
 }
 
 std::vector<Seed> JpegSeeds() {
@@ -312,26 +314,34 @@ Bytes RoadInput(const RoadChoice& choice, const Bytes& source) {
   return input;
 }
 
+// The index of the format in the window's types.
+int WindowTypeIndex(std::string_view name) {
+  const std::vector<const FormatDescription*>& types = WindowTypes();
+  for (size_t i = 0; i < types.size(); ++i)
+    if (types[i] == &BuiltFormat(name)) return static_cast<int>(i);
+  throw std::invalid_argument("no window type " + std::string(name));
+}
+
 // Each source kind once through the window's road, once through the
 // resampling road and once shrunk as a thumbnail, into every result type,
 // depth choice and filter between them.
 std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed>& png,
                             const std::vector<Seed>& jpeg) {
   struct Source {
-    FileType type;
+    const char* type;
     const Seed& seed;
   };
   const Source sources[] = {
-      {FileType::Bmp, Named(bmp, "mono.bmp")},         {FileType::Bmp, Named(bmp, "rle4.bmp")},
-      {FileType::Bmp, Named(bmp, "rgba32.bmp")},       {FileType::Png, Named(png, "palette_alpha.png")},
-      {FileType::Png, Named(png, "rgba16.png")},       {FileType::Jpeg, Named(jpeg, "colour.jpg")},
-      {FileType::Jpeg, Named(jpeg, "progressive.jpg")}};
+      {"BMP", Named(bmp, "mono.bmp")},         {"BMP", Named(bmp, "rle4.bmp")},
+      {"BMP", Named(bmp, "rgba32.bmp")},       {"PNG", Named(png, "palette_alpha.png")},
+      {"PNG", Named(png, "rgba16.png")},       {"JPEG", Named(jpeg, "colour.jpg")},
+      {"JPEG", Named(jpeg, "progressive.jpg")}};
   std::vector<Seed> seeds;
   int n = 0;
   for (const Source& source : sources) {
     RoadChoice choice;
-    choice.sourceType = source.type;
-    choice.outputType = FileTypeAtIndex(static_cast<int>(n % 3));
+    choice.sourceType = WindowTypeIndex(source.type);
+    choice.outputType = n % static_cast<int>(WindowTypes().size());
     choice.depth = DepthChoiceAtIndex(static_cast<int>(DepthChoice::Auto) - static_cast<int>(n % 3));
     choice.width = 5 + n;
     choice.height = 9 - n;

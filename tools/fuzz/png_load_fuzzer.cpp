@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes loaded as a PNG picture, and read row by row
 // through the streaming decoder.
-#include "road/file_type.h"
-#include "platform/png_graphic.h"
+#include "platform/graphic.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/png_crc_repair.h"
@@ -18,9 +17,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (talvik::OverDecodeBudget(talvik::FileType::Png, data, size)) return 0;
-  talvik::PngGraphic picture;
+  const talvik::FormatDescription& png = talvik::BuiltFormat("PNG");
+  if (talvik::OverDecodeBudget(png, data, size)) return 0;
+  talvik::Graphic picture(png);
   talvik::LoadOrAbort(picture, data, size);
-  talvik::StreamOrAbort(talvik::FileType::Png, data, size, 1);
+  talvik::StreamOrAbort(png, data, size, 1);
   return 0;
 }

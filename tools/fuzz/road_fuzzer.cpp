@@ -13,6 +13,7 @@
 #include "road/file_type.h"
 #include "road/resize_file.h"
 #include "platform/file_names.h"
+#include "platform/picture_classes.h"
 #include "tools/fuzz/decode_budget.h"
 #include "tools/fuzz/load_contract.h"
 #include "tools/fuzz/road_input.h"
@@ -37,7 +38,8 @@ void RemoveSourceFolder() {
 }
 
 fs::path WriteSource(const talvik::RoadChoice& choice, const uint8_t* data, size_t size) {
-  const fs::path path = SourceFolder() / ("source." + talvik::ExtensionForType(choice.sourceType));
+  const talvik::FormatDescription& type = talvik::WindowTypeAt(choice.sourceType);
+  const fs::path path = SourceFolder() / ("source." + std::string(type.extensions.front()));
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (!file.flush()) Fail("cannot write the source file", talvik::Utf8FromPath(path));
@@ -57,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace talvik;
   if (size < kRoadChoiceBytes) return 0;
   const RoadChoice choice = ReadRoadChoice(data);
-  if (OverDecodeBudget(choice.sourceType, data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
+  if (OverDecodeBudget(WindowTypeAt(choice.sourceType), data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
   const fs::path source = WriteSource(choice, data + kRoadChoiceBytes, size - kRoadChoiceBytes);
 
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(source);
   request.entry = "/" + Utf8FromPath(source.filename());
-  request.outputFormat = &FormatOfType(choice.outputType);
-  request.widthText = std::to_string(choice.width);
-  request.heightText = std::to_string(choice.height);
+  request.outputFormat = &WindowTypeAt(choice.outputType);
+  request.width = choice.width;
+  request.height = choice.height;
   request.depth = choice.depth;
   if (choice.resampling) {
     request.geometry = Geometry{Geometry::Kind::Exact, Geometry::Only::Any, static_cast<uint32_t>(choice.width),
@@ -82,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  auto written = CreateGraphicForType(choice.outputType);
+  auto written = CreatePictureOfFormat(WindowTypeAt(choice.outputType));
   const LoadOutcome back = LoadBytes(*written, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()));
   if (back.result != LoadResult::Loaded) Fail("a result the road wrote does not load", back.message);
   if (written->Width() != choice.width || written->Height() != choice.height)

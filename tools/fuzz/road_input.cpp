@@ -1,10 +1,11 @@
 #include "tools/fuzz/road_input.h"
 
+#include "road/file_type.h"
+
 namespace talvik {
 
 namespace {
 
-constexpr int kTypeCount = 3;
 constexpr int kDepthCount = 3;
 // The window's road, then each resampling filter.
 constexpr int kRoadCount = 1 + static_cast<int>(ResampleFilter::Lanczos3) + 1;
@@ -19,8 +20,9 @@ enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOf
 
 RoadChoice ReadRoadChoice(const uint8_t* bytes) {
   RoadChoice choice;
-  choice.sourceType = FileTypeAtIndex(bytes[kSourceTypeOffset] % kTypeCount);
-  choice.outputType = FileTypeAtIndex(bytes[kOutputTypeOffset] % kTypeCount);
+  const auto types = static_cast<int>(WindowTypes().size());
+  choice.sourceType = bytes[kSourceTypeOffset] % types;
+  choice.outputType = bytes[kOutputTypeOffset] % types;
   choice.depth = DepthChoiceAtIndex(bytes[kDepthOffset] % kDepthCount);
   const int road = bytes[kDepthOffset] / kDepthCount % kRoadCount;
   const int flags = bytes[kDepthOffset] / kDepthCount / kRoadCount;
@@ -34,8 +36,8 @@ RoadChoice ReadRoadChoice(const uint8_t* bytes) {
 
 std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
   std::vector<uint8_t> bytes(kRoadChoiceBytes);
-  bytes[kSourceTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.sourceType));
-  bytes[kOutputTypeOffset] = static_cast<uint8_t>(static_cast<int>(choice.outputType));
+  bytes[kSourceTypeOffset] = static_cast<uint8_t>(choice.sourceType);
+  bytes[kOutputTypeOffset] = static_cast<uint8_t>(choice.outputType);
   const int road = choice.resampling ? static_cast<int>(*choice.resampling) + 1 : 0;
   const int flags = (choice.filterByContent ? kByContentFlag : 0) | (choice.linearLight ? kLinearFlag : 0);
   bytes[kDepthOffset] = static_cast<uint8_t>((flags * kRoadCount + road) * kDepthCount + static_cast<int>(choice.depth));

@@ -12,9 +12,10 @@
 
 namespace talvik {
 
+// The types are the window's, by their index in its list (road/file_type.h).
 struct RoadChoice {
-  FileType sourceType = FileType::Bmp;
-  FileType outputType = FileType::Bmp;
+  int sourceType = 0;
+  int outputType = 0;
   DepthChoice depth = DepthChoice::Depth24;
   // The window's road, or the resampling road with this filter at exactly
   // width x height. Read from the depth byte's higher values, so that inputs

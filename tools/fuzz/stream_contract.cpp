@@ -27,14 +27,6 @@ void ReadRowByRow(const FormatDescription& format, MemoryStream& stream, unsigne
 
 }  // namespace
 
-LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned scale) {
-  try {
-    return StreamRows(FormatOfType(type), data, size, scale);
-  } catch (const std::exception& failure) {
-    return {IsReaderRefusal(failure) ? LoadResult::Refused : LoadResult::Fault, failure.what()};
-  }
-}
-
 LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale) {
   MemoryStream stream;
   stream.Assign(data, size);
@@ -57,10 +49,6 @@ void AbortOnFault(const LoadOutcome& outcome) {
 }
 
 }  // namespace
-
-void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale) {
-  AbortOnFault(StreamRows(type, data, size, scale));
-}
 
 void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale) {
   AbortOnFault(StreamRows(format, data, size, scale));

@@ -6,23 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "road/file_type.h"
+#include "codecs/format_description.h"
 #include "tools/fuzz/load_contract.h"
 
 namespace talvik {
 
-// Reads every row of the bytes through the source its type's format opens
+// Reads every row of the bytes through the source the format opens
 // (streamed where the format and the file allow it, decoded whole
-// otherwise), shrunk while decoding to 1 / scale where the format can. A
-// type this build has no codec for is refused with "Unknown picture
-// extension", as its pictures are.
-LoadOutcome StreamRows(FileType type, const uint8_t* data, size_t size, unsigned scale);
+// otherwise), shrunk while decoding to 1 / scale where the format can.
+LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
 
 // For fuzz targets: aborts with the message when streaming ended in a fault.
-void StreamOrAbort(FileType type, const uint8_t* data, size_t size, unsigned scale);
-
-// The same for a format of the registry that the window has no type for.
-LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
 void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
 
 }  // namespace talvik

@@ -1,7 +1,0 @@
-#include "platform/png_graphic.h"
-
-namespace talvik {
-
-PngGraphic::PngGraphic() : Graphic(BuiltFormat("PNG")) {}
-
-}  // namespace talvik

@@ -1,0 +1,45 @@
+// The plan of one file's road, made from its source's header before
+// anything is decoded and then followed by the decode: the result's format
+// and size, checked against what the format holds; the orientation the rows
+// are turned by; the scale the decoder may shrink to; and the memory the
+// road will hold at its peak, by which talvik-batch shares memory among its
+// jobs (road/memory_estimate.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "codecs/format_description.h"
+#include "road/geometry.h"
+#include "road/resize_request.h"
+#include "road/source_file.h"
+
+namespace talvik {
+
+struct FilePlan {
+  const FormatDescription* resultFormat = nullptr;
+  // The EXIF orientation (1 to 8) the resampling road turns the rows by.
+  int orientation = 1;
+  // The result's size, upright; none where the window's sides hold no
+  // number: the road refuses them once the source is loaded.
+  std::optional<TargetSize> size;
+  // The resampling road: the least size the decoder may shrink the stored
+  // picture to while decoding (ImageSource::ShrinkWhileDecoding); the
+  // stored size where it may not shrink at all.
+  uint64_t leastDecodedWidth = 0;
+  uint64_t leastDecodedHeight = 0;
+  // What the road holds at its peak, roughly and at most.
+  uint64_t memoryBytes = 0;
+};
+
+// The plan for the request's source. Raises "Unknown picture extension" for
+// an output format the build cannot write and "Too large for <format> (W x
+// H)" for a result past what the format holds; the resampling road also
+// refuses the sides when they hold no number (EConvertError) and a result
+// the raster limit could not hold ("Image too large (W x H)").
+FilePlan PlanFile(const ResizeRequest& request, SourceFile& source);
+
+// The stored (not upright) size of a planned result.
+TargetSize StoredSizeOf(const FilePlan& plan);
+
+}  // namespace talvik
