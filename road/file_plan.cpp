@@ -9,9 +9,9 @@ namespace talvik {
 
 namespace {
 
-// A source shrinks while decoding only while every side keeps at least this
-// many times the pixels of the result, so that the filter, not the
-// decoder's block averaging, decides what the result shows.
+// A decoder that shrinks to any size by its own filtering keeps at least
+// this many times the result's sides, so that the filter, not the decoder's
+// averaging, decides what the result shows.
 constexpr uint64_t kDecodeMarginNumerator = 3;
 constexpr uint64_t kDecodeMarginDenominator = 2;
 
@@ -19,10 +19,27 @@ uint64_t WithDecodeMargin(uint64_t side) {
   return (side * kDecodeMarginNumerator + kDecodeMarginDenominator - 1) / kDecodeMarginDenominator;
 }
 
-// The one choice of how far a decoder may shrink: to the result with the
-// margin above. In linear light the decoder's averaging of stored levels
-// would undo what the filter does (a shrunk decode of fine detail is darker
-// than its light), so the source is decoded at its stored size.
+uint64_t ScaledSide(uint64_t side, unsigned denominator) { return (side + denominator - 1) / denominator; }
+
+// The strongest of the format's scales whose decode keeps the format's
+// margin over the result in both sides; 1 when none does.
+unsigned ChosenDenominator(const FormatDescription& format, uint64_t width, uint64_t height, const TargetSize& result) {
+  unsigned chosen = 1;
+  for (const unsigned denominator : format.shrinkDenominators) {
+    const double margin = format.shrinkMargin(denominator);
+    if (denominator > chosen && static_cast<double>(ScaledSide(width, denominator)) >= margin * result.width &&
+        static_cast<double>(ScaledSide(height, denominator)) >= margin * result.height)
+      chosen = denominator;
+  }
+  return chosen;
+}
+
+// The one choice of how far a decoder may shrink. A decoder of fixed scales
+// with a measured margin (JPEG) decodes at the strongest scale that keeps
+// it; one that shrinks to any size keeps the margin above. In linear light
+// the decoder's averaging of stored levels would undo what the filter does
+// (a shrunk decode of fine detail is darker than its light), so the source
+// is decoded at its stored size.
 void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, FilePlan& plan) {
   if (request.linearLight) {
     plan.leastDecodedWidth = source.Width();
@@ -30,6 +47,13 @@ void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, F
     return;
   }
   const TargetSize result = StoredSizeOf(plan);
+  const FormatDescription& format = source.Format();
+  if (format.shrinkMargin != nullptr) {
+    const unsigned denominator = ChosenDenominator(format, source.Width(), source.Height(), result);
+    plan.leastDecodedWidth = ScaledSide(source.Width(), denominator);
+    plan.leastDecodedHeight = ScaledSide(source.Height(), denominator);
+    return;
+  }
   plan.leastDecodedWidth = WithDecodeMargin(result.width);
   plan.leastDecodedHeight = WithDecodeMargin(result.height);
 }
