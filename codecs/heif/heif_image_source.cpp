@@ -30,19 +30,19 @@ heif_chroma ChromaFor(const RowLayout& layout) {
 }
 
 struct DecodingOptionsRelease {
-  void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+  void operator()(heif_decoding_options* options) const { Heif().heif_decoding_options_free(options); }
 };
 
 }  // namespace
 
 HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(NewHeifContext()) {
-  heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
-  CheckHeif(heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
+  Heif().heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
+  CheckHeif(Heif().heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
   heif_image_handle* primary = nullptr;
-  CheckHeif(heif_context_get_primary_image_handle(context_.get(), &primary));
+  CheckHeif(Heif().heif_context_get_primary_image_handle(context_.get(), &primary));
   primary_.reset(primary);
-  storedWidth_ = SideOf(heif_image_handle_get_width(primary));
-  storedHeight_ = SideOf(heif_image_handle_get_height(primary));
+  storedWidth_ = SideOf(Heif().heif_image_handle_get_width(primary));
+  storedHeight_ = SideOf(Heif().heif_image_handle_get_height(primary));
   Info().colour = HeifColourOf(*primary, Info().warnings);
   Info().metadata = HeifMetadataOf(*primary, Info().warnings);
   // The library applies the file's rotation and mirroring to every image it
@@ -57,36 +57,36 @@ HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(New
 void HeifImageSource::Choose(HeifHandlePtr thumbnail) {
   if (thumbnail) {
     chosen_ = thumbnail.get();
-    if (heif_image_handle_get_color_profile_type(chosen_) != heif_color_profile_type_not_present)
+    if (Heif().heif_image_handle_get_color_profile_type(chosen_) != heif_color_profile_type_not_present)
       Info().colour = HeifColourOf(*chosen_, Info().warnings);
     thumbnail_ = std::move(thumbnail);
   }
-  layout_.width = SideOf(heif_image_handle_get_width(chosen_));
-  layout_.height = SideOf(heif_image_handle_get_height(chosen_));
-  layout_.channels = heif_image_handle_has_alpha_channel(chosen_) ? kRgbaChannels : kRgbChannels;
-  layout_.sampleBytes = heif_image_handle_get_luma_bits_per_pixel(chosen_) > kBitsPerByte ? 2 : 1;
-  premultiplied_ = layout_.HasAlpha() && heif_image_handle_is_premultiplied_alpha(chosen_) != 0;
+  layout_.width = SideOf(Heif().heif_image_handle_get_width(chosen_));
+  layout_.height = SideOf(Heif().heif_image_handle_get_height(chosen_));
+  layout_.channels = Heif().heif_image_handle_has_alpha_channel(chosen_) ? kRgbaChannels : kRgbChannels;
+  layout_.sampleBytes = Heif().heif_image_handle_get_luma_bits_per_pixel(chosen_) > kBitsPerByte ? 2 : 1;
+  premultiplied_ = layout_.HasAlpha() && Heif().heif_image_handle_is_premultiplied_alpha(chosen_) != 0;
 }
 
 void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
   if (image_) throw std::logic_error("HeifImageSource: shrinking after decoding");
   std::vector<heif_item_id> ids(kMaxHeifThumbnails);
-  const int count = heif_image_handle_get_list_of_thumbnail_IDs(primary_.get(), ids.data(), kMaxHeifThumbnails);
+  const int count = Heif().heif_image_handle_get_list_of_thumbnail_IDs(primary_.get(), ids.data(), kMaxHeifThumbnails);
   HeifHandlePtr best;
   for (int i = 0; i < count; ++i) {
     heif_image_handle* found = nullptr;
-    if (heif_image_handle_get_thumbnail(primary_.get(), ids[i], &found).code != heif_error_Ok) continue;
+    if (Heif().heif_image_handle_get_thumbnail(primary_.get(), ids[i], &found).code != heif_error_Ok) continue;
     HeifHandlePtr thumbnail(found);
-    const int width = heif_image_handle_get_width(found);
-    const int height = heif_image_handle_get_height(found);
+    const int width = Heif().heif_image_handle_get_width(found);
+    const int height = Heif().heif_image_handle_get_height(found);
     if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) < minWidth ||
         static_cast<uint64_t>(height) < minHeight)
       continue;
-    if (!best || int64_t{width} * height < int64_t{heif_image_handle_get_width(best.get())} *
-                                               heif_image_handle_get_height(best.get()))
+    if (!best || int64_t{width} * height < int64_t{Heif().heif_image_handle_get_width(best.get())} *
+                                               Heif().heif_image_handle_get_height(best.get()))
       best = std::move(thumbnail);
   }
-  if (best && int64_t{heif_image_handle_get_width(best.get())} * heif_image_handle_get_height(best.get()) <
+  if (best && int64_t{Heif().heif_image_handle_get_width(best.get())} * Heif().heif_image_handle_get_height(best.get()) <
                   int64_t{storedWidth_} * storedHeight_)
     TryThumbnail(std::move(best));
 }
@@ -115,20 +115,20 @@ void HeifImageSource::TryThumbnail(HeifHandlePtr thumbnail) {
 void HeifImageSource::Decode() {
   CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
   CheckHeldPixels(layout_.width, layout_.height, static_cast<uint64_t>(reader_.FileBytes()));
-  const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(heif_decoding_options_alloc());
+  const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(Heif().heif_decoding_options_alloc());
   if (!options) throw ImageException("HEIF error: out of memory");
   if (options->version >= kDecodingOptionsVersion) options->strict_decoding = 0;
   heif_image* decoded = nullptr;
-  CheckHeif(heif_decode_image(chosen_, &decoded, heif_colorspace_RGB, ChromaFor(layout_), options.get()));
+  CheckHeif(Heif().heif_decode_image(chosen_, &decoded, heif_colorspace_RGB, ChromaFor(layout_), options.get()));
   image_.reset(decoded);
   TakeWarnings();
   // Every later read trusts the plane to hold the layout's rows.
-  bits_ = heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved);
+  bits_ = Heif().heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved);
   const bool bitsFit = layout_.sampleBytes == 1 ? bits_ == kBitsPerByte : bits_ > kBitsPerByte && bits_ <= kMaxSampleBits;
-  plane_ = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride_);
+  plane_ = Heif().heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride_);
   if (plane_ == nullptr || !bitsFit ||
-      heif_image_get_width(decoded, heif_channel_interleaved) != static_cast<int>(layout_.width) ||
-      heif_image_get_height(decoded, heif_channel_interleaved) != static_cast<int>(layout_.height) ||
+      Heif().heif_image_get_width(decoded, heif_channel_interleaved) != static_cast<int>(layout_.width) ||
+      Heif().heif_image_get_height(decoded, heif_channel_interleaved) != static_cast<int>(layout_.height) ||
       stride_ < 0 || static_cast<size_t>(stride_) < layout_.RowBytes())
     throw ImageException("HEIF error: the decoded image does not match its description");
 }
@@ -137,7 +137,7 @@ void HeifImageSource::Decode() {
 // them over: only their codes are read.
 void HeifImageSource::TakeWarnings() {
   std::vector<heif_error> warnings(kMaxWarnings);
-  const int count = heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
+  const int count = Heif().heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
   for (int i = 0; i < count; ++i)
     Info().warnings.push_back("The HEIF decoder worked around damaged image data (error " +
                               std::to_string(warnings[i].code) + "." + std::to_string(warnings[i].subcode) + ")");

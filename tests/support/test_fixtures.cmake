@@ -38,7 +38,7 @@ if(TALVIK_WITH_WEBP AND TALVIK_WITH_GIF AND TALVIK_WITH_TIFF)
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hostile_pictures.cpp)
 endif()
 if(TALVIK_WITH_HEIF)
-  # Through libheif, which the HEIF codec's library brings.
+  # Through libheif, which the fixtures call themselves.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/heif_file_builder.cpp)
-  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_heif)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_heif talvik_libheif)
 endif()

@@ -86,8 +86,11 @@ public:
         results_(kItemsAheadPerJob * static_cast<size_t>(options.jobs)) {}
 
   int Run(const BatchProgress& progress) {
-    std::vector<std::jthread> workers;
-    for (int w = 0; w < options_.jobs; ++w) workers.emplace_back([this] { Work(); });
+    {
+      std::lock_guard lock(sourcesMutex_);
+      workers_.reserve(static_cast<size_t>(options_.jobs));
+      StartWorker();
+    }
     int status = 0;
     size_t done = 0;
     for (size_t i = 0;; ++i) {
@@ -99,10 +102,22 @@ public:
       results_.MarkSaved();
       if (progress && source) progress(++done, found_.load(), allFound_.load());
     }
+    // Every item is taken, so no worker starts another now.
+    std::vector<std::jthread> workers;
+    {
+      std::lock_guard lock(sourcesMutex_);
+      workers.swap(workers_);
+    }
+    workers.clear();
     return RecordEnd() ? status : 1;
   }
 
 private:
+  // Under sourcesMutex_. Workers start one by one, each as the one before
+  // takes its first item, so that a run over fewer files than --jobs starts
+  // no more threads than it has files, and one more.
+  void StartWorker() { workers_.emplace_back([this] { Work(); }); }
+
   void Work() {
     for (;;) {
       std::optional<BatchItem> item;
@@ -117,6 +132,7 @@ private:
         }
         index = count_++;
         if (IsSource(*item)) ++found_;
+        if (index + 1 == workers_.size() && workers_.size() < static_cast<size_t>(options_.jobs)) StartWorker();
       }
       results_.WaitForTurn(index);
       results_.Put(index, Process(std::move(*item)));
@@ -236,6 +252,7 @@ private:
   std::ostream& errors_;
   std::ostream* report_;
   std::mutex sourcesMutex_;
+  std::vector<std::jthread> workers_;
   BatchSources sources_;
   ResultSaver saver_;
   OrderedResults results_;
