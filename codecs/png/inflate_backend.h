@@ -5,6 +5,7 @@
 // above then asks zlib.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,27 @@ public:
   // a stream that asks for a preset dictionary.
   virtual int Inflate(const uint8_t*& in, size_t& inAvail, uint8_t*& out, size_t& outAvail) = 0;
 };
+
+// One call of a library's inflate on a state with zlib's four fields
+// (next_in, avail_in, next_out, avail_out), handed at most `limit` bytes
+// each way (their counts are 32-bit), the caller's input and output moved
+// on by what it used and made. Answers the call's result.
+template <typename State, typename Call>
+int InflateWithin(State& state, size_t limit, const uint8_t*& in, size_t& inAvail, uint8_t*& out, size_t& outAvail,
+                  Call&& call) {
+  const auto inPiece = static_cast<decltype(state.avail_in)>(std::min(inAvail, limit));
+  const auto outPiece = static_cast<decltype(state.avail_out)>(std::min(outAvail, limit));
+  state.next_in = const_cast<uint8_t*>(in);
+  state.avail_in = inPiece;
+  state.next_out = out;
+  state.avail_out = outPiece;
+  const int result = call();
+  in += inPiece - state.avail_in;
+  inAvail -= inPiece - state.avail_in;
+  out += outPiece - state.avail_out;
+  outAvail -= outPiece - state.avail_out;
+  return result;
+}
 
 // zlib's inflate, for the zlib format with the largest window. Raises
 // EDecompressionError when zlib cannot start.

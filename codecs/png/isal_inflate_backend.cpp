@@ -31,23 +31,13 @@ public:
       if (inAvail < kHeaderBytes || !PlainHeader(in[0], in[1])) return Z_DATA_ERROR;
       headerSeen_ = true;
     }
-    inflate_state& s = *state_;
-    const auto inPiece = static_cast<uint32_t>(std::min(inAvail, kMaxIsalPiece));
-    const auto outPiece = static_cast<uint32_t>(std::min(outAvail, kMaxIsalPiece));
-    s.next_in = const_cast<uint8_t*>(in);
-    s.avail_in = inPiece;
-    s.next_out = out;
-    s.avail_out = outPiece;
-    const int result = isal_inflate(&s);
-    const uint32_t used = inPiece - s.avail_in;
-    const uint32_t made = outPiece - s.avail_out;
-    in += used;
-    inAvail -= used;
-    out += made;
-    outAvail -= made;
+    const size_t inBefore = inAvail;
+    const size_t outBefore = outAvail;
+    const int result =
+        InflateWithin(*state_, kMaxIsalPiece, in, inAvail, out, outAvail, [&] { return isal_inflate(state_.get()); });
     if (result != ISAL_DECOMP_OK) return Z_DATA_ERROR;
-    if (s.block_state == ISAL_BLOCK_FINISH) return Z_STREAM_END;
-    return used == 0 && made == 0 ? Z_BUF_ERROR : Z_OK;
+    if (state_->block_state == ISAL_BLOCK_FINISH) return Z_STREAM_END;
+    return inAvail == inBefore && outAvail == outBefore ? Z_BUF_ERROR : Z_OK;
   }
 
 private:

@@ -105,18 +105,7 @@ public:
   ZlibInflate& operator=(const ZlibInflate&) = delete;
 
   int Inflate(const uint8_t*& in, size_t& inAvail, uint8_t*& out, size_t& outAvail) override {
-    const auto inPiece = static_cast<uInt>(std::min(inAvail, kMaxZlibPiece));
-    const auto outPiece = static_cast<uInt>(std::min(outAvail, kMaxZlibPiece));
-    z_.next_in = const_cast<Bytef*>(in);
-    z_.avail_in = inPiece;
-    z_.next_out = out;
-    z_.avail_out = outPiece;
-    const int result = inflate(&z_, Z_NO_FLUSH);
-    in += inPiece - z_.avail_in;
-    inAvail -= inPiece - z_.avail_in;
-    out += outPiece - z_.avail_out;
-    outAvail -= outPiece - z_.avail_out;
-    return result;
+    return InflateWithin(z_, kMaxZlibPiece, in, inAvail, out, outAvail, [&] { return inflate(&z_, Z_NO_FLUSH); });
   }
 
 private:
