@@ -28,9 +28,12 @@ constexpr uint16_t kAlphaBitCount = 32;
 constexpr uint64_t kSmallImageWorkingBytes = 1u << 20;
 constexpr size_t kExtraFileBytes = 32u << 20;
 
-// A bitmap header declaring width x 1 pixels of 32 bits, and no pixel data.
+// A bitmap header declaring width x 1 pixels of 32 bits, followed by the
+// least a file must hold for so many pixels (a byte for every 1,032): zero
+// bytes of the row, which is mostly missing.
 Bytes Bmp32Declaring(uint32_t width) {
-  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize, 0);
+  constexpr uint32_t kPixelsPerFileByte = 1032;
+  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize + width / kPixelsPerFileByte + 1, 0);
   file[0] = 'B';
   file[1] = 'M';
   uint8_t* info = file.data() + bmp::kFileHeaderSize;
