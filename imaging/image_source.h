@@ -65,6 +65,13 @@ public:
   // The memory estimate counts it; 0 for a source that keeps a few rows.
   virtual uint64_t HeldBytes() const { return 0; }
 
+  // Lets the decoder use up to `helpers` threads of its own besides the
+  // caller's (cores the run leaves idle), for the same rows. Only before
+  // the first row. The default uses none.
+  virtual void UseThreads(unsigned helpers);
+  // What the decoder holds for each thread UseThreads lets it use.
+  virtual uint64_t BytesPerThread() const { return 0; }
+
   // Asks a source of cyan, magenta, yellow and black pixels to hand them as
   // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of
   // turning them into red, green and blue itself; answers whether its rows

@@ -1,5 +1,8 @@
 #include "road/file_plan.h"
 
+#include <algorithm>
+
+#include "imaging/threaded_row_sink.h"
 #include "imaging/orientation.h"
 #include "imaging/size_limits.h"
 #include "road/memory_estimate.h"
@@ -98,6 +101,10 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
   }
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);
+  if (resampling) {
+    const uint64_t resultRowBytes = plan.size->width * kHeldPixelBytes;
+    plan.bytesPerHelper = std::max(source.Rows().BytesPerThread(), ThreadedRowSink::HeldBytes(resultRowBytes));
+  }
   return plan;
 }
 

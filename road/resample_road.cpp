@@ -5,6 +5,7 @@
 #include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/row_resampler.h"
+#include "imaging/threaded_row_sink.h"
 #include "road/colour_choice.h"
 #include "road/filter_choice.h"
 #include "road/metadata_handover.h"
@@ -32,6 +33,12 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   const auto storedHeight = static_cast<uint32_t>(stored.height);
 
   ImageSource& rows = source.Rows();
+  // Helper threads decode first (the slowest step), in two bands or more;
+  // one more, or a lone one, hands the result's rows on to the colour step
+  // and the encoder.
+  const unsigned helpers = plan.helperThreads;
+  const bool handsOn = helpers == 1 || helpers > 2;
+  if (helpers > 1) rows.UseThreads(handsOn ? helpers - 1 : helpers);
   const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
   FilterChoice filter(request, colour, shrinks);
@@ -45,7 +52,13 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   settings.metadata = &metadata.blocks;
   ResultEncoding encoding(resampler.TargetLayout(), plan.orientation, request.depth, format, settings, result.bytes);
   ColourSink converted(colour, resampler.TargetLayout(), encoding);
-  resampler.Run(filter.Rows(), converted);
+  if (handsOn) {
+    ThreadedRowSink handedOn(resampler.TargetLayout().RowBytes(), converted);
+    resampler.Run(filter.Rows(), handedOn);
+    handedOn.Finish();
+  } else {
+    resampler.Run(filter.Rows(), converted);
+  }
   encoding.Finish();
   result.warnings = rows.Info().warnings;
   result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());

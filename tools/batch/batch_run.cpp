@@ -1,5 +1,6 @@
 #include "tools/batch/batch_run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -72,6 +73,30 @@ uint64_t MillisecondsSince(Clock::time_point start) {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// The idle cores a file's road takes, given back when the file is done.
+class IdleCores {
+public:
+  explicit IdleCores(std::atomic<int>& idle) : idle_(idle) {}
+  ~IdleCores() { idle_.fetch_add(static_cast<int>(taken_)); }
+  IdleCores(const IdleCores&) = delete;
+  IdleCores& operator=(const IdleCores&) = delete;
+
+  // Takes up to `most` of the cores idle now.
+  unsigned Take(unsigned most) {
+    int idle = idle_.load();
+    int taking = 0;
+    do {
+      taking = std::min(std::max(idle, 0), static_cast<int>(most));
+    } while (taking > 0 && !idle_.compare_exchange_weak(idle, idle - taking));
+    taken_ += static_cast<unsigned>(taking);
+    return static_cast<unsigned>(taking);
+  }
+
+private:
+  std::atomic<int>& idle_;
+  unsigned taken_ = 0;
+};
+
 // One run: workers take items from the sources and encode them; the calling
 // thread saves and reports them in order.
 class BatchRunner {
@@ -86,6 +111,7 @@ public:
         results_(kItemsAheadPerJob * static_cast<size_t>(options.jobs)) {}
 
   int Run(const BatchProgress& progress) {
+    idleCores_ = options_.jobs;
     {
       std::lock_guard lock(sourcesMutex_);
       workers_.reserve(static_cast<size_t>(options_.jobs));
@@ -132,10 +158,12 @@ private:
         }
         index = count_++;
         if (IsSource(*item)) ++found_;
+        idleCores_.fetch_sub(1);
         if (index + 1 == workers_.size() && workers_.size() < static_cast<size_t>(options_.jobs)) StartWorker();
       }
       results_.WaitForTurn(index);
       results_.Put(index, Process(std::move(*item)));
+      idleCores_.fetch_add(1);
     }
   }
 
@@ -154,10 +182,13 @@ private:
     outcome->started = Clock::now();
     outcome->item = std::move(item);
     if (outcome->item.kind != BatchItem::Kind::Source) return outcome;
+    IdleCores idle(idleCores_);
     try {
       const ResizeRequest request = RequestFor(options_, outcome->item.input);
-      ResizeToMemory(request, outcome->result,
-                     [&](const FilePlan& plan) { outcome->memory = budget_.Reserve(plan.memoryBytes); });
+      ResizeToMemory(request, outcome->result, [&](FilePlan& plan) {
+        if (plan.bytesPerHelper > 0) plan.helperThreads = idle.Take(kMostHelperThreads);
+        outcome->memory = budget_.Reserve(plan.memoryBytes + plan.helperThreads * plan.bytesPerHelper);
+      });
     } catch (...) {
       outcome->error = MessageOf(std::current_exception());
     }
@@ -253,6 +284,9 @@ private:
   std::ostream* report_;
   std::mutex sourcesMutex_;
   std::vector<std::jthread> workers_;
+  // --jobs less the workers busy with an item and the helper threads their
+  // roads use: the cores a file's road may take to run beside it.
+  std::atomic<int> idleCores_{0};
   BatchSources sources_;
   ResultSaver saver_;
   OrderedResults results_;
