@@ -39,7 +39,9 @@ TEST(LateLibrary, LoadsOnlyWhenAQuestionNeedsIt) {
   EXPECT_TRUE(HeifLibraryLoaded());
   const std::string readable = ReadableFormatNames();
   EXPECT_EQ(heif != nullptr, readable.find("HEIF") != std::string::npos) << readable;
-  if (heif != nullptr) EXPECT_TRUE(heif->CanRead());
+  if (heif != nullptr) {
+    EXPECT_TRUE(heif->CanRead());
+  }
 }
 
 }  // namespace

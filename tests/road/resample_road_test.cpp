@@ -380,5 +380,30 @@ TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
   }
 }
 
+// The cores a run leaves idle change nothing in the result: a JPEG file
+// decoded in bands of columns with its rows handed on from a thread of
+// their own, a PNG file with its rows handed on, give the bytes of one
+// thread; so do files that fail.
+TEST(ResampleRoad, HelperThreadsGiveTheBytesOfOne) {
+  TempFolder folder;
+  const fs::path jpeg = WriteBytes(folder, "wide.jpg", CompressWithLibjpeg(SyntheticSamples(2300, 90, 3), {}));
+  Bytes cut = CompressWithLibjpeg(SyntheticSamples(2300, 90, 3), {});
+  cut.resize(cut.size() / 2);
+  const fs::path shortJpeg = WriteBytes(folder, "short.jpg", cut);
+  const fs::path png = WriteBytes(folder, "photo.png", FlatPng(300, 40, 3, 77));
+  for (const fs::path& source : {jpeg, shortJpeg, png}) {
+    SCOPED_TRACE(source.filename().string());
+    const auto encoded = [&](unsigned helpers) {
+      EncodedResult result;
+      ResizeToMemory(ThumbnailRequest(source, "400x300"), result,
+                     [helpers](FilePlan& plan) { plan.helperThreads = helpers; });
+      const uint8_t* bytes = result.bytes.Memory();
+      return std::make_pair(std::vector<uint8_t>(bytes, bytes + result.bytes.Size()), result.warnings);
+    };
+    const auto one = encoded(0);
+    for (const unsigned helpers : {1u, 2u, 3u}) EXPECT_EQ(encoded(helpers), one) << helpers << " helpers";
+  }
+}
+
 }  // namespace
 }  // namespace talvik::testing
