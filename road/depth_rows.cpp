@@ -61,6 +61,12 @@ void DepthRows::PassHeldRows(bool overBlack) {
 
 void DepthRows::Convert(const uint8_t* row, bool overBlack) {
   const uint32_t channels = source_.channels;
+  // Rows already of the depth asked (grey, RGB or RGBA kept as they are)
+  // go on as they came.
+  if (!overBlack && !plan_.opaqueAlpha && plan_.channels == channels) {
+    next_.WriteRow(row);
+    return;
+  }
   const bool grey = channels < kRgbChannels;
   const bool alpha = HasAlpha(channels);
   uint8_t* out = out_.data();

@@ -16,7 +16,9 @@ core=${CORE:-12}
 cores=${CORES:-10-13}
 rounds=${ROUNDS:-$runs}
 peers=$root/build/bench-peers
-scripts/ensure-packages nodejs npm >&2
+# Debian's Node.js and npm where the machine has none of its own.
+command -v node >/dev/null || scripts/ensure-packages nodejs >&2
+command -v npm >/dev/null || scripts/ensure-packages npm >&2
 [ -d "$peers/node_modules/sharp" ] || {
   mkdir -p "$peers"
   (cd "$peers" && npm init -y >/dev/null && npm install --no-audit --no-fund sharp >&2)
@@ -123,6 +125,7 @@ quality 75.
 
 | set | talvik --size | --linear | vipsthumbnail | sharp | talvik / vips | talvik / sharp | --linear / --size |
 |---|---|---|---|---|---|---|---|
+EOF
 jT=$(median jpgT); jL=$(median jpgL); jV=$(median jpgV); jS=$(median jpgS)
 pT=$(median pngT); pV=$(median pngV); pS=$(median pngS)
 printf '| JPEG, one core | %s s | %s s | %s s | %s s | %s | %s | %s |\n' "$jT" "$jL" "$jV" "$jS" "$(ratio "$jT" "$jV")" \
