@@ -113,7 +113,7 @@ chosenRows() {
 
 cat <<EOF
 
-## Speed (issue 37): one core, four cores, quality at every scale
+## Speed: one core, four cores, quality at every scale
 
 Pinned with \`taskset\` (one core: $core; four cores: $cores) while other
 work ran on the machine's other cores; each tool's runs interleaved round
