@@ -69,7 +69,8 @@ public:
   // caller's (cores the run leaves idle), for the same rows. Only before
   // the first row. The default uses none.
   virtual void UseThreads(unsigned helpers);
-  // What the decoder holds for each thread UseThreads lets it use.
+  // What the decoder holds for each thread UseThreads lets it use; 0 for
+  // a decoder that uses none (at the size chosen so far).
   virtual uint64_t BytesPerThread() const { return 0; }
 
   // Asks a source of cyan, magenta, yellow and black pixels to hand them as

@@ -103,7 +103,11 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);
   if (resampling) {
     const uint64_t resultRowBytes = plan.size->width * kHeldPixelBytes;
-    plan.bytesPerHelper = std::max(source.Rows().BytesPerThread(), ThreadedRowSink::HeldBytes(resultRowBytes));
+    const uint64_t decoding = source.Rows().BytesPerThread();
+    plan.bytesPerHelper = std::max(decoding, ThreadedRowSink::HeldBytes(resultRowBytes));
+    // A decoder that takes threads decodes on two (or more), one more
+    // hands the rows on; others only hand them on.
+    plan.mostHelpers = decoding > 0 ? kMostHelperThreads : 1;
   }
   return plan;
 }

@@ -35,6 +35,8 @@ struct FilePlan {
   // memoryBytes (0 where it uses none). The result is the same either way.
   unsigned helperThreads = 0;
   uint64_t bytesPerHelper = 0;
+  // The most helper threads the road would use (0 on the window's road).
+  unsigned mostHelpers = 0;
 };
 
 // The most threads a road uses besides the caller's: one hands the

@@ -146,15 +146,19 @@ void JpegRowDecoder::UseThreads(unsigned helpers) {
   helpers_ = helpers;
 }
 
+bool JpegRowDecoder::DecodesInBands() const {
+  return !multipleScans_ && kind_ != JpegSampleKind::Cmyk && layout_.width >= kLeastBandedWidth;
+}
+
 uint64_t JpegRowDecoder::BytesPerThread() const {
-  return JpegColumnBands::BandBytes(layout_) + kBandDecoderBytes;
+  return DecodesInBands() ? JpegColumnBands::BandBytes(layout_) + kBandDecoderBytes : 0;
 }
 
 // Bands of columns, one a helper thread and the caller's idle meanwhile;
 // the decoder of the header then stays as it is.
 bool JpegRowDecoder::StartBands() {
   const unsigned bands = std::min(helpers_, kMostBands);
-  if (bands < 2 || multipleScans_ || kind_ == JpegSampleKind::Cmyk || layout_.width < kLeastBandedWidth) return false;
+  if (bands < 2 || !DecodesInBands()) return false;
   std::vector<std::unique_ptr<Stream>> views;
   for (unsigned b = 0; b < bands; ++b) {
     std::unique_ptr<Stream> view = stream_.OpenReadView();

@@ -94,6 +94,7 @@ private:
   void ReadHeader();
   void ComputeOutputSize();
   void Start();
+  bool DecodesInBands() const;
   bool StartBands();
   void TakeMarkers();
   void NoteWarnings(JpegWarnings warnings);

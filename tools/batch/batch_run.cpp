@@ -186,7 +186,7 @@ private:
     try {
       const ResizeRequest request = RequestFor(options_, outcome->item.input);
       ResizeToMemory(request, outcome->result, [&](FilePlan& plan) {
-        if (plan.bytesPerHelper > 0) plan.helperThreads = idle.Take(kMostHelperThreads);
+        plan.helperThreads = idle.Take(plan.mostHelpers);
         outcome->memory = budget_.Reserve(plan.memoryBytes + plan.helperThreads * plan.bytesPerHelper);
       });
     } catch (...) {
