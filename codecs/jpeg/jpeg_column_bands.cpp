@@ -76,7 +76,7 @@ void JpegColumnBands::Decode(Band& band) {
     const size_t rowBytes = size_t{cropWidth} * pixelBytes;
     band.rows.assign(rowBytes * kRowsAhead, 0);
     uint32_t allowed = 0;  // rows the ring has room for, as last seen
-    for (uint32_t y = 0; y < layout_.height; ++y) {
+    for (uint32_t y = 0; y < layout_.height && !stopping_; ++y) {
       while (y >= allowed) {
         const uint32_t taken = rowsTaken_.load(std::memory_order_acquire);
         if (stopping_) return;
