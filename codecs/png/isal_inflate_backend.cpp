@@ -21,7 +21,9 @@ constexpr size_t kMaxIsalPiece = size_t{1} << 30;
 
 class IsalInflateBackend : public InflateBackend {
 public:
-  IsalInflateBackend() : state_(std::make_unique<inflate_state>()) {
+  // Left as allocated: the library sets up every field it reads (zeroing
+  // the window would cost its pages at every file).
+  IsalInflateBackend() : state_(new inflate_state) {
     isal_inflate_init(state_.get());
     state_->crc_flag = ISAL_ZLIB;
   }
