@@ -106,8 +106,10 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     const uint64_t decoding = source.Rows().BytesPerThread();
     plan.bytesPerHelper = std::max(decoding, ThreadedRowSink::HeldBytes(resultRowBytes));
     // A decoder that takes threads decodes on two (or more), one more
-    // hands the rows on; others only hand them on.
-    plan.mostHelpers = decoding > 0 ? kMostHelperThreads : 1;
+    // hands the rows on; others only hand them on, where the result is
+    // large enough to gain by it.
+    const bool handsOn = plan.size->width * plan.size->height >= kLeastPixelsHandedOn;
+    plan.mostHelpers = decoding > 0 ? kMostHelperThreads : handsOn ? 1 : 0;
   }
   return plan;
 }

@@ -42,6 +42,10 @@ struct FilePlan {
 // The most threads a road uses besides the caller's: one hands the
 // result's rows to the colour step and the encoder, the others decode.
 inline constexpr unsigned kMostHelperThreads = 3;
+// The fewest result pixels a thread of their own hands on: for smaller
+// results the encoder's work is less than starting and joining a thread
+// (tens of microseconds), so they are encoded by the caller's.
+inline constexpr uint64_t kLeastPixelsHandedOn = uint64_t{1} << 16;
 
 // The plan for the request's source. Raises "Unknown picture extension" for
 // an output format the build cannot write and "Too large for <format> (W x

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -112,7 +113,11 @@ public:
 
   int Run(const BatchProgress& progress) {
     idleCores_ = options_.jobs;
-    {
+    if (HasOneItem()) {
+      // A run over one file needs no thread of its own (nor its stack and
+      // heap): the calling thread makes the result, then saves it.
+      Work();
+    } else {
       std::lock_guard lock(sourcesMutex_);
       workers_.reserve(static_cast<size_t>(options_.jobs));
       StartWorker();
@@ -140,9 +145,40 @@ public:
 
 private:
   // Under sourcesMutex_. Workers start one by one, each as the one before
-  // takes its first item, so that a run over fewer files than --jobs starts
-  // no more threads than it has files, and one more.
+  // takes its first item and the sources hold another, so that a run over
+  // fewer files than --jobs starts no more threads than it has files.
   void StartWorker() { workers_.emplace_back([this] { Work(); }); }
+
+  // Under sourcesMutex_: the first item looked ahead at, or the sources'
+  // next.
+  std::optional<BatchItem> TakeItem() {
+    if (!ahead_.empty()) {
+      std::optional<BatchItem> item = std::move(ahead_.front());
+      ahead_.pop_front();
+      return item;
+    }
+    if (allFound_) return std::nullopt;
+    return NextItem();
+  }
+
+  // Under sourcesMutex_: looks ahead for one more item; false (and every
+  // item found) when the sources have no more.
+  bool LookAhead() {
+    std::optional<BatchItem> item;
+    if (!allFound_) item = NextItem();
+    if (!item) {
+      allFound_ = true;
+      return false;
+    }
+    ahead_.push_back(std::move(*item));
+    return true;
+  }
+
+  // Whether the sources hold one item at most (looked ahead at).
+  bool HasOneItem() {
+    std::lock_guard lock(sourcesMutex_);
+    return !LookAhead() || !LookAhead();
+  }
 
   void Work() {
     for (;;) {
@@ -150,7 +186,7 @@ private:
       size_t index;
       {
         std::lock_guard lock(sourcesMutex_);
-        if (!allFound_) item = NextItem();
+        item = TakeItem();
         if (!item) {
           allFound_ = true;
           results_.Finish(count_);
@@ -159,7 +195,9 @@ private:
         index = count_++;
         if (IsSource(*item)) ++found_;
         idleCores_.fetch_sub(1);
-        if (index + 1 == workers_.size() && workers_.size() < static_cast<size_t>(options_.jobs)) StartWorker();
+        if (index + 1 == workers_.size() && workers_.size() < static_cast<size_t>(options_.jobs)) {
+          if (!ahead_.empty() || LookAhead()) StartWorker();
+        }
       }
       results_.WaitForTurn(index);
       results_.Put(index, Process(std::move(*item)));
@@ -284,6 +322,9 @@ private:
   std::ostream* report_;
   std::mutex sourcesMutex_;
   std::vector<std::jthread> workers_;
+  // Items taken from the sources to learn whether another worker has work,
+  // handed in turn to the workers that ask (under sourcesMutex_).
+  std::deque<BatchItem> ahead_;
   // --jobs less the workers busy with an item and the helper threads their
   // roads use: the cores a file's road may take to run beside it.
   std::atomic<int> idleCores_{0};
