@@ -455,7 +455,7 @@ void AddProgramOptions(std::vector<OptionSpec>& table) {
       .shortName = 'h',
       .group = OptionGroup::Program,
       .setting = RunSetting::Neutral,
-      .brief = "this text",
+      .brief = "every option, with examples",
       .help = [] { return std::string("this text"); },
       .apply = [](BatchOptions& o, const std::string&) { o.help = true; },
   });
