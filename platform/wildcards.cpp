@@ -10,6 +10,7 @@
 
 #include "platform/file_names.h"
 #include "platform/file_search.h"
+#include "platform/wildcard_match.h"
 
 namespace talvik {
 
@@ -48,27 +49,8 @@ bool HasWildcards(const std::string& argument) {
 #endif
 }
 
-// Iterative, with one backtrack point, so that no pattern costs more than
-// the name's length times the pattern's.
 bool MatchesWildcards(std::u16string_view name, std::u16string_view pattern) {
-  size_t n = 0, p = 0;
-  size_t star = std::u16string_view::npos, starName = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      starName = n;
-    } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (star != std::u16string_view::npos) {
-      p = star + 1;
-      n = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
+  return MatchesPattern<char16_t>(name, pattern, [](char16_t a, char16_t b) { return a == b; }, true);
 }
 
 std::vector<std::string> MatchingPaths(const std::string& pattern) {

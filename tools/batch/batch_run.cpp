@@ -131,10 +131,10 @@ public:
     for (size_t i = 0;; ++i) {
       std::unique_ptr<BatchOutcome> outcome = results_.Take(i);
       if (!outcome) break;
+      if (feedback_) TellCount(count);
       if (!Settle(*outcome)) status = 1;
       outcome.reset();
       results_.MarkSaved();
-      if (feedback_) TellCount(count);
     }
     workers.clear();
     if (!RecordEnd()) status = 1;

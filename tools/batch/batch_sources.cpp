@@ -108,6 +108,8 @@ std::optional<ListEntry> BatchSources::NextInput() {
 
 // A file gives its source; a folder starts its walk and gives nothing yet.
 std::optional<BatchItem> BatchSources::InputItem(const std::string& input, std::optional<uint64_t> sharedTo) {
+  // Standard input has no place below a root or in a folder.
+  if (input == kStandardInput && !fromList_) return SourceItem(input, input, {}, sharedTo);
   const std::string path = root_ ? root_->PathOf(input) : input;
   std::string name = path;
   if (root_) {

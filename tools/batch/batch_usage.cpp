@@ -22,8 +22,10 @@ constexpr std::string_view kContinuation = " \\";
 #endif
 
 // The paragraph's words in lines of at most kColumns, the first starting at
-// column `first` (where the caller has written up to), the others at `indent`.
-std::string Wrapped(std::string_view paragraph, size_t first, size_t indent) {
+// column `first` (where the caller has written up to), the others at
+// `indent`; each line but the last ends in `lineEnd` (a shell's
+// continuation, which a line then leaves room for).
+std::string Wrapped(std::string_view paragraph, size_t first, size_t indent, std::string_view lineEnd = {}) {
   std::string text;
   size_t column = first;
   bool lineEmpty = true;
@@ -32,8 +34,9 @@ std::string Wrapped(std::string_view paragraph, size_t first, size_t indent) {
     const std::string_view word = paragraph.substr(0, space);
     paragraph.remove_prefix(space == std::string_view::npos ? paragraph.size() : space + 1);
     if (word.empty()) continue;
-    if (!lineEmpty && column + 1 + word.size() > kColumns) {
-      text += '\n' + std::string(indent, ' ');
+    const size_t room = paragraph.empty() ? 0 : lineEnd.size();
+    if (!lineEmpty && column + 1 + word.size() + room > kColumns) {
+      text += std::string(lineEnd) + '\n' + std::string(indent, ' ');
       column = indent;
       lineEmpty = true;
     }
@@ -85,28 +88,7 @@ std::string OptionUsage(const OptionSpec& option) {
 // A command in lines of at most kColumns, each but the last ending as the
 // shell continues a line, the later ones indented.
 std::string CommandLines(std::string_view command) {
-  std::string text(kExampleIndent, ' ');
-  size_t column = kExampleIndent;
-  bool lineEmpty = true;
-  while (!command.empty()) {
-    const size_t space = command.find(' ');
-    const std::string_view word = command.substr(0, space);
-    command.remove_prefix(space == std::string_view::npos ? command.size() : space + 1);
-    const bool last = command.empty();
-    if (!lineEmpty && column + 1 + word.size() + (last ? 0 : 2) > kColumns) {
-      text += std::string(kContinuation) + "\n" + std::string(kMeaningIndent, ' ');
-      column = kMeaningIndent;
-      lineEmpty = true;
-    }
-    if (!lineEmpty) {
-      text += ' ';
-      ++column;
-    }
-    text += word;
-    column += word.size();
-    lineEmpty = false;
-  }
-  return text + '\n';
+  return std::string(kExampleIndent, ' ') + Wrapped(command, kExampleIndent, kMeaningIndent, kContinuation);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "imaging/resample/filter_names.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/encoding_options.h"
+#include "tools/batch/named_values.h"
 #include "tools/batch/option_number.h"
 #include "tools/batch/output_template.h"
 
@@ -24,25 +25,16 @@ constexpr int kMaxSide = 1 << 30;
 
 // The ways --fit meets both sides, by name. The crops and padding of later
 // fits join here.
-struct FitName {
-  std::string_view name;
-  Fit fit;
-};
-constexpr std::array<FitName, 3> kFitNames = {{
+constexpr std::array<NamedValue<Fit>, 3> kFitNames = {{
     {"inside", Fit::Inside},
     {"outside", Fit::Outside},
     {"fill", Fit::Fill},
 }};
 
-std::vector<std::string> FitNames() {
-  std::vector<std::string> names;
-  for (const FitName& entry : kFitNames) names.emplace_back(entry.name);
-  return names;
-}
+std::vector<std::string> FitNames() { return NamesOf(kFitNames); }
 
 Fit ParseFit(const std::string& text) {
-  for (const FitName& entry : kFitNames)
-    if (entry.name == text) return entry.fit;
+  if (const std::optional<Fit> fit = ValueNamed(kFitNames, text)) return *fit;
   throw std::invalid_argument("--fit takes inside, outside or fill, not \"" + text + "\"");
 }
 

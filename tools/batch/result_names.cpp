@@ -8,6 +8,7 @@
 #include "road/output_base_name.h"
 #include "tools/batch/batch_inputs.h"
 #include "tools/batch/batch_options.h"
+#include "tools/batch/named_values.h"
 #include "tools/batch/written_format_list.h"
 
 namespace talvik {
@@ -16,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct OnExistName {
-  std::string_view name;
-  OnExist value;
-};
-
-constexpr std::array<OnExistName, 4> kOnExistNames = {{
+constexpr std::array<NamedValue<OnExist>, 4> kOnExistNames = {{
     {"number", OnExist::Number},
     {"overwrite", OnExist::Overwrite},
     {"skip", OnExist::Skip},
@@ -48,17 +44,9 @@ fs::path FolderOrHere(const fs::path& path) { return path.empty() ? fs::path("."
 
 }  // namespace
 
-std::optional<OnExist> OnExistFromName(std::string_view name) {
-  for (const OnExistName& entry : kOnExistNames)
-    if (entry.name == name) return entry.value;
-  return std::nullopt;
-}
+std::optional<OnExist> OnExistFromName(std::string_view name) { return ValueNamed(kOnExistNames, name); }
 
-std::vector<std::string> OnExistNames() {
-  std::vector<std::string> names;
-  for (const OnExistName& entry : kOnExistNames) names.emplace_back(entry.name);
-  return names;
-}
+std::vector<std::string> OnExistNames() { return NamesOf(kOnExistNames); }
 
 const FormatDescription* TemplateFormat(const OutputTemplate& outputTemplate) {
   const std::string& extension = outputTemplate.LiteralExtension();
