@@ -29,11 +29,10 @@ std::wstring Wide(const std::string& utf8) {
 // ANSI code page; cmd takes the outer pair of quotes off the line.
 std::FILE* OpenPipe(const std::string& command) { return _wpopen(Wide("\"" + command + "\"").c_str(), L"r"); }
 int ClosePipe(std::FILE* pipe) { return _pclose(pipe); }
+// With its drive, so that it is found from a working folder on another one.
 std::string ProgramPath() {
-  std::string path = TALVIK_BATCH_PROGRAM;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
+  std::filesystem::path path = std::filesystem::absolute(PathFromUtf8(TALVIK_BATCH_PROGRAM));
+  return PathText(path.make_preferred());
 }
 std::string InFolder(const std::filesystem::path& folder) { return "cd /d " + ShellQuoted(PathText(folder)) + " && "; }
 #else
