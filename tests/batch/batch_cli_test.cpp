@@ -129,6 +129,10 @@ TEST_F(BatchCli, ATakenNameIsNumberedReplacedSkippedOrRefused) {
   EXPECT_TRUE(StartsWith(result.output, "talvik-batch: 0 done, 0 failed, 1 skipped (1 result exists); 0 B in, 0 B out;"))
       << result.output;
   EXPECT_EQ(ReadFileBytes(out.Path() / "a.png"), "old");
+  result = RunProgram("-n --on-exist skip " + run);
+  EXPECT_TRUE(HoldsLine(result.output, Utf8FromPath(src.Path() / "a.png") + ": skipped, " +
+                                           Utf8FromPath(out.Path() / "a.png") + " exists"))
+      << result.output;
 
   result = RunProgram("-q --on-exist=fail " + run);
   EXPECT_EQ(result.status, 1);

@@ -211,22 +211,24 @@ private:
   }
 
   // What the plan tells before the decode: the result's name, size and
-  // type; a dry run ends there, and so does a source whose result exists
-  // when such a source is skipped or failed.
+  // type. A source whose result exists ends there when such a source is
+  // skipped or failed, and so does every source of a dry run.
   void Planned(BatchOutcome& outcome, const FilePlan& plan) {
     outcome.size = plan.size.value_or(TargetSize{});
     outcome.format = plan.resultFormat;
     outcome.sourceBytes = plan.sourceBytes;
     if (!options_.ToStandardOutput())
       outcome.name = naming_.NameFor(outcome.item.input, outcome.item.number, outcome.size, *plan.resultFormat);
+    if (options_.onExist == OnExist::Skip || options_.onExist == OnExist::Fail) {
+      const fs::path path = OutputCandidate(outcome.name->folder, outcome.name->FileName());
+      if (OutputNameTaken(path, path)) {
+        if (options_.onExist == OnExist::Fail)
+          throw EFCreateError("Unable to create file \"" + PathText(path) + "\": it exists");
+        outcome.existing = path;
+        throw StopBeforeDecode{};
+      }
+    }
     if (options_.dryRun) throw StopBeforeDecode{};
-    if (options_.onExist != OnExist::Skip && options_.onExist != OnExist::Fail) return;
-    const fs::path path = OutputCandidate(outcome.name->folder, outcome.name->FileName());
-    if (!OutputNameTaken(path, path)) return;
-    if (options_.onExist == OnExist::Fail)
-      throw EFCreateError("Unable to create file \"" + PathText(path) + "\": it exists");
-    outcome.existing = path;
-    throw StopBeforeDecode{};
   }
 
   // Saves, reports, records and counts one item; answers false when it failed.
@@ -263,6 +265,7 @@ private:
   void SkipExisting(const BatchOutcome& outcome, const fs::path& path) {
     ++counts_.skipped;
     const std::string& source = outcome.item.input.name;
+    if (options_.dryRun && report_) *report_ << source + ": skipped, " + PathText(path) + " exists\n";
     Report({source, PathText(path), std::string(kReportSkipped), kResultExists, 0, 0, {}});
     SettledSource settled = SettledOf(outcome, SettledSource::Status::Exists);
     settled.result = PathText(path);
@@ -279,11 +282,13 @@ private:
     if (outcome.name) {
       const fs::path path = DryRunPath(*outcome.name);
       settled.result = PathText(path);
+      settled.replaced = options_.onExist == OnExist::Overwrite && OutputNameTaken(path, path);
       line += settled.result;
     } else {
       line += "standard output";
     }
-    line += " (" + std::to_string(settled.width) + " x " + std::to_string(settled.height) + " " + settled.format + ")";
+    line += " (" + std::to_string(settled.width) + " x " + std::to_string(settled.height) + " " + settled.format +
+            (settled.replaced ? ", replacing it)" : ")");
     if (report_) *report_ << line + '\n';
     Tell(settled);
     return true;
