@@ -87,6 +87,14 @@ TEST_F(BatchCli, TemplatesNameTheResults) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadFileBytes(out.Path() / "one" / "small.bmp").substr(0, 2), "BM");
   EXPECT_EQ(TreeContents(out.Path() / "one").size(), 1u);
+  // A folder of two pictures gives one of them that name, and fails the other.
+  run = RunProgram("-q -o " + Out("two/small.bmp") + " " + ShellQuoted(src.Text()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(": --output \"" + Utf8FromPath(out.Path() / "two" / "small.bmp") +
+                            "\" names one file, which an earlier source takes\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(TreeContents(out.Path() / "two").size(), 1u);
 
   run = RunProgram("-q -o " + Out("{stem}_t") + " " + Src("a.png"));
   ASSERT_EQ(run.status, 0) << run.output;

@@ -238,6 +238,7 @@ TEST(BatchOptions, MisusedOptionsAreNamed) {
       {{"-o", "-", "--report", "json", "a"}, "-o - cannot be given with --report json"},
       {{"-o", "-", "--keep-dates", "a"}, "--keep-dates cannot be given with -o -"},
       {{"-o", "{stem}.txt", "a"}, "--output ends in .txt, which is no type this build writes"},
+      {{"-o", "small.png", "a", "b"}, "--output \"small.png\" names one file: give one INPUT, or fields such as {stem}"},
       {{"-o", "{stem}.png", "--to", "bmp", "a"}, "--to BMP disagrees with the .png of --output"},
       {{"-o", "{base}.png", "a"}, "--output \"{base}.png\" has an unknown field {base}"},
       {{"-o", "{stem.png", "a"}, "--output \"{stem.png\" has a { without its }"},

@@ -63,6 +63,9 @@ void CheckOutput(BatchOptions& options, const GivenNames& given) {
   }
   if (options.outputTemplate.empty()) return;
   const OutputTemplate outputTemplate(options.outputTemplate);
+  if (!outputTemplate.HasFields() && (options.inputs.size() > 1 || !options.listFile.empty()))
+    Refuse("--output \"" + options.outputTemplate +
+           "\" names one file: give one INPUT, or fields such as {stem} to name each result");
   const FormatDescription* named = TemplateFormat(outputTemplate);
   if (named == nullptr) return;
   if (options.outputFormat != nullptr && options.outputFormat != named)

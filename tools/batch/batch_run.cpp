@@ -217,6 +217,8 @@ private:
     outcome.size = plan.size.value_or(TargetSize{});
     outcome.format = plan.resultFormat;
     outcome.sourceBytes = plan.sourceBytes;
+    if (naming_.NamesOneFile() && outcome.item.number > 1)
+      throw EFCreateError("--output \"" + options_.outputTemplate + "\" names one file, which an earlier source takes");
     if (!options_.ToStandardOutput())
       outcome.name = naming_.NameFor(outcome.item.input, outcome.item.number, outcome.size, *plan.resultFormat);
     if (options_.onExist == OnExist::Skip || options_.onExist == OnExist::Fail) {

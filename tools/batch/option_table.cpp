@@ -165,7 +165,8 @@ void AddOutputOptions(std::vector<OptionSpec>& table) {
                "folder below its input folder or --root), {width} and {height} (the result's), {index} (the "
                "source's place in the run, from 1); as thumbs%/{stem}.{ext} or {dir}%/{stem}_{width}x{height}.jpg "
                "({{ and }} write braces). A plain extension (.webp) chooses the result's type; a name without one "
-               "gets its type's. - writes the one result to standard output.");
+               "gets its type's; a name without fields is one source's. - writes the one result to standard "
+               "output.");
       },
       .apply = [](BatchOptions& o, const std::string& v) {
         o.outputTemplate = NotEmpty("--output", v, "a file name, a template or -");

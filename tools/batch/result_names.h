@@ -57,6 +57,10 @@ public:
   ResultName NameFor(const BatchInput& input, size_t index, const TargetSize& size,
                      const FormatDescription& format) const;
 
+  // Whether the names are one file's, a template without fields: then one
+  // source only may have it.
+  bool NamesOneFile() const { return template_ && !template_->HasFields(); }
+
   // The folder every result goes into or below, which a recursive walk does
   // not enter.
   const std::filesystem::path& TopFolder() const { return top_; }
