@@ -102,9 +102,10 @@ TEST_F(SaveFault, AnOverwriteThatFailsKeepsTheFileItWouldReplace) {
     EncodedResult result;
     ResizeToMemory(LargeBmpRequest(), result);
     ResultSaver saver(output.Path(), nullptr);
-    const ResultName name{output.Path(), "holiday", "bmp"};
-    return Report(MessageOf([&] { saver.Save("holiday.png", name, result, SaveChoices{OnExist::Overwrite}); }),
-                  output.Path());
+    const ResultName name{output.Path(), "holiday", "bmp", Numbering::Window};
+    SaveChoices overwrite;
+    overwrite.onExist = OnExist::Overwrite;
+    return Report(MessageOf([&] { saver.Save("holiday.png", name, result, overwrite); }), output.Path());
   });
   EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
 }
