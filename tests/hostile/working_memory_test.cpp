@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "codecs/bmp/bmp_format.h"
@@ -28,9 +29,12 @@ constexpr uint16_t kAlphaBitCount = 32;
 constexpr uint64_t kSmallImageWorkingBytes = 1u << 20;
 constexpr size_t kExtraFileBytes = 32u << 20;
 
-// A bitmap header declaring width x 1 pixels of 32 bits, and no pixel data.
+// A bitmap header declaring width x 1 pixels of 32 bits, and only as many
+// bytes after it as a file needs for that many pixels (one for every
+// kMostHeldPixelsPerFileByte): the pixels past its end read as zero.
 Bytes Bmp32Declaring(uint32_t width) {
-  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize, 0);
+  const size_t headers = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
+  Bytes file(std::max<size_t>(headers, width / kMostHeldPixelsPerFileByte + 1), 0);
   file[0] = 'B';
   file[1] = 'M';
   uint8_t* info = file.data() + bmp::kFileHeaderSize;
