@@ -88,10 +88,10 @@ TEST_F(BatchCli, TemplatesNameTheResults) {
   EXPECT_EQ(ReadFileBytes(out.Path() / "one" / "small.bmp").substr(0, 2), "BM");
   EXPECT_EQ(TreeContents(out.Path() / "one").size(), 1u);
   // A folder of two pictures gives one of them that name, and fails the other.
-  run = RunProgram("-q -o " + Out("two/small.bmp") + " " + ShellQuoted(src.Text()));
+  const std::string one = Utf8FromPath(out.Path() / PathFromUtf8("two/small.bmp"));
+  run = RunProgram("-q -o " + ShellQuoted(one) + " " + ShellQuoted(src.Text()));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find(": --output \"" + Utf8FromPath(out.Path() / "two" / "small.bmp") +
-                            "\" names one file, which an earlier source takes\n"),
+  EXPECT_NE(run.output.find(": --output \"" + one + "\" names one file, which an earlier source takes\n"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(TreeContents(out.Path() / "two").size(), 1u);
