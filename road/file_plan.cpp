@@ -52,6 +52,7 @@ TargetSize StoredSizeOf(const FilePlan& plan) {
 
 FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   FilePlan plan;
+  plan.sourceBytes = source.FileBytes();
   const bool resampling = UsesResampling(request);
   if (resampling && request.geometry && request.applyOrientation) plan.orientation = source.Rows().Info().orientation;
   const bool swaps = SwapsSides(plan.orientation);

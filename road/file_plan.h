@@ -18,6 +18,8 @@ namespace talvik {
 
 struct FilePlan {
   const FormatDescription* resultFormat = nullptr;
+  // The source file's bytes.
+  uint64_t sourceBytes = 0;
   // The EXIF orientation (1 to 8) the resampling road turns the rows by.
   int orientation = 1;
   // The result's size, upright; none where the window's sides hold no

@@ -34,7 +34,7 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   ImageSource& rows = source.Rows();
   const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
-  FilterChoice filter(request, colour, shrinks);
+  FilterChoice filter(request, colour, storedWidth, storedHeight);
   RowResampler resampler(colour.Layout(), storedWidth, storedHeight, filter.Filter(),
                          ResampleOptions{request.linearLight});
   HandedMetadata metadata;

@@ -92,10 +92,12 @@ fi
 # base name, where the order decides the numbers, names every file on the
 # command line.
 runs=(
-  "saját|"
-  "kicsi|--width 37 --height 23 --depth 24"
-  "nagy|--width 120 --height 0 --depth 32 --to png --jobs 2"
-  "magas|--width 9 --height 71 --depth auto --to bmp"
+  "saját|--as-window"
+  "kicsi|--as-window --width 37 --height 23 --depth 24"
+  "nagy|--as-window --width 120 --height 0 --depth 32 --to png --jobs 2"
+  "magas|--as-window --width 9 --height 71 --depth auto --to bmp"
+  "eredeti|"
+  "széles|--width 37 --fit fill --height 23"
   "bélyeg|--size 40x30"
   "fél|--size 50% --filter mitchell --to png"
   "fedő|--size 24x24^ --filter catrom --depth 24 --to bmp --no-rotate"
@@ -123,7 +125,7 @@ for run in "${runs[@]}"; do
   run_both "${run%%|*}" "${run#*|}" "$sources"
 done
 files=("$sources"/*)
-run_both "őszi" "--to png --width 50 --name őszi-kép" "${files[@]}"
+run_both "őszi" "--as-window --to png --width 50 --name őszi-kép" "${files[@]}"
 
 count=$(find "$work/native" -type f | wc -l)
 if ! diff -r "$work/native" "$work/other"; then
