@@ -21,7 +21,25 @@ DepthChoice ParseDepth(const std::string& text) {
   if (text == "24") return DepthChoice::Depth24;
   if (text == "32") return DepthChoice::Depth32;
   if (text == "auto") return DepthChoice::Auto;
-  throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
+  if (text == "16") return DepthChoice::Depth16;
+  throw std::invalid_argument("--depth takes 24, 32, auto or 16, not \"" + text + "\"");
+}
+
+// The names of the formats this build writes with 16-bit samples: "PNG or TIFF".
+std::string DeepFormatList() {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite() && format->keepsDeepSamples) names.push_back(format->name);
+  return JoinedInSentence(names, " or ");
+}
+
+// --depth 16 makes thumbnails of a format that keeps 16-bit samples.
+void CheckDeepDepth(const BatchOptions& options) {
+  if (options.depth != DepthChoice::Depth16) return;
+  if (!options.size) throw std::invalid_argument("--depth 16 goes with --size");
+  if (options.outputFormat != nullptr && !options.outputFormat->keepsDeepSamples)
+    throw std::invalid_argument("--depth 16 goes with " + DeepFormatList() + " results, not " +
+                                std::string(options.outputFormat->name));
 }
 
 // The writable formats by the extension their results get: "bmp, jpg or png".
@@ -92,7 +110,9 @@ std::string BatchUsage() {
          "  --linear        with --size: resample in linear light (the sRGB curve undone\n"
          "                  before filtering, applied again after), so that fine light\n"
          "                  and dark detail keeps its brightness; somewhat slower\n"
-         "  --depth D       24, 32 or auto (default auto)\n"
+         "  --depth D       24, 32 or auto (default auto: the source's channels, and with\n"
+         "                  --size its 16-bit samples in " + DeepFormatList() + "); 16: with --size,\n"
+         "                  16-bit samples, for " + DeepFormatList() + " results\n"
          "  --to TYPE       " + OutputTypeList() + "\n"
          "                  (default: the source's own type, PNG for a type this build\n"
          "                  only reads)\n"
@@ -248,6 +268,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int de
   if (options.sizedList && options.listFile.empty()) throw std::invalid_argument("--sized goes with --from");
   if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
   if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
+  CheckDeepDepth(options);
   CheckThumbnailChoices(options.thumbnail, options.size.has_value());
   return options;
 }
