@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "imaging/big_endian.h"
 #include "imaging/bits_per_byte.h"
 #include "imaging/orientation.h"
 
@@ -190,6 +191,14 @@ ExifMend MendExifBlock(std::span<uint8_t> block, bool resetOrientation) {
 }  // namespace talvik
 
 namespace talvik {
+
+std::vector<uint8_t> ExifTiffPart(const std::vector<uint8_t>& item) {
+  constexpr size_t kOffsetBytes = 4;
+  if (item.size() < kOffsetBytes) return {};
+  const uint64_t start = kOffsetBytes + uint64_t{ReadBigEndian32(item.data())};
+  if (start >= item.size()) return {};
+  return {item.begin() + static_cast<std::ptrdiff_t>(start), item.end()};
+}
 
 std::vector<ExifEntry> ReadExifDirectory(std::span<const uint8_t> block, uint16_t pointerTag) {
   std::vector<ExifEntry> entries;

@@ -30,6 +30,11 @@ enum class ExifMend {
 // The block keeps its length.
 ExifMend MendExifBlock(std::span<uint8_t> tiff, bool resetOrientation);
 
+// The TIFF structure of an EXIF item or box (HEIF's, JPEG XL's), which
+// starts with the big-endian offset from its end to the TIFF header: what
+// follows that offset; empty when it points past the item.
+std::vector<uint8_t> ExifTiffPart(const std::vector<uint8_t>& item);
+
 // Tags of the first directory that point to directories of their own.
 constexpr uint16_t kExifDirectoryTag = 0x8769;
 constexpr uint16_t kGpsDirectoryTag = 0x8825;
