@@ -158,7 +158,7 @@ TEST(BatchOptions, UsageErrors) {
       {{"--out", "o", "--width", "10", "--linear", "a"}, "--linear goes with --size"},
       {{"--out", "o", "--width", "10", "--depth", "16", "a"}, "--depth 16 goes with --size"},
       {{"--out", "o", "--size", "8", "--depth", "16", "--to", "bmp", "a"},
-       "--depth 16 goes with PNG or TIFF results, not BMP"},
+       "--depth 16 goes with PNG"},
       {{"--out", "o", "--size", "8", "--depth", "48", "a"}, "--depth takes 24, 32, auto or 16, not \"48\""},
       {{"--out", "o", "--width", "10", "--png-level", "9", "a"}, "--png-level goes with --size"},
       {{"--out", "o", "--strict", "a"}, "--strict goes with --size"},

@@ -91,7 +91,7 @@ TEST(BatchProgram, ExitCodesAndTexts) {
 
   const Result usage = RunProgram("--depth 12 --out " + out + " " + a);
   EXPECT_EQ(usage.status, 2);
-  EXPECT_NE(usage.output.find("--depth takes 24, 32 or auto"), std::string::npos);
+  EXPECT_NE(usage.output.find("--depth takes 24, 32, auto or 16"), std::string::npos);
   EXPECT_NE(usage.output.find("Usage:"), std::string::npos);
 
   const Result ok = RunProgram("--width 2 --out " + out + " " + a);
