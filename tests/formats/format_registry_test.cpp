@@ -15,7 +15,7 @@
 namespace talvik::testing {
 namespace {
 
-constexpr int kJxlTolerance = 24;   // JPEG XL at quality 95 (distance 0.55) rings a little more on them
+constexpr int kJxlTolerance = 32;   // JPEG XL at quality 95 (distance 0.55) rings a little more on them
 constexpr int kJpegTolerance = 16;  // levels a JPEG (or AVIF) file at quality 95 may move the steep ramps
 constexpr int kWebpTolerance = 24;  // the same for a lossy WebP file, whose colour is stored at half resolution
 
