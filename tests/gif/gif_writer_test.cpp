@@ -71,10 +71,17 @@ Decoded DecodeWithGiflib(const Bytes& file) {
     const GifColorType& c = map->Colors[index];
     decoded.rgba.insert(decoded.rgba.end(), {c.Red, c.Green, c.Blue, uint8_t(index == control.TransparentColor ? 0 : 255)});
   }
-  for (int e = 0; e < image.ExtensionBlockCount; ++e)
-    if (image.ExtensionBlocks[e].Function == COMMENT_EXT_FUNC_CODE)
-      decoded.comments.emplace_back(reinterpret_cast<const char*>(image.ExtensionBlocks[e].Bytes),
-                                    static_cast<size_t>(image.ExtensionBlocks[e].ByteCount));
+  // A comment's blocks after its first follow as continuations.
+  bool inComment = false;
+  for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+    const ExtensionBlock& block = image.ExtensionBlocks[e];
+    const std::string text(reinterpret_cast<const char*>(block.Bytes), static_cast<size_t>(block.ByteCount));
+    if (block.Function == COMMENT_EXT_FUNC_CODE)
+      decoded.comments.push_back(text);
+    else if (block.Function == CONTINUE_EXT_FUNC_CODE && inComment)
+      decoded.comments.back() += text;
+    inComment = block.Function == COMMENT_EXT_FUNC_CODE || (inComment && block.Function == CONTINUE_EXT_FUNC_CODE);
+  }
   DGifCloseFile(gif, &error);
   return decoded;
 }
