@@ -102,20 +102,19 @@ TEST_F(JpegXl, LosslessFilesGiveBackEverySample) {
 TEST_F(JpegXl, DjxlAndCjxlAgreeWithUs) {
   if (!HaveTool("djxl") || !HaveTool("cjxl")) GTEST_SKIP() << "libjxl's tools are not installed";
   TempFolder folder;
-  const RowLayout layout{kWidth, kHeight, 4, 2};
+  // 16-bit RGB: this version's cjxl keeps a 16-bit alpha channel at 8 bits.
+  const RowLayout layout{kWidth, kHeight, 3, 2};
   const Bytes rows = Rows(layout);
-  // Ours to djxl's PNG (16-bit RGB: this djxl writes the alpha of
-  // pictures whose every sample is noise at 8 bits).
+  // Ours to djxl's PNG.
   EncodeSettings lossless;
   lossless.lossless = true;
-  const RowLayout rgb{kWidth, kHeight, 3, 2};
-  const Bytes ours = Encode(Jxl(), rgb, Rows(rgb), false, lossless);
+  const Bytes ours = Encode(Jxl(), layout, rows, false, lossless);
   const auto oursPath = folder.Write("ours.jxl", std::string(ours.begin(), ours.end()));
   const auto back = folder.Path() / "back.png";
   ASSERT_EQ(std::system(("djxl '" + oursPath.string() + "' '" + back.string() + "' >/dev/null 2>&1").c_str()), 0);
   const std::string decoded = ReadFileBytes(back);
   const Bytes png(decoded.begin(), decoded.end());
-  EXPECT_EQ(ReadFile(*FormatNamed("PNG"), png).rows, Rows(rgb));
+  EXPECT_EQ(ReadFile(*FormatNamed("PNG"), png).rows, rows);
   // cjxl's of our PNG to us.
   const Bytes ourPng = Encode(*FormatNamed("PNG"), layout, rows, false, {});
   const auto pngPath = folder.Write("source.png", std::string(ourPng.begin(), ourPng.end()));
