@@ -66,6 +66,17 @@ build_giflib() {
   install -D -m 644 libgif.a "$stage$entry/lib/libgif.a"
 }
 
+# libimagequant's own configure and makefile: its static library, header
+# and pkg-config file; SSE on, OpenMP off (each file is quantised in one
+# thread anyway).
+build_libimagequant() {
+  ./configure --prefix="$entry" --enable-sse CC="$windows_cc"
+  make -j "$jobs" AR="$triplet-ar" libimagequant.a imagequant.pc
+  install -D -m 644 libimagequant.h "$stage$entry/include/libimagequant.h"
+  install -D -m 644 libimagequant.a "$stage$entry/lib/libimagequant.a"
+  install -D -m 644 imagequant.pc "$stage$entry/lib/pkgconfig/imagequant.pc"
+}
+
 build_libde265() {
   windows_cmake -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
 }
