@@ -42,7 +42,7 @@ struct LibraryFile {
   std::filesystem::path path;
   TIFF* tiff = nullptr;
   explicit LibraryFile(const Bytes& bytes) : path(folder.Write("result.tif", std::string(bytes.begin(), bytes.end()))) {
-    tiff = TIFFOpen(path.c_str(), "r");
+    tiff = TIFFOpen(path.string().c_str(), "r");
   }
   ~LibraryFile() {
     if (tiff != nullptr) TIFFClose(tiff);
