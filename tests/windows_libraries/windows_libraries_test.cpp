@@ -91,7 +91,8 @@ TEST(WindowsLibraries, LibheifMatchesItsHeaderDecodesHevcAndAv1AndEncodesAv1) {
 }
 
 TEST(WindowsLibraries, LibjxlMatchesItsHeaderAndRoundTripsALosslessPicture) {
-  EXPECT_EQ(JxlDecoderVersion(), static_cast<uint32_t>(JPEGXL_NUMERIC_VERSION));
+  EXPECT_EQ(JxlDecoderVersion(),
+            static_cast<uint32_t>(JPEGXL_MAJOR_VERSION * 1000000 + JPEGXL_MINOR_VERSION * 1000 + JPEGXL_PATCH_VERSION));
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 250, 251, 252, 9, 99, 199};
   const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
   JxlEncoder* encoder = JxlEncoderCreate(nullptr);
