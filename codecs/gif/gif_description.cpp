@@ -31,8 +31,11 @@ std::unique_ptr<RowEncoder> CreateGifEncoder(const EncodeSettings& settings) {
 }
 
 // The encoder's gathered picture (4 bytes a pixel) and indices (1), and
-// what libimagequant holds besides while it works (see the memory test).
-constexpr uint64_t kEncoderPixelBytes = 12;
+// what libimagequant holds besides while it works: the picture in floats
+// (16 bytes a pixel, for pictures of up to 4 million pixels) and its maps
+// of edges and noise (measured: some 30 bytes a pixel in all, see the cost
+// test).
+constexpr uint64_t kEncoderPixelBytes = 32;
 #endif
 
 FormatDescription MakeGifDescription() {

@@ -18,9 +18,10 @@ constexpr uint8_t kContainerMark[] = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0
 constexpr uint64_t kMaxSide = uint64_t{1} << 18;
 constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 // What the encoder holds for each pixel besides the gathered samples: the
-// picture in floats, several times over while it searches (measured at
-// the default effort: see the cost test).
-constexpr uint64_t kEncoderPixelBytes = 64;
+// picture in floats, several times over while it searches (some 125 bytes
+// a pixel measured at the default effort, lossy and lossless alike: see the
+// cost test).
+constexpr uint64_t kEncoderPixelBytes = 192;
 
 bool MatchesJxlHead(std::span<const uint8_t> head) {
   if (head.size() >= sizeof kCodestreamMark && std::memcmp(head.data(), kCodestreamMark, sizeof kCodestreamMark) == 0)

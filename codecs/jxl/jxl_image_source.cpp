@@ -24,7 +24,7 @@ JxlImageSource::JxlImageSource(Stream& stream)
   layout_.channels = (basic.num_color_channels == 1 ? kGreyChannels : kRgbChannels) + (basic.alpha_bits > 0 ? 1 : 0);
   layout_.sampleBytes = basic.bits_per_sample > kByteBits ? 2 : 1;
   CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
-  CheckRasterSize(layout_.width, layout_.height, kJxlDecoderPixelBytes);
+  CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * kJxlDecoderChannelBytes);
   CheckHeldPixels(layout_.width, layout_.height, fileBytes);
   format_ = JxlPixelFormat{layout_.channels, layout_.sampleBytes == 2 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8,
                            JXL_NATIVE_ENDIAN, 0};
@@ -38,7 +38,7 @@ JxlImageSource::JxlImageSource(Stream& stream)
 }
 
 uint64_t JxlImageSource::HeldBytes() const {
-  return uint64_t{layout_.width} * layout_.height * kJxlDecoderPixelBytes;
+  return uint64_t{layout_.width} * layout_.height * layout_.channels * kJxlDecoderChannelBytes;
 }
 
 void JxlImageSource::ReadRow(uint8_t* row) {

@@ -17,10 +17,11 @@
 
 namespace talvik {
 
-// What libjxl holds while it decodes, for every pixel of the canvas: its
-// planes of floats and the group buffers beside them (measured: see the
-// cost test), besides the decoded samples handed out.
-constexpr uint64_t kJxlDecoderPixelBytes = 24;
+// What libjxl holds while it decodes, for each channel of every pixel of
+// the canvas: its planes of floats or integers and the buffers beside them
+// (measured: some 10 bytes a channel lossy, 12 lossless, see the cost
+// test), besides the decoded samples handed out.
+constexpr uint64_t kJxlDecoderChannelBytes = 14;
 
 class JxlImageSource : public ImageSource {
 public:

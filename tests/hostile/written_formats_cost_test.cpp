@@ -40,13 +40,15 @@ Bytes Encoded(const FormatDescription& format, uint32_t channels, uint32_t sampl
   return out.Bytes();
 }
 
-void ExpectEstimateCovers(const fs::path& source, const FormatDescription& result, bool thumbnail) {
+void ExpectEstimateCovers(const fs::path& source, const FormatDescription& result, bool thumbnail,
+                          bool lossless = false) {
   ResizeRequest request = RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "0");
   request.recogniseByContent = true;
   request.outputFormat = &result;
   if (thumbnail) {
     request.geometry = ParseGeometry("50%");
     request.filter = ResampleFilter::Lanczos3;
+    request.thumbnail.lossless = lossless;
   }
   uint64_t estimate = 0;
   EncodedResult encoded;
@@ -86,6 +88,7 @@ TEST(WrittenFormatsCost, TheEstimateCoversTheWholeEncoders) {
     const FormatDescription* format = FormatNamed(name);
     if (format == nullptr || !format->CanWrite()) continue;
     ExpectEstimateCovers(path, *format, true);
+    if (format->takes.lossless) ExpectEstimateCovers(path, *format, true, true);
   }
 }
 
