@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "codecs/format_registry.h"
 #include "tools/batch/option_number.h"
 #include "tools/batch/written_format_list.h"
 
@@ -58,6 +59,14 @@ std::string LossyFormatChoicesUsage() {
          EffortMeanings();
 }
 
+// The formats this build writes that carry an ICC profile: "JPEG, PNG and TIFF".
+std::string ProfileFormatList() {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite() && format->carries.icc) names.push_back(format->name);
+  return JoinedInSentence(names, " and ");
+}
+
 }  // namespace
 
 bool ParseThumbnailChoice(const std::string& argument, const std::function<const std::string&()>& value,
@@ -102,8 +111,9 @@ std::string ThumbnailChoicesUsage() {
          "  --png-level N   PNG deflate level, 0 (stored) to 9 (smallest) (default: by\n"
          "                  content: 9 for palettes and grey below 8 bits a pixel, 5 for\n"
          "                  8-bit palettes, flat art and text, 6 for photographs)\n"
-         "  --keep-profile  JPEG and PNG results of colour sources: write the source's\n"
-         "                  own ICC profile, unchanged, instead of converting to sRGB\n"
+         "  --keep-profile  colour sources: write the source's own ICC profile, unchanged,\n"
+         "                  instead of converting to sRGB, into results of\n"
+         "                  " + ProfileFormatList() + "\n"
          "                  (grey sources, BMP results and colours given by a gamma,\n"
          "                  chromaticities or code points are still converted)\n"
          "  --strip         write no metadata (EXIF, XMP, comments, text; kept by\n"
