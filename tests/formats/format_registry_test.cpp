@@ -9,7 +9,7 @@
 #include "codecs/format_registry.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
-#include "tests/formats/encoded_rows.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/row_samples.h"
 
 namespace talvik::testing {

@@ -12,6 +12,7 @@
 
 #include "codecs/format_registry.h"
 #include "imaging/memory_stream.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik::testing {
@@ -20,12 +21,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes Encode(const RowLayout& layout, const Bytes& rows, const EncodeSettings& settings = {}) {
-  const auto encoder = FormatNamed("GIF")->createEncoder(settings);
-  MemoryStream out;
-  encoder->Start(EncoderInput{layout, false}, out);
-  for (uint32_t y = 0; y < layout.height; ++y) encoder->WriteRow(rows.data() + y * layout.RowBytes());
-  encoder->Finish();
-  return out.Bytes();
+  return EncodeRows(*FormatNamed("GIF"), settings, layout, rows);
 }
 
 // The file as giflib reads it: RGBA of the first frame (alpha 0 where its

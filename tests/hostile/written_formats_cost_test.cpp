@@ -10,6 +10,7 @@
 #include "imaging/memory_stream.h"
 #include "road/resize_file.h"
 #include "tests/hostile/allocation_watch.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -28,16 +29,12 @@ Bytes Encoded(const FormatDescription& format, uint32_t channels, uint32_t sampl
   const RowLayout layout{kWidth, kHeight, channels, sampleBytes};
   EncodeSettings settings;
   settings.lossless = lossless;
-  const auto encoder = format.createEncoder(settings);
-  MemoryStream out;
-  encoder->Start(EncoderInput{layout, false}, out);
-  Bytes row(layout.RowBytes());
-  for (uint32_t y = 0; y < kHeight; ++y) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>((i * 7 + y * 3 + (i * y) % 13) % 256);
-    encoder->WriteRow(row.data());
+  Bytes rows(layout.RowBytes() * kHeight);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const size_t x = i % layout.RowBytes(), y = i / layout.RowBytes();
+    rows[i] = static_cast<uint8_t>((x * 7 + y * 3 + (x * y) % 13) % 256);
   }
-  encoder->Finish();
-  return out.Bytes();
+  return EncodeRows(format, settings, layout, rows);
 }
 
 void ExpectEstimateCovers(const fs::path& source, const FormatDescription& result, bool thumbnail,

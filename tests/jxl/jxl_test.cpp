@@ -13,6 +13,7 @@
 #include "codecs/format_registry.h"
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/row_samples.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,12 +43,7 @@ Bytes SmoothRows(const RowLayout& layout) {
 
 Bytes Encode(const FormatDescription& format, const RowLayout& layout, const Bytes& rows, bool opaqueAlpha,
              const EncodeSettings& settings) {
-  const auto encoder = format.createEncoder(settings);
-  MemoryStream out;
-  encoder->Start(EncoderInput{layout, opaqueAlpha}, out);
-  for (uint32_t y = 0; y < layout.height; ++y) encoder->WriteRow(rows.data() + y * layout.RowBytes());
-  encoder->Finish();
-  return out.Bytes();
+  return EncodeRows(format, settings, layout, rows, opaqueAlpha);
 }
 
 struct Read {

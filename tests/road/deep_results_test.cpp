@@ -12,6 +12,7 @@
 #include "imaging/memory_stream.h"
 #include "imaging/orientation.h"
 #include "road/resize_file.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/image_files.h"
 #include "tests/support/row_samples.h"
 #include "tests/support/temp_folder.h"
@@ -40,12 +41,7 @@ Bytes Encode(const FormatDescription& format, const RowLayout& layout, const Byt
              const std::vector<MetadataBlock>* metadata = nullptr) {
   EncodeSettings settings;
   settings.metadata = metadata;
-  const auto encoder = format.createEncoder(settings);
-  MemoryStream out;
-  encoder->Start(EncoderInput{layout, false}, out);
-  for (uint32_t y = 0; y < layout.height; ++y) encoder->WriteRow(rows.data() + y * layout.RowBytes());
-  encoder->Finish();
-  return out.Bytes();
+  return EncodeRows(format, settings, layout, rows);
 }
 
 // The same-size thumbnail of the file in the format: Lanczos-3 at the same

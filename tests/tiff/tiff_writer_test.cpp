@@ -11,6 +11,7 @@
 
 #include "codecs/tiff/tiff_description.h"
 #include "imaging/memory_stream.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tiff/tiff_decoded.h"
 
@@ -28,12 +29,7 @@ Bytes Rows(const RowLayout& layout) {
 }
 
 Bytes Encode(const RowLayout& layout, const Bytes& rows, bool opaqueAlpha, const EncodeSettings& settings = {}) {
-  const auto encoder = TiffDescription().createEncoder(settings);
-  MemoryStream out;
-  encoder->Start(EncoderInput{layout, opaqueAlpha}, out);
-  for (uint32_t y = 0; y < layout.height; ++y) encoder->WriteRow(rows.data() + y * layout.RowBytes());
-  encoder->Finish();
-  return out.Bytes();
+  return EncodeRows(TiffDescription(), settings, layout, rows, opaqueAlpha);
 }
 
 // A TIFF file of ours opened by libtiff over its bytes in a file.
