@@ -1,6 +1,5 @@
 #include "codecs/gif/gif_row_encoder.h"
 
-#include <stdexcept>
 #include <string>
 
 #include <gif_lib.h>
@@ -14,7 +13,6 @@ namespace talvik {
 namespace {
 
 constexpr uint32_t kMaxGifSide = 0xFFFF;
-constexpr size_t kRgbaBytes = 4;
 constexpr int kColourResolution = 8;
 constexpr int kLeastMapSize = 2;
 constexpr int kSlowestSpeed = 10;
@@ -67,46 +65,22 @@ void PutComments(const GifWriter& writer, const std::vector<MetadataBlock>* meta
 
 }  // namespace
 
-void GifRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  if (!IsEncoderLayout(input.layout)) throw std::invalid_argument("GIF rows must be grey, RGB or RGBA bytes");
-  if (input.layout.width == 0 || input.layout.height == 0 || input.layout.width > kMaxGifSide ||
-      input.layout.height > kMaxGifSide)
-    RaiseImageTooLarge(input.layout.width, input.layout.height);
-  CheckRasterSize(input.layout.width, input.layout.height, kRgbaBytes);
-  input_ = input.layout;
-  opaque_ = input.layout.channels != kRgbaChannels || input.opaqueAlpha;
-  rgba_.assign(size_t{input_.width} * input_.height * kRgbaBytes, 0);
-  filled_ = 0;
-  out_ = &out;
-  out.SetPosition(0);
-  out.SetSize(0);
+void GifRowEncoder::CheckPicture(const RowLayout& picture) const {
+  if (picture.width == 0 || picture.height == 0 || picture.width > kMaxGifSide || picture.height > kMaxGifSide)
+    RaiseImageTooLarge(picture.width, picture.height);
 }
 
-void GifRowEncoder::WriteRow(const uint8_t* row) {
-  if (filled_ + size_t{input_.width} * kRgbaBytes > rgba_.size()) throw std::logic_error("GIF row past the last row");
-  uint8_t* to = rgba_.data() + filled_;
-  const uint32_t channels = input_.channels;
-  for (uint32_t x = 0; x < input_.width; ++x, to += kRgbaBytes, row += channels) {
-    to[0] = row[0];
-    to[1] = row[channels >= kRgbChannels ? 1 : 0];
-    to[2] = row[channels >= kRgbChannels ? 2 : 0];
-    to[3] = opaque_ ? 255 : row[3];
-  }
-  filled_ += size_t{input_.width} * kRgbaBytes;
-}
-
-void GifRowEncoder::Finish() {
-  if (out_ == nullptr || filled_ != rgba_.size()) throw std::logic_error("GIF file finished before its last row");
-  GifPalette palette = QuantisePicture(rgba_, input_.width, input_.height, SpeedForEffort(settings_.effort));
-  std::vector<uint8_t>().swap(rgba_);
+void GifRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
+  GifPalette palette = QuantisePicture(pixels, picture.width, picture.height, SpeedForEffort(settings_.effort));
+  std::vector<uint8_t>().swap(pixels);
 
   GifWriter writer;
   int error = 0;
-  writer.gif = EGifOpen(out_, WriteToStream, &error);
+  writer.gif = EGifOpen(&out, WriteToStream, &error);
   if (writer.gif == nullptr) RaiseGifError(error);
   EGifSetGifVersion(writer.gif, true);
   ColorMapObject* map = MakeColourMap(palette);
-  const int screen = EGifPutScreenDesc(writer.gif, static_cast<int>(input_.width), static_cast<int>(input_.height),
+  const int screen = EGifPutScreenDesc(writer.gif, static_cast<int>(picture.width), static_cast<int>(picture.height),
                                        kColourResolution, 0, map);
   GifFreeMapObject(map);
   writer.Check(screen);
@@ -117,11 +91,11 @@ void GifRowEncoder::Finish() {
     const size_t length = EGifGCBToExtension(&control, extension);
     writer.Check(EGifPutExtension(writer.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
   }
-  writer.Check(EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(input_.width), static_cast<int>(input_.height),
+  writer.Check(EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(picture.width), static_cast<int>(picture.height),
                                 false, nullptr));
-  for (uint32_t y = 0; y < input_.height; ++y)
-    writer.Check(EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * input_.width,
-                             static_cast<int>(input_.width)));
+  for (uint32_t y = 0; y < picture.height; ++y)
+    writer.Check(EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * picture.width,
+                             static_cast<int>(picture.width)));
   const int closed = EGifCloseFile(writer.gif, &error);
   writer.gif = nullptr;
   if (closed != GIF_OK) RaiseGifError(error);

@@ -6,28 +6,26 @@
 #include <vector>
 
 #include "imaging/encode_settings.h"
-#include "imaging/row_encoder.h"
+#include "imaging/whole_picture_encoder.h"
 
 namespace talvik {
 
-class GifRowEncoder : public RowEncoder {
+class GifRowEncoder : public WholePictureEncoder {
 public:
   // The settings' metadata must outlive Finish; their effort sets how long
   // the palette is searched for.
   explicit GifRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
-  void Start(const EncoderInput& input, Stream& out) override;
-  void WriteRow(const uint8_t* row) override;
+protected:
+  // Red, green, blue and alpha, opaque where the rows have none.
+  uint32_t PictureChannels(const EncoderInput&) const override { return kRgbaChannels; }
+  // Raises "Image too large (W x H)" for a side past GIF's 65,535.
+  void CheckPicture(const RowLayout& picture) const override;
   // Raises "GIF error: <the library's reason>" or "GIF encoder error: ...".
-  void Finish() override;
+  void Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) override;
 
 private:
   EncodeSettings settings_;
-  RowLayout input_;
-  bool opaque_ = false;
-  std::vector<uint8_t> rgba_;
-  size_t filled_ = 0;
-  Stream* out_ = nullptr;
 };
 
 }  // namespace talvik

@@ -1,8 +1,6 @@
 #include "codecs/jxl/jxl_row_encoder.h"
 
 #include <cmath>
-#include <cstring>
-#include <stdexcept>
 
 #include "codecs/jxl/jxl_library.h"
 #include "imaging/exif_block.h"
@@ -54,49 +52,28 @@ float JxlDistanceForQuality(int quality) {
   return 6.4F + std::pow(2.5F, static_cast<float>(kLinearFrom - quality) / 5.0F) / 6.25F;
 }
 
-void JxlRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  if (!IsEncoderLayout(input.layout, true)) throw std::invalid_argument("JPEG XL rows must be grey, RGB or RGBA");
-  if (input.layout.width == 0 || input.layout.height == 0) RaiseImageTooLarge(input.layout.width, input.layout.height);
-  input_ = input.layout;
-  channels_ = input.layout.channels == kRgbaChannels && input.opaqueAlpha ? kRgbChannels : input.layout.channels;
-  CheckRasterSize(input_.width, input_.height, uint64_t{channels_} * input_.sampleBytes);
-  pixels_.assign(size_t{input_.width} * input_.height * channels_ * input_.sampleBytes, 0);
-  filled_ = 0;
-  out_ = &out;
-  out.SetPosition(0);
-  out.SetSize(0);
+uint32_t JxlRowEncoder::PictureChannels(const EncoderInput& input) const {
+  return input.layout.channels == kRgbaChannels && input.opaqueAlpha ? kRgbChannels : input.layout.channels;
 }
 
-// An opaque alpha channel is left out.
-void JxlRowEncoder::WriteRow(const uint8_t* row) {
-  const size_t pixelBytes = size_t{channels_} * input_.sampleBytes;
-  const size_t rowBytes = size_t{input_.width} * pixelBytes;
-  if (filled_ + rowBytes > pixels_.size()) throw std::logic_error("JPEG XL row past the last row");
-  uint8_t* to = pixels_.data() + filled_;
-  if (channels_ == input_.channels) {
-    std::memcpy(to, row, rowBytes);
-  } else {
-    const size_t inputPixelBytes = size_t{input_.channels} * input_.sampleBytes;
-    for (uint32_t x = 0; x < input_.width; ++x) std::memcpy(to + x * pixelBytes, row + x * inputPixelBytes, pixelBytes);
-  }
-  filled_ += rowBytes;
+void JxlRowEncoder::CheckPicture(const RowLayout& picture) const {
+  if (picture.width == 0 || picture.height == 0) RaiseImageTooLarge(picture.width, picture.height);
 }
 
-void JxlRowEncoder::Finish() {
-  if (out_ == nullptr || filled_ != pixels_.size()) throw std::logic_error("JPEG XL file finished before its last row");
+void JxlRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
   const JxlEncoderPtr encoder(JxlEncoderCreate(nullptr));
   if (!encoder) throw std::bad_alloc();
-  const bool alpha = channels_ == kRgbaChannels || channels_ == kGreyAlphaChannels;
-  const bool grey = channels_ < kRgbChannels;
+  const bool alpha = picture.HasAlpha();
+  const bool grey = picture.channels < kRgbChannels;
   const MetadataBlock* exif = FirstBlock(settings_.metadata, MetadataBlock::Kind::Exif);
   if (settings_.metadata != nullptr && (exif != nullptr || FirstBlock(settings_.metadata, MetadataBlock::Kind::Xmp)))
     Check(JxlEncoderUseBoxes(encoder.get()), "the boxes could not be set up");
 
   JxlBasicInfo basic;
   JxlEncoderInitBasicInfo(&basic);
-  basic.xsize = input_.width;
-  basic.ysize = input_.height;
-  basic.bits_per_sample = input_.sampleBytes * kByteBits;
+  basic.xsize = picture.width;
+  basic.ysize = picture.height;
+  basic.bits_per_sample = picture.sampleBytes * kByteBits;
   basic.num_color_channels = grey ? 1 : 3;
   basic.num_extra_channels = alpha ? 1 : 0;
   basic.alpha_bits = alpha ? basic.bits_per_sample : 0;
@@ -122,18 +99,18 @@ void JxlRowEncoder::Finish() {
     Check(JxlEncoderSetFrameLossless(frame, JXL_TRUE), "lossless coding could not be set");
   else
     Check(JxlEncoderSetFrameDistance(frame, JxlDistanceForQuality(settings_.quality)), "the quality could not be set");
-  const JxlPixelFormat format{channels_, input_.sampleBytes == 2 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8,
+  const JxlPixelFormat format{picture.channels, picture.sampleBytes == 2 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8,
                               JXL_NATIVE_ENDIAN, 0};
-  Check(JxlEncoderAddImageFrame(frame, &format, pixels_.data(), pixels_.size()), "the picture could not be encoded");
+  Check(JxlEncoderAddImageFrame(frame, &format, pixels.data(), pixels.size()), "the picture could not be encoded");
   JxlEncoderCloseInput(encoder.get());
-  std::vector<uint8_t>().swap(pixels_);
+  std::vector<uint8_t>().swap(pixels);
 
   std::vector<uint8_t> buffer(kOutputStepBytes);
   for (;;) {
     uint8_t* next = buffer.data();
     size_t available = buffer.size();
     const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &available);
-    out_->WriteBuffer(buffer.data(), buffer.size() - available);
+    out.WriteBuffer(buffer.data(), buffer.size() - available);
     if (status == JXL_ENC_SUCCESS) return;
     if (status != JXL_ENC_NEED_MORE_OUTPUT) RaiseJxlError("the picture could not be encoded");
   }

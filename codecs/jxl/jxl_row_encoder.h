@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/encode_settings.h"
-#include "imaging/row_encoder.h"
+#include "imaging/whole_picture_encoder.h"
 
 namespace talvik {
 
@@ -17,23 +17,21 @@ namespace talvik {
 // lossless, at 90; 0.1 at 100; growing faster below 30.
 float JxlDistanceForQuality(int quality);
 
-class JxlRowEncoder : public RowEncoder {
+class JxlRowEncoder : public WholePictureEncoder {
 public:
   // The settings' profile and metadata must outlive Finish.
   explicit JxlRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
-  void Start(const EncoderInput& input, Stream& out) override;
-  void WriteRow(const uint8_t* row) override;
+protected:
+  // The rows' channels, an opaque alpha channel left out.
+  uint32_t PictureChannels(const EncoderInput& input) const override;
+  bool TakesDeepSamples() const override { return true; }
+  void CheckPicture(const RowLayout& picture) const override;
   // Raises "JPEG XL error: <what failed>".
-  void Finish() override;
+  void Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) override;
 
 private:
   EncodeSettings settings_;
-  RowLayout input_;
-  uint32_t channels_ = 0;  // as handed to the library
-  std::vector<uint8_t> pixels_;
-  size_t filled_ = 0;
-  Stream* out_ = nullptr;
 };
 
 }  // namespace talvik
