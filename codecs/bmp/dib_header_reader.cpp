@@ -114,7 +114,7 @@ void DibHeaderReader::ReadPalette() {
   }
 }
 
-void CheckDibImageSize(const DibHeaderInfo& header) {
+void CheckDibImageSize(const DibHeaderInfo& header, uint64_t fileBytes) {
   if (static_cast<int32_t>(header.Width) < 0) throw ImageException("Invalid Size");
   if (header.Height > INT32_MAX) RaiseImageTooLarge(header.Width, header.Height);
   // Every pixel is decoded and stored one by one, whatever few bits the store
@@ -125,6 +125,11 @@ void CheckDibImageSize(const DibHeaderInfo& header) {
   if (header.Encoding == DibEncoding::encRLE &&
       DibLineSize(header.BitCount, header.Width) + DibLineWindow::kSlack > kMaxWholeRowBytes)
     RaiseImageTooLarge(header.Width, header.Height);
+  // Pixel bytes past the end of the file read as zero, and RLE codes may end
+  // a line or the picture in two bytes, so a file of a few bytes can declare
+  // a vast picture that is decoded whole: it may have only as many pixels as
+  // its bytes can fill.
+  CheckHeldPixels(header.Width, header.Height, fileBytes);
 }
 
 }  // namespace talvik

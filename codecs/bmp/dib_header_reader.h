@@ -44,7 +44,9 @@ private:
 };
 
 // Raises "Invalid Size" for a negative width and "Image too large (W x H)"
-// for an image whose pixels or rows the reader would not hold.
-void CheckDibImageSize(const DibHeaderInfo& header);
+// for an image whose pixels or rows the reader would not hold, and "Image
+// too large for its file (W x H from N bytes)" for a picture that the
+// fileBytes of its file cannot fill.
+void CheckDibImageSize(const DibHeaderInfo& header, uint64_t fileBytes);
 
 }  // namespace talvik

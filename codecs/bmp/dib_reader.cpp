@@ -19,7 +19,7 @@ DibReader::DibReader() : progress_(*this) {}
 
 DibReader::~DibReader() = default;
 
-void DibReader::InternalRead(Stream&, AbstractImage& image) {
+void DibReader::InternalRead(Stream& stream, AbstractImage& image) {
   progress_.Start();
   destination_ = dynamic_cast<RasterImage*>(&image);
   if (destination_ == nullptr) throw EInvalidCast();
@@ -29,7 +29,7 @@ void DibReader::InternalRead(Stream&, AbstractImage& image) {
   });
   alphaRule_.Begin();
 
-  CheckDibImageSize(header_);
+  CheckDibImageSize(header_, static_cast<uint64_t>(std::max<int64_t>(stream.Size(), 0)));
   if (header_.HasAlphaMask()) AddAlphaChannel(*destination_);
   const uint32_t depth = DestinationDepth(header_, palette_.data());
   if (descriptionFromFile_) destination_->SetDescription(ReaderDescriptionForDepth(header_.Width, header_.Height, depth));

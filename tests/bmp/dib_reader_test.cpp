@@ -238,6 +238,11 @@ TEST(DibReaderRle, RunsAndLiteralsPastTheLineAreClipped) {
   EXPECT_TRUE(ColorsEqual(d4.At(1, 0), Rgb8(2, 2, 2)));
 }
 
+TEST(DibReaderRle, AFileOfAFewBytesMayDeclareAsManyPixelsAsAnyFileMay) {
+  const DecodedImage d = DecodeExactly(PaletteFile(8, 1, 4096, 4096, kFourGrays, {0, 1}).Bytes());
+  EXPECT_TRUE(ColorsEqual(d.At(4095, 0), Rgb8(0, 0, 0)));
+}
+
 TEST(DibReaderRle, PixelsALineDoesNotReachKeepThePreviousLine) {
   // Bottom: 1, 2. Top: only its first pixel (3), then end of line.
   const DecodedImage d = DecodeExactly(PaletteFile(8, 1, 2, 2, kFourGrays, {1, 1, 1, 2, 0, 0, 1, 3, 0, 1}).Bytes());
@@ -403,6 +408,16 @@ BmpFixture WithHeader(uint16_t bitCount, uint32_t compression, int32_t width = 1
   return f;
 }
 
+// An 8-bit RLE picture whose codes end it at once.
+std::vector<uint8_t> EmptyRle8(int32_t width, int32_t height) {
+  return PaletteFile(8, 1, width, height, kFourGrays, {0, 1}).Bytes();
+}
+
+std::string HeldBeyondItsFile(int width, int height, const std::vector<uint8_t>& file) {
+  return "Image too large for its file (" + std::to_string(width) + " x " + std::to_string(height) + " from " +
+         std::to_string(file.size()) + " bytes)";
+}
+
 std::vector<uint8_t> Prefix(const std::vector<uint8_t>& bytes, size_t size) { return {bytes.begin(), bytes.begin() + size}; }
 
 std::vector<ErrorCase> ErrorCases() {
@@ -431,6 +446,12 @@ std::vector<ErrorCase> ErrorCases() {
       // Small enough for a 1-bit store, but every pixel is still decoded.
       {"TooManyOneBitPixels", WithHeader(1, 0, 40000, 40000).Bytes(), "Image too large (40000 x 40000)"},
       {"RowTooWideToDecode", WithHeader(1, 0, 200000000, 2).Bytes(), "Image too large (200000000 x 2)"},
+      // Pixels past the end of the file read as zero and RLE codes may end
+      // the picture at once, but a picture past 4096 x 4096 must have a byte
+      // of its file for every 1,032 of its pixels.
+      {"TruncatedBeyondItsFile", WithHeader(24, 0, 4097, 4096).Bytes(),
+       HeldBeyondItsFile(4097, 4096, WithHeader(24, 0, 4097, 4096).Bytes())},
+      {"RleBeyondItsFile", EmptyRle8(16000, 16000), HeldBeyondItsFile(16000, 16000, EmptyRle8(16000, 16000))},
       {"CutInInfoHeader", Prefix(rgb, 30), "Bitmap header is truncated"},
       {"CutInHeaderSize", Prefix(rgb, 16), "Bitmap header is truncated"},
       {"CutInMasks", Prefix(withMasks, 14 + 40 + 6), "Bitmap header is truncated"},
