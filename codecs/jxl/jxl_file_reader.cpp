@@ -190,6 +190,8 @@ JxlHeader ReadJxlHeader(Stream& file) {
       boxes.More();
       continue;
     }
+    // A box being gathered goes on across the pieces of the file.
+    if (status == JXL_DEC_NEED_MORE_INPUT && input.Feed(decoder.get())) continue;
     boxes.Finish();
     if (status == JXL_DEC_BASIC_INFO) {
       Check(JxlDecoderGetBasicInfo(decoder.get(), &header.basic), "the header could not be read");
@@ -202,7 +204,6 @@ JxlHeader ReadJxlHeader(Stream& file) {
     } else if (status == JXL_DEC_SUCCESS) {
       break;
     } else if (status == JXL_DEC_NEED_MORE_INPUT) {
-      if (input.Feed(decoder.get())) continue;
       // The boxes after a codestream cut short are lost, not the picture.
       if (basic && colour) break;
       RaiseJxlError("the file ends before its header does");

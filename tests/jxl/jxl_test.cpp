@@ -191,6 +191,28 @@ TEST_F(JpegXl, CarriesTheProfileExifAndXmpWhereverTheirBoxesStand) {
   }
 }
 
+// The file reaches the library in pieces of 64 KiB: a box across many of
+// them comes whole, and one past the metadata limit is left out, with the
+// warning, and the picture and the other boxes kept.
+TEST_F(JpegXl, BoxesAcrossPiecesComeWholeWithinTheMetadataLimit) {
+  const RowLayout layout{9, 7, 3, 1};
+  for (const size_t xmpBytes : {size_t{3} << 20, size_t{5} << 20}) {
+    SCOPED_TRACE(std::to_string(xmpBytes) + " bytes of XMP");
+    const std::vector<MetadataBlock> blocks = {{MetadataBlock::Kind::Xmp, {}, Bytes(xmpBytes, 'x')},
+                                               {MetadataBlock::Kind::Exif, {}, TurnedExif()}};
+    EncodeSettings settings;
+    settings.metadata = &blocks;
+    const Read read = ReadFile(Jxl(), Encode(Jxl(), layout, Rows(layout), false, settings));
+    EXPECT_EQ(read.rows.size(), layout.RowBytes() * layout.height);
+    const bool kept = xmpBytes < kMaxSourceMetadataBytes;
+    ASSERT_EQ(read.info.metadata.size(), kept ? 2u : 1u);
+    EXPECT_EQ(read.info.metadata.back().bytes, TurnedExif());
+    if (kept) EXPECT_EQ(read.info.metadata.front().bytes, blocks[0].bytes);
+    EXPECT_EQ(read.info.warnings, kept ? std::vector<std::string>{}
+                                       : std::vector<std::string>{kMetadataPastLimitWarning});
+  }
+}
+
 TEST_F(JpegXl, NoPrefixOfAFileCrashesTheReader) {
   EncodeSettings settings;
   const std::vector<MetadataBlock> blocks = {{MetadataBlock::Kind::Exif, {}, TurnedExif()}};
