@@ -206,8 +206,8 @@ TEST_F(JpegXl, BoxesAcrossPiecesComeWholeWithinTheMetadataLimit) {
     EXPECT_EQ(read.rows.size(), layout.RowBytes() * layout.height);
     const bool kept = xmpBytes < kMaxSourceMetadataBytes;
     ASSERT_EQ(read.info.metadata.size(), kept ? 2u : 1u);
-    EXPECT_EQ(read.info.metadata.back().bytes, TurnedExif());
-    if (kept) EXPECT_EQ(read.info.metadata.front().bytes, blocks[0].bytes);
+    EXPECT_EQ(read.info.metadata.front().bytes, TurnedExif()) << "the writer puts EXIF first";
+    if (kept) EXPECT_EQ(read.info.metadata.back().bytes, blocks[0].bytes);
     EXPECT_EQ(read.info.warnings, kept ? std::vector<std::string>{}
                                        : std::vector<std::string>{kMetadataPastLimitWarning});
   }
