@@ -38,7 +38,7 @@ public:
     const size_t untaken = given_ ? JxlDecoderReleaseInput(decoder) : 0;
     if (ended_) return false;
     buffer_.erase(buffer_.begin(), buffer_.end() - static_cast<std::ptrdiff_t>(untaken));
-    if (buffer_.size() > kMostUntakenBytes) RaiseJxlError("the file's header is too large");
+    if (buffer_.size() > kMostUntakenBytes) RaiseJxlError("a part of the file is too large to take at once");
     const size_t kept = buffer_.size();
     buffer_.resize(kept + kPieceBytes);
     const size_t read = stream_.Read(buffer_.data() + kept, kPieceBytes);
