@@ -28,9 +28,11 @@ constexpr uint16_t kAlphaBitCount = 32;
 constexpr uint64_t kSmallImageWorkingBytes = 1u << 20;
 constexpr size_t kExtraFileBytes = 32u << 20;
 
-// A bitmap header declaring width x 1 pixels of 32 bits, and no pixel data.
+// A bitmap header declaring width x 1 pixels of 32 bits, and no more pixel
+// data than a picture held whole must have in its file (a byte for every
+// kMostHeldPixelsPerFileByte pixels): the rest of the row is missing.
 Bytes Bmp32Declaring(uint32_t width) {
-  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize, 0);
+  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize + width / kMostHeldPixelsPerFileByte + 1, 0);
   file[0] = 'B';
   file[1] = 'M';
   uint8_t* info = file.data() + bmp::kFileHeaderSize;
