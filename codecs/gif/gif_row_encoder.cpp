@@ -15,11 +15,11 @@ namespace {
 constexpr uint32_t kMaxGifSide = 0xFFFF;
 constexpr int kColourResolution = 8;
 constexpr int kLeastMapSize = 2;
-constexpr int kSlowestSpeed = 10;
+constexpr int kFastestSpeed = 10;
 
 // The library's palette search: speed 10 - N for effort N, from 10
 // (fastest) to 1; 0 keeps its own default (4).
-int SpeedForEffort(int effort) { return effort == kFormatsOwnChoice ? 0 : kSlowestSpeed - effort; }
+int SpeedForEffort(int effort) { return effort == kFormatsOwnChoice ? 0 : kFastestSpeed - effort; }
 
 int WriteToStream(GifFileType* gif, const GifByteType* bytes, int count) {
   if (count <= 0) return 0;
