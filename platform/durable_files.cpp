@@ -76,6 +76,8 @@ bool NameTakenError() { return errno == EEXIST; }
 
 }  // namespace
 
+bool RenameOverReservation(const fs::path& from, const fs::path& reserved) { return RenameReplacing(from, reserved); }
+
 void RemoveFileQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -105,15 +107,13 @@ void CreateFileWithBytes(const fs::path& path, const uint8_t* bytes, size_t size
 }
 
 #if defined(_WIN32)
-bool RenameOverReservation(const fs::path& from, const fs::path& reserved) {
-  return MoveFileExW(from.c_str(), reserved.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool RenameReplacing(const fs::path& from, const fs::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void SyncFolder(const fs::path&) {}
 #else
-bool RenameOverReservation(const fs::path& from, const fs::path& reserved) {
-  return rename(from.c_str(), reserved.c_str()) == 0;
-}
+bool RenameReplacing(const fs::path& from, const fs::path& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 void SyncFolder(const fs::path& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

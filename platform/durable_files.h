@@ -36,6 +36,11 @@ ReserveOutcome ReserveName(const std::filesystem::path& path);
 // whole file. False when the rename fails; nothing changed then.
 bool RenameOverReservation(const std::filesystem::path& from, const std::filesystem::path& reserved);
 
+// Gives the file the name, replacing the file that holds it, in one rename:
+// the name holds the old file until it holds the new one, and a failure
+// leaves both as they were. False when the rename fails.
+bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes the file when it is there; a failure is not reported (used where a
 // file is cleared away and nothing else can be done about it).
 void RemoveFileQuietly(const std::filesystem::path& path);

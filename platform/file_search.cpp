@@ -4,35 +4,13 @@
 #include <system_error>
 
 #include "platform/file_names.h"
+#include "platform/wildcard_match.h"
 
 namespace talvik {
 
 namespace {
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Iterative wildcard match with one backtrack point: linear in practice and
-// never recursive, whatever the mask.
-bool MatchFrom(const std::string& name, const std::string& mask) {
-  size_t n = 0, m = 0;
-  size_t starMask = std::string::npos, starName = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && mask[m] == '*') {
-      starMask = m++;
-      starName = n;
-    } else if (m < mask.size() && FoldAscii(mask[m]) == FoldAscii(name[n])) {
-      ++m;
-      ++n;
-    } else if (starMask != std::string::npos) {
-      m = starMask + 1;
-      n = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
 
 bool IsFolder(const std::filesystem::directory_entry& entry) {
   std::error_code error;
@@ -57,7 +35,9 @@ bool IsPathSeparator(char c) {
 #endif
 }
 
-bool MatchesMask(const std::string& name, const std::string& mask) { return MatchFrom(name, mask); }
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  return MatchesPattern<char>(name, mask, [](char a, char b) { return FoldAscii(a) == FoldAscii(b); }, false);
+}
 
 std::string FolderPrefix(const std::string& folder) {
   if (!folder.empty() && IsPathSeparator(folder.back())) return folder;

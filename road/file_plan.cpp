@@ -1,11 +1,14 @@
 #include "road/file_plan.h"
 
 #include <algorithm>
+#include <string>
 
+#include "imaging/exception.h"
 #include "imaging/threaded_row_sink.h"
 #include "imaging/orientation.h"
 #include "imaging/size_limits.h"
 #include "road/memory_estimate.h"
+#include "road/depth_rows.h"
 #include "road/output_limits.h"
 
 namespace talvik {
@@ -70,6 +73,13 @@ std::optional<TargetSize> ResultSize(const ResizeRequest& request, uint32_t widt
                     static_cast<uint64_t>(request.height.For(static_cast<int>(height)))};
 }
 
+// A 16-bit depth is a thumbnail's, in a format that keeps such samples.
+void CheckDepth(const ResizeRequest& request, const FormatDescription& format, bool resampling) {
+  if (request.depth != DepthChoice::Depth16) return;
+  if (!resampling) throw Exception("Unknown depth");
+  if (!format.keepsDeepSamples) throw Exception(std::string(format.name) + " holds no 16-bit samples");
+}
+
 }  // namespace
 
 TargetSize StoredSizeOf(const FilePlan& plan) {
@@ -79,6 +89,7 @@ TargetSize StoredSizeOf(const FilePlan& plan) {
 
 FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   FilePlan plan;
+  plan.sourceBytes = source.FileBytes();
   const bool resampling = UsesResampling(request);
   if (resampling && request.geometry && request.applyOrientation) plan.orientation = source.Rows().Info().orientation;
   const bool swaps = SwapsSides(plan.orientation);
@@ -92,11 +103,13 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     request.height.CheckNumber();
   }
   plan.resultFormat = &ResultFormat(request, source.Format());
+  CheckDepth(request, *plan.resultFormat, resampling);
   if (plan.size) CheckOutputSize(*plan.resultFormat, plan.size->width, plan.size->height);
   if (resampling) {
+    plan.resultSampleBytes = ResultSampleBytes(source.Rows().Layout().sampleBytes, request.depth, *plan.resultFormat);
     // The resampling road holds its result whole at most once.
     CheckRasterSize(static_cast<int64_t>(plan.size->width), static_cast<int64_t>(plan.size->height),
-                    kHeldPixelBytes);
+                    kHeldPixelBytes * plan.resultSampleBytes);
     ChooseDecodeScale(request, source, plan);
     source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
   }

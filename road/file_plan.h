@@ -18,6 +18,10 @@ namespace talvik {
 
 struct FilePlan {
   const FormatDescription* resultFormat = nullptr;
+  // The source file's bytes.
+  uint64_t sourceBytes = 0;
+  // The bytes of one of the result's samples: 2 for a 16-bit result.
+  uint32_t resultSampleBytes = 1;
   // The EXIF orientation (1 to 8) the resampling road turns the rows by.
   int orientation = 1;
   // The result's size, upright; none where the window's sides hold no
@@ -49,7 +53,9 @@ inline constexpr uint64_t kLeastPixelsHandedOn = uint64_t{1} << 16;
 
 // The plan for the request's source. Raises "Unknown picture extension" for
 // an output format the build cannot write and "Too large for <format> (W x
-// H)" for a result past what the format holds; the resampling road also
+// H)" for a result past what the format holds, "<format> holds no 16-bit
+// samples" for a 16-bit depth in another format and "Unknown depth" for it
+// in the window's road; the resampling road also
 // refuses the sides when they hold no number (EConvertError) and a result
 // the raster limit could not hold ("Image too large (W x H)").
 FilePlan PlanFile(const ResizeRequest& request, SourceFile& source);

@@ -3,7 +3,8 @@
 // art (screenshots, diagrams, text) is shrunk with the box filter, which
 // averages the pixels each result pixel covers and so adds no ringing
 // around edges and few new levels (crisper, and far fewer bytes as PNG);
-// photographs keep the default.
+// photographs keep the default. A result of the rows' own size mixes no
+// pixels whatever the filter: it takes one tap, which copies them exactly.
 #pragma once
 
 #include <optional>
@@ -17,8 +18,9 @@ namespace talvik {
 
 class FilterChoice {
 public:
-  // Reads ahead in `rows` when the filter is chosen by content.
-  FilterChoice(const ResizeRequest& request, RowSource& rows, bool shrinks);
+  // For rows made width x height; reads ahead in `rows` when the filter is
+  // chosen by content.
+  FilterChoice(const ResizeRequest& request, RowSource& rows, uint32_t width, uint32_t height);
 
   ResampleFilter Filter() const { return filter_; }
   // The rows to resample: `rows`, or the probe that read ahead in them.

@@ -128,6 +128,26 @@ Geometry ParseGeometry(const std::string& text) {
   return g;
 }
 
+Geometry GeometryOfBox(uint32_t width, uint32_t height, Fit fit) {
+  Geometry g;
+  g.width = width;
+  g.height = height;
+  if (width == 0 && height == 0) {
+    g.kind = Geometry::Kind::Percent;
+  } else if (height == 0) {
+    g.kind = Geometry::Kind::Width;
+  } else if (width == 0) {
+    g.kind = Geometry::Kind::Height;
+  } else {
+    switch (fit) {
+      case Fit::Inside: g.kind = Geometry::Kind::Fit; break;
+      case Fit::Outside: g.kind = Geometry::Kind::Cover; break;
+      case Fit::Fill: g.kind = Geometry::Kind::Exact; break;
+    }
+  }
+  return g;
+}
+
 TargetSize SizeForGeometry(const Geometry& g, uint32_t sw, uint32_t sh) {
   TargetSize size{sw, sh};
   if (Applies(g, sw, sh)) {

@@ -46,6 +46,16 @@ struct TargetSize {
   uint64_t height = 0;
 };
 
+// How a result is fitted to a box given by both its sides: the whole
+// picture inside the box, the smallest size that covers it (no side
+// shorter than the box's), or exactly the box, whatever the ratio.
+enum class Fit { Inside, Outside, Fill };
+
+// The geometry of a box, as --width and --height give it: both sides fit
+// as `fit` says; one side (the other 0) sets that side and keeps the ratio;
+// no side (both 0) keeps the source's size.
+Geometry GeometryOfBox(uint32_t width, uint32_t height, Fit fit);
+
 // Parses a geometry. Raises std::invalid_argument with a one-line reason when
 // the text is malformed or names a zero or negative size.
 Geometry ParseGeometry(const std::string& text);

@@ -16,37 +16,41 @@ namespace fs = std::filesystem;
   throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
 }
 
-// The folder itself, written without a trailing separator.
-fs::path FolderItself(const fs::path& folder) { return (folder / "").parent_path().lexically_normal(); }
-
-// The name joined to the folder; refused when the joined path does not lie
-// directly in the folder (a name with a separator, a root or a drive).
-fs::path Candidate(const fs::path& folder, const std::string& name) {
-  const fs::path path = folder / PathFromUtf8(name);
-  if (path.lexically_normal().parent_path() != FolderItself(folder)) CannotCreate(path);
-  return path;
-}
-
-// Whether anything has the name: a file, a folder, or a link, also one that
-// leads nowhere (links are not followed). A check that fails for any other
-// reason than a missing name (a name too long, a folder that cannot be
-// searched) ends the search with the first name tried.
-bool NameTaken(const fs::path& path, const fs::path& firstName) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (!fs::status_known(status)) CannotCreate(firstName);
-  return fs::exists(status);
+std::string NumberedName(const std::string& base, int n, const std::string& extension, Numbering numbering) {
+  const std::string number = numbering == Numbering::Window ? std::to_string(n) : "-" + std::to_string(n + 1);
+  return base + number + "." + extension;
 }
 
 }  // namespace
 
-fs::path ChooseOutputPath(const fs::path& folder, const std::string& base, const std::string& extension) {
-  const fs::path first = Candidate(folder, base + "." + extension);
-  if (!NameTaken(first, first)) return first;
+// The name alone decides: a plain file name has one element, no root and
+// no parent, so the folder, however it is spelled ("." gives "./name"),
+// holds it directly.
+fs::path OutputCandidate(const fs::path& folder, const std::string& name) {
+  const fs::path file = PathFromUtf8(name);
+  const fs::path path = folder / file;
+  if (file.empty() || file.has_root_path() || file.has_parent_path() || file == "." || file == "..")
+    CannotCreate(path);
+  return path;
+}
+
+bool OutputNameTaken(const fs::path& path, const fs::path& shown) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (!fs::status_known(status)) CannotCreate(shown);
+  return fs::exists(status);
+}
+
+// The last number tried is kLastCollisionNumber: with a separator the
+// names run from -1 to -65536, as many as the window's 0 to 65535.
+fs::path ChooseOutputPath(const fs::path& folder, const std::string& base, const std::string& extension,
+                          Numbering numbering) {
+  const fs::path first = OutputCandidate(folder, base + "." + extension);
+  if (!OutputNameTaken(first, first)) return first;
   fs::path path;
   for (int n = 0; n <= kLastCollisionNumber; ++n) {
-    path = Candidate(folder, base + std::to_string(n) + "." + extension);
-    if (!NameTaken(path, first)) return path;
+    path = OutputCandidate(folder, NumberedName(base, n, extension, numbering));
+    if (!OutputNameTaken(path, first)) return path;
   }
   CannotCreate(path);
 }

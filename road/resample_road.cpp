@@ -41,7 +41,7 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   if (helpers > 1) rows.UseThreads(handsOn ? helpers - 1 : helpers);
   const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
-  FilterChoice filter(request, colour, shrinks);
+  FilterChoice filter(request, colour, storedWidth, storedHeight);
   RowResampler resampler(colour.Layout(), storedWidth, storedHeight, filter.Filter(),
                          ResampleOptions{request.linearLight});
   HandedMetadata metadata;

@@ -1,12 +1,14 @@
 // What the per-file road is asked to do with one file.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "codecs/format_description.h"
 #include "imaging/encode_settings.h"
 #include "imaging/resample/resample_filter.h"
+#include "imaging/stream.h"
 #include "road/file_type.h"
 #include "road/geometry.h"
 
@@ -17,10 +19,13 @@ enum class DepthChoice {
   Depth24 = 0,
   Depth32 = 1,
   Auto = 2,  // the source's own depth, 32 bits when it has an alpha channel
+  // Thumbnails only, not in the window's group: 16 bits a sample, the
+  // channels as Auto gives them, for formats that keep such samples.
+  Depth16 = 3,
 };
 
 // The depth at an index of the depth radio group; raises "Unknown depth" for
-// an index outside it.
+// an index outside it (Depth16 is none of its buttons).
 DepthChoice DepthChoiceAtIndex(int index);
 
 // A side of the result as the window's edit or talvik-batch's --width and
@@ -69,6 +74,9 @@ struct ThumbnailChoices {
 struct ResizeRequest {
   std::string sourcePath;  // the folder followed by the entry (UTF-8)
   std::string entry;       // the list entry: a separator and the file's name
+  // The source's bytes, read from here instead of from the file at
+  // sourcePath when set (standard input, held in memory); read once.
+  std::shared_ptr<Stream> sourceStream;
   // The result's format; null: the source's own, or PNG when the source's
   // format cannot be written.
   const FormatDescription* outputFormat = nullptr;

@@ -11,7 +11,10 @@ namespace talvik {
 
 SourceFile::SourceFile(const ResizeRequest& request) {
   const FormatDescription* named = FormatFromName(request);
-  file_ = std::make_unique<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
+  if (request.sourceStream)
+    file_ = request.sourceStream;
+  else
+    file_ = std::make_shared<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
   fileBytes_ = static_cast<uint64_t>(file_->Size());
   format_ = &SourceFormat(named, *file_);
   const PictureCodec* codec = PictureCodecOf(*format_);

@@ -29,8 +29,8 @@ namespace talvik {
 
 class SourceFile {
 public:
-  // Opens the request's source for its road (UsesResampling) and reads the
-  // header. Raises what finding the format raises (road/source_format.h),
+  // Opens the request's source for its road (UsesResampling), or takes its
+  // stream, and reads the header. Raises what finding the format raises (road/source_format.h),
   // "Unable to open file "<path>"", and the readers' messages about the
   // header.
   explicit SourceFile(const ResizeRequest& request);
@@ -65,7 +65,7 @@ private:
   const FormatDescription* format_ = nullptr;
   uint64_t fileBytes_ = 0;
   // Read as the decoders go; it outlives them.
-  std::unique_ptr<FileStream> file_;
+  std::shared_ptr<Stream> file_;
   std::unique_ptr<PictureDecoder> picture_;
   std::unique_ptr<ImageSource> rows_;
 };

@@ -60,8 +60,10 @@ TEST(InputList, EntriesOfLinesAndOfNulSeparatedLists) {
 
 class FolderInputs : public ::testing::Test {
 protected:
-  int Run(const std::vector<std::string>& inputs, const fs::path& out, bool recursive, const std::string& list = {}) {
+  int Run(const std::vector<std::string>& inputs, const fs::path& out, bool recursive, const std::string& list = {},
+          bool asWindow = false) {
     BatchOptions options;
+    options.asWindow = asWindow;
     options.width = 5;
     options.inputs = inputs;
     options.listFile = list;
@@ -128,20 +130,26 @@ TEST_F(FolderInputs, TheRunsOwnResultsAreNeverTakenAsSources) {
   ASSERT_EQ(Run({top.Text()}, top.Path(), true), 0);
   const auto after = TreeContents(top.Path());
   EXPECT_EQ(after.size(), 2 * before);
-  EXPECT_TRUE(after.count("sub/b0.png"));
-  EXPECT_FALSE(after.count("sub/b00.png"));
+  EXPECT_TRUE(after.count("sub/b-1.png"));
+  EXPECT_FALSE(after.count("sub/b-1-1.png"));
 }
 
 #if !defined(_WIN32)
 // A backslash is a character of a name here: two names that differ before
-// it give two results of their own, not one name cut at the backslash.
+// it give two results of their own, not one name cut at the backslash. The
+// window's naming leaves it out, as it leaves out "/"; the thumbnail road
+// keeps the name.
 TEST_F(FolderInputs, ABackslashDoesNotCutTheName) {
   WritePicture(top.Path() / "a\\x.png", FileType::Png, 4, 4);
   WritePicture(top.Path() / "b\\x.png", FileType::Png, 4, 4);
-  ASSERT_EQ(Run({top.Text()}, output.Path(), false), 0) << errors.str();
-  const auto tree = TreeContents(output.Path());
-  EXPECT_EQ(tree.size(), 2u);
-  for (const char* name : {"ax.png", "bx.png"}) EXPECT_TRUE(tree.count(name)) << name;
+  ASSERT_EQ(Run({top.Text()}, output.Path() / "window", false, {}, true), 0) << errors.str();
+  const auto window = TreeContents(output.Path() / "window");
+  EXPECT_EQ(window.size(), 2u);
+  for (const char* name : {"ax.png", "bx.png"}) EXPECT_TRUE(window.count(name)) << name;
+  ASSERT_EQ(Run({top.Text()}, output.Path() / "thumbnails", false), 0) << errors.str();
+  const auto thumbnails = TreeContents(output.Path() / "thumbnails");
+  EXPECT_EQ(thumbnails.size(), 2u);
+  for (const char* name : {"a\\x.png", "b\\x.png"}) EXPECT_TRUE(thumbnails.count(name)) << name;
 }
 
 TEST_F(FolderInputs, LinksToFoldersAreNotFollowed) {

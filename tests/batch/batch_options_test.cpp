@@ -5,6 +5,7 @@
 
 #include "codecs/format_registry.h"
 #include "tools/batch/batch_options.h"
+#include "tools/batch/batch_usage.h"
 
 namespace talvik {
 namespace {
@@ -19,6 +20,11 @@ TEST(BatchOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.outputFormat, nullptr);
   EXPECT_EQ(defaults.quality, 75);
   EXPECT_EQ(defaults.jobs, 4);
+  EXPECT_FALSE(defaults.asWindow);
+  EXPECT_EQ(defaults.fit, Fit::Inside);
+  EXPECT_EQ(defaults.onExist, OnExist::Number);
+  EXPECT_EQ(defaults.verbosity, Verbosity::Normal);
+  EXPECT_FALSE(defaults.keepDates || defaults.dryRun || defaults.progress);
 
   const BatchOptions all = Parse({"--width", "640", "--height", "480", "--depth", "24", "--to", "PNG", "--name",
                                   "trip", "--quality", "90", "--jobs", "2", "--out", "o", "x", "--", "--y"});
@@ -126,8 +132,8 @@ TEST(BatchOptions, UsageErrors) {
       {"--out"},                                    // no value
       {"--out", "o", "--width", "-3", "a"},         // not a whole number
       {"--out", "o", "--width", "abc", "a"},
-      {"--out", "o", "--depth", "16", "a"},
-      {"--out", "o", "--to", "gif", "a"},
+      {"--out", "o", "--depth", "12", "a"},
+      {"--out", "o", "--to", "xcf", "a"},
       {"--out", "o", "--quality", "0", "a"},
       {"--out", "o", "--quality", "101", "a"},
       {"--out", "o", "--jobs", "0", "a"},
@@ -155,9 +161,15 @@ TEST(BatchOptions, UsageErrors) {
       {{"--out", "o", "--filter", "cubic", "a"},
        "--filter takes nearest|box|triangle|catrom|mitchell|lanczos3, not \"cubic\""},
       {{"--out", "o", "--size"}, "--size needs a value"},
-      {{"--out", "o", "--width", "10", "--linear", "a"}, "--linear goes with --size"},
-      {{"--out", "o", "--width", "10", "--png-level", "9", "a"}, "--png-level goes with --size"},
-      {{"--out", "o", "--strict", "a"}, "--strict goes with --size"},
+      {{"--out", "o", "--as-window", "--linear", "a"}, "--linear cannot be given with --as-window"},
+      {{"--out", "o", "--png-level", "9", "--as-window", "a"}, "--png-level cannot be given with --as-window"},
+      {{"--out", "o", "--as-window", "--strict", "a"}, "--strict cannot be given with --as-window"},
+      {{"--out", "o", "--as-window", "--size", "5", "a"}, "--size cannot be given with --as-window"},
+      {{"--out", "o", "--as-window", "--width", "10", "--depth", "16", "a"},
+       "--depth 16 cannot be given with --as-window"},
+      {{"--out", "o", "--size", "8", "--depth", "16", "--to", "bmp", "a"}, "--depth 16 goes with PNG"},
+      {{"-o", "x.webp", "--depth", "16", "a"}, "--depth 16 goes with PNG"},
+      {{"--out", "o", "--size", "8", "--depth", "48", "a"}, "--depth takes 24, 32, auto or 16, not \"48\""},
       {{"--out", "o", "--size", "8", "--subsample", "411", "a"}, "--subsample takes 420, 422 or 444, not \"411\""},
       {{"--out", "o", "--size", "8", "--effort", "10", "a"}, "--effort must be from 0 to 9"},
       {{"--out", "o", "--size", "8", "--strip", "--keep-profile", "a"},
@@ -183,6 +195,76 @@ TEST(BatchOptions, UsageErrors) {
   }
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
+}
+
+// Options as command-line tools take them: "--name=value", short forms with
+// their value apart or attached, flags together, "--" and "-".
+TEST(BatchOptions, TakesEveryUsualSpelling) {
+  const BatchOptions a = Parse({"--size=800x600>", "-j3", "-nv", "-o", "t/{stem}.png", "--quality=90", "-", "--",
+                                "-x.png"});
+  ASSERT_TRUE(a.size.has_value());
+  EXPECT_EQ(a.size->width, 800u);
+  EXPECT_EQ(a.jobs, 3);
+  EXPECT_TRUE(a.dryRun);
+  EXPECT_EQ(a.verbosity, Verbosity::Verbose);
+  EXPECT_EQ(a.outputTemplate, "t/{stem}.png");
+  EXPECT_EQ(a.outputFormat, FormatNamed("PNG"));  // the template's extension
+  EXPECT_EQ(a.quality, 90);
+  EXPECT_EQ(a.inputs, (std::vector<std::string>{"-", "-x.png"}));
+  EXPECT_EQ(Parse({"-j", "5", "-q", "--out", "o", "a"}).jobs, 5);
+  EXPECT_EQ(Parse({"-q", "--out", "o", "a"}).verbosity, Verbosity::Quiet);
+  EXPECT_EQ(Parse({"-oout.webp", "a"}).outputTemplate, "out.webp");
+  // A run is fixed to its options whatever their spelling.
+  EXPECT_EQ(Parse({"--size=50%", "--out", "o", "a"}).runOptions, Parse({"--size", "50%", "--out", "o", "a"}).runOptions);
+  EXPECT_EQ(Parse({"-j2", "-n", "--out", "o", "--fit=fill", "--width", "4", "--height", "3", "a"}).runOptions,
+            "--fit fill --height 3 --width 4");
+}
+
+// Each misuse is one line that names the option as it was typed.
+TEST(BatchOptions, MisusedOptionsAreNamed) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"--sise", "800", "--out", "o", "a"}, "unknown option --sise (did you mean --size?)"},
+      {{"--frobnicate", "--out", "o", "a"}, "unknown option --frobnicate"},
+      {{"-x", "--out", "o", "a"}, "unknown option -x"},
+      {{"-nx", "--out", "o", "a"}, "unknown option -x"},
+      {{"--strip=yes", "--out", "o", "a"}, "--strip takes no value"},
+      {{"--out", "o", "a", "-o"}, "-o needs a value"},
+      {{"a", "--out"}, "--out needs a value"},
+      {{"--out", "o", "--fit", "cover", "--width", "3", "--height", "3", "a"},
+       "--fit takes inside, outside or fill, not \"cover\""},
+      {{"--out", "o", "--fit", "fill", "--width", "3", "a"}, "--fit goes with both --width and --height"},
+      {{"--out", "o", "--on-exist", "replace", "a"}, "--on-exist takes number, overwrite, skip or fail, not \"replace\""},
+      {{"a"}, "no output given: --out DIR, or -o with a file name or template"},
+      {{"-o", "-", "a", "b"}, "-o - writes one result: give one INPUT"},
+      {{"-o", "-", "--from", "l"}, "-o - writes one result: give one INPUT"},
+      {{"-o", "-", "--report", "json", "a"}, "-o - cannot be given with --report json"},
+      {{"-o", "-", "--keep-dates", "a"}, "--keep-dates cannot be given with -o -"},
+      {{"-o", "{stem}.txt", "a"}, "--output ends in .txt, which is no type this build writes"},
+      {{"-o", "small.png", "a", "b"}, "--output \"small.png\" names one file: give one INPUT, or fields such as {stem}"},
+      {{"-o", "{stem}.png", "--to", "bmp", "a"}, "--to BMP disagrees with the .png of --output"},
+      {{"-o", "{base}.png", "a"}, "--output \"{base}.png\" has an unknown field {base}"},
+      {{"-o", "{stem.png", "a"}, "--output \"{stem.png\" has a { without its }"},
+      {{"-o", "thumbs/", "a"}, "--output \"thumbs/\" names no file"},
+      {{"--as-window", "-o", "x.png", "a"}, "--output cannot be given with --as-window"},
+      {{"--as-window", "--out", "o", "-"}, "- (standard input) cannot be given with --as-window"},
+      {{"--out", "o", "-", "-"}, "- (standard input) is given more than once"},
+      {{"--out", "o", "--from", "-", "-"}, "- (standard input) cannot be an input and the list of --from - at once"},
+      {{"-q", "-v", "--out", "o", "a"}, "--quiet cannot be given with --verbose"},
+      {{"-q", "--progress", "--out", "o", "a"}, "--progress cannot be given with --quiet"},
+      {{"-n", "--journal", "j", "--out", "o", "a"}, "--dry-run cannot be given with --journal"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.arguments);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message);
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

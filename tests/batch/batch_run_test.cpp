@@ -98,6 +98,7 @@ TEST(BatchInputs, FoldersTakeEveryJpegExtensionAndNameItsFilesByTheirStems) {
 
 TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   BatchOptions options;
+  options.asWindow = true;
   options.width = 8;
   options.height = 6;
   options.inputs = {sources.Text()};
@@ -124,6 +125,44 @@ TEST_F(BatchRun, ResizesEveryFileIntoItsOwnTypeUnderNumberedNames) {
   for (const char* name : {"trip00010.png", "trip00020.png", "trip_00.png"}) EXPECT_TRUE(contents.count(name)) << name;
 }
 
+// Without --as-window one side given keeps the ratio, both fit the box as
+// the fit says, and no size keeps the source's; a taken name is numbered
+// after a separator, from 1.
+TEST_F(BatchRun, TheThumbnailRoadKeepsTheRatioAndNumbersAfterASeparator) {
+  const struct {
+    int width;
+    int height;
+    Fit fit;
+    int resultWidth;
+    int resultHeight;
+  } cases[] = {
+      {15, 0, Fit::Inside, 15, 10}, {0, 5, Fit::Inside, 8, 5},      {12, 12, Fit::Inside, 12, 8},
+      {12, 12, Fit::Outside, 18, 12}, {12, 12, Fit::Fill, 12, 12}, {0, 0, Fit::Inside, 30, 20},
+  };
+  BatchOptions options;
+  options.inputs = {Utf8FromPath(sources.Path() / "IMG_0001.png")};  // 30 x 20
+  for (const auto& c : cases) {
+    options.width = c.width;
+    options.height = c.height;
+    options.fit = c.fit;
+    const fs::path out = output.Path() / (std::to_string(c.width) + "x" + std::to_string(c.height) + "-" +
+                                          std::to_string(static_cast<int>(c.fit)));
+    ASSERT_EQ(Run(options, out), 0) << errors.str();
+    Picture result;
+    result.LoadFromFile(Utf8FromPath(out / "IMG_0001.png"));
+    EXPECT_EQ(result.Width(), c.resultWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(result.Height(), c.resultHeight) << c.width << " x " << c.height;
+  }
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(Run(options, output.Path() / "again"), 0);
+  const auto again = FolderContents(output.Path() / "again");
+  EXPECT_EQ(again.size(), 2u);
+  EXPECT_TRUE(again.count("IMG_0001.png") && again.count("IMG_0001-1.png"));
+  options.newName = "trip";
+  EXPECT_EQ(Run(options, output.Path() / "again"), 0);
+  EXPECT_EQ(Run(options, output.Path() / "again"), 0);
+  EXPECT_TRUE(FolderContents(output.Path() / "again").count("trip0001-1.png"));
+}
+
 // Each named source is opened once, by its road, with --width and --height
 // and with --size, on one job or several (each job reserves the memory its
 // plan tells before it decodes).
@@ -132,6 +171,7 @@ TEST_F(BatchRun, EverySourceIsOpenedOnce) {
   options.inputs = {Utf8FromPath(sources.Path() / "IMG_0001.png"),
                     Utf8FromPath(sources.Path() / ("IMG_0002." + Upper(secondExtension))),
                     Utf8FromPath(sources.Path() / "b.bmp")};
+  options.asWindow = true;
   options.width = 5;
   for (int jobs : {1, 3}) {
     options.jobs = jobs;
@@ -139,6 +179,7 @@ TEST_F(BatchRun, EverySourceIsOpenedOnce) {
     EXPECT_EQ(Run(options, output.Path() / ("sides" + std::to_string(jobs))), 0) << errors.str();
     EXPECT_EQ(FileStream::ReadOpens() - before, 3u);
   }
+  options.asWindow = false;
   options.width = 0;
   options.size = ParseGeometry("7x7");
   options.filter = ResampleFilter::Lanczos3;
@@ -168,6 +209,7 @@ TEST_F(BatchRun, NamedFilesAreKnownByTheirContent) {
   fs::copy_file(sources.Path() / "b.bmp", sources.Path() / "scan.png");
   for (const bool thumbnails : {false, true}) {
     BatchOptions options;
+    options.asWindow = !thumbnails;
     if (thumbnails) options.size = ParseGeometry("50%");
     options.inputs = {Utf8FromPath(sources.Path() / "photo.jpg"), Utf8FromPath(sources.Path() / "scan.png")};
     const fs::path out = output.Path() / (thumbnails ? "size" : "window");

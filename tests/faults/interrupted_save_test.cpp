@@ -73,7 +73,7 @@ TEST_P(InterruptedSave, LeavesAWholeResultOrAReservationThatTheNextRunSettles) {
       saving = name;
       EncodedResult result;
       ResizeToMemory(Request(name), result);
-      saver.Save(Source(name), "", result);
+      saver.Save(Source(name), ResultName{output.Path(), result.baseName, result.extension, Numbering::Window}, result);
     }
     return std::string("not stopped");
   });
@@ -87,6 +87,7 @@ TEST_P(InterruptedSave, LeavesAWholeResultOrAReservationThatTheNextRunSettles) {
   }
 
   BatchOptions options;
+  options.asWindow = true;
   for (const char* name : kSourceNames) options.inputs.push_back(Source(name));
   options.outputFolder = Utf8FromPath(output.Path());
   options.journal = Utf8FromPath(journal);

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "road/resize_file.h"
 #include "tests/faults/child_process.h"
 #include "tests/faults/save_fault_fixture.h"
+#include "tools/batch/result_saver.h"
 
 namespace talvik::testing {
 namespace {
@@ -85,6 +87,25 @@ TEST_F(SaveFault, FileSizeLimit) {
     const rlimit limit{kFileSizeLimit, kFileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
     return Report(MessageOf([&] { ResizeAndSave(LargeBmpRequest(), output.Path()); }), output.Path());
+  });
+  EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
+}
+
+// Asked to overwrite, a save whose write fails leaves the file it would
+// have replaced under its name with its bytes, and no temporary file.
+TEST_F(SaveFault, AnOverwriteThatFailsKeepsTheFileItWouldReplace) {
+  output.Write("holiday.bmp", kPrecious);
+  const std::string report = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+    EncodedResult result;
+    ResizeToMemory(LargeBmpRequest(), result);
+    ResultSaver saver(output.Path(), nullptr);
+    const ResultName name{output.Path(), "holiday", "bmp", Numbering::Window};
+    SaveChoices overwrite;
+    overwrite.onExist = OnExist::Overwrite;
+    return Report(MessageOf([&] { saver.Save("holiday.png", name, result, overwrite); }), output.Path());
   });
   EXPECT_EQ(report, std::string(kWriteError) + "\n" + PreciousOnly("holiday.bmp"));
 }

@@ -37,7 +37,7 @@ TEST_F(HeifBatch, FoldersAndNamedFilesAreReadByContent) {
   } cases[] = {
       {{"--size", "20", "--to", "avif"}, {"phone.avif", "web.avif"}},
       {{"--size", "20x20", "--to", "png"}, {"phone.png", "web.png"}},
-      {{"--width", "10", "--height", "8", "--to", "png"}, {"phone.png", "web.png"}},
+      {{"--as-window", "--width", "10", "--height", "8", "--to", "png"}, {"phone.png", "web.png"}},
   };
   for (const auto& c : cases) {
     TempFolder out;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "codecs/bmp/bmp_format.h"
@@ -28,12 +29,12 @@ constexpr uint16_t kAlphaBitCount = 32;
 constexpr uint64_t kSmallImageWorkingBytes = 1u << 20;
 constexpr size_t kExtraFileBytes = 32u << 20;
 
-// A bitmap header declaring width x 1 pixels of 32 bits, followed by the
-// least a file must hold for so many pixels (a byte for every 1,032): zero
-// bytes of the row, which is mostly missing.
+// A bitmap header declaring width x 1 pixels of 32 bits, and only as many
+// bytes after it as a file needs for that many pixels (one for every
+// kMostHeldPixelsPerFileByte): the pixels past its end read as zero.
 Bytes Bmp32Declaring(uint32_t width) {
-  constexpr uint32_t kPixelsPerFileByte = 1032;
-  Bytes file(bmp::kFileHeaderSize + bmp::kInfoHeaderSize + width / kPixelsPerFileByte + 1, 0);
+  const size_t headers = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
+  Bytes file(std::max<size_t>(headers, width / kMostHeldPixelsPerFileByte + 1), 0);
   file[0] = 'B';
   file[1] = 'M';
   uint8_t* info = file.data() + bmp::kFileHeaderSize;

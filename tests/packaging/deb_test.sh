@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the Debian package: lintian finds no error in it, and in a clean
 # Debian root (scripts/debian-root) it installs with apt-get, talvik-batch
-# shows the package's version and converts a picture, the window starts on a
-# virtual display, and apt-get remove takes every file of the package away.
+# and both manual pages show the package's version, the bash completion
+# loads, talvik-batch converts a picture, the window starts on a virtual
+# display, and apt-get remove takes every file of the package away.
 # The root is used through a throwaway layer (overlayfs, or a copy), in a
 # mount namespace of this test's own; the packages apt fetches are kept in
 # the root's cache folder for the next run.
@@ -67,7 +68,12 @@ apt-get install -y -qq --no-install-recommends /test/talvik_*.deb >/dev/null
 
 [ "$(talvik-batch --version)" = "talvik-batch $VERSION" ] || fail "talvik-batch --version says $(talvik-batch --version)"
 zcat /usr/share/man/man1/talvik.1.gz | grep -q "^\.TH TALVIK 1 \"\" \"Talvik $VERSION\"" || fail "the manual page has another version"
-talvik-batch --size 20 --out /test/out /test/picture.png
+zcat /usr/share/man/man1/talvik-batch.1.gz | grep -q "^\.TH TALVIK-BATCH 1 \"\" \"Talvik $VERSION\"" ||
+  fail "talvik-batch's manual page has another version"
+bash -c '. /usr/share/bash-completion/completions/talvik-batch && complete -p talvik-batch' >/dev/null ||
+  fail "talvik-batch's bash completion does not load"
+# One side given keeps the ratio: 40 x 30 becomes 20 x 15.
+talvik-batch -q --width 20 --out /test/out /test/picture.png
 # A PNG file's width and height are the big-endian words at bytes 16 and 20.
 size=$(od -An -tu1 -j16 -N8 /test/out/picture.png | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
 [ "$size" = 20x15 ] || fail "talvik-batch made a $size picture, not 20x15"
@@ -75,7 +81,9 @@ echo "The installed talvik-batch converts a picture"
 
 for file in /usr/bin/talvik /usr/bin/talvik-batch /usr/share/applications/talvik.desktop \
   /usr/share/icons/hicolor/32x32/apps/talvik.png /usr/share/icons/hicolor/scalable/apps/talvik.svg \
-  /usr/share/man/man1/talvik.1.gz /usr/share/doc/talvik/copyright /usr/share/doc/talvik/changelog.gz; do
+  /usr/share/man/man1/talvik.1.gz /usr/share/man/man1/talvik-batch.1.gz \
+  /usr/share/bash-completion/completions/talvik-batch /usr/share/doc/talvik/copyright \
+  /usr/share/doc/talvik/changelog.gz; do
   [ -f "$file" ] || fail "the package installs no $file"
 done
 

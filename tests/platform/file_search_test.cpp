@@ -12,6 +12,7 @@
 
 #include "platform/file_names.h"
 #include "platform/file_search.h"
+#include "platform/wildcards.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvik {
@@ -147,5 +148,40 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   fs::current_path(before);
 }
 
+TEST(Wildcards, StarAndQuestionMarkMatchRunsAndSingleCharacters) {
+  const struct {
+    std::u16string name;
+    std::u16string pattern;
+    bool match;
+  } cases[] = {
+      {u"IMG_0001.png", u"IMG_00??.png", true}, {u"IMG_00100.png", u"IMG_00??.png", false},
+      {u"IMG_001.png", u"IMG_00??.png", false}, {u"a.b.c", u"*.c", true},
+      {u"abc", u"a*b*c*", true},                 {u"ab", u"a?*", true},
+      {u"", u"*", true},                         {u"", u"?", false},
+      {u"\u00e1rv\u00edz.jpg", u"?rv?z.*", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchesWildcards(c.name, c.pattern), c.match);
+}
+
+// The matches of a pattern's last part in its folder, by their names; on
+// Windows in any letter case, as its file systems compare names.
+TEST(Wildcards, MatchingPathsListsTheFolderInTheOrderOfTheNames) {
+  TempFolder folder;
+  for (const char* name : {"IMG_0002.png", "IMG_0001.png", "IMG_0003.bmp", "IMG_00100.png", "img_0004.png"})
+    folder.Write(name, "x");
+  const std::string prefix = FolderPrefix(folder.Text());
+  std::vector<std::string> expected = {prefix + "IMG_0001.png", prefix + "IMG_0002.png"};
+#if defined(_WIN32)
+  expected.push_back(prefix + "img_0004.png");
+  EXPECT_TRUE(HasWildcards(prefix + "IMG_00??.png"));
+  EXPECT_FALSE(HasWildcards("C:\\photos?\\a.png"));
+#else
+  EXPECT_FALSE(HasWildcards(prefix + "IMG_00??.png"));
+#endif
+  EXPECT_EQ(MatchingPaths(prefix + "IMG_00??.png"), expected);
+  EXPECT_TRUE(MatchingPaths(prefix + "*.gif").empty());
+}
+
 }  // namespace
 }  // namespace talvik
+

@@ -44,7 +44,7 @@ TEST(TiffBatch, FoldersAndDisguisedFilesBecomeResults) {
   EXPECT_EQ(PngSize(folder.Path() / "thumbs" / "named-as.png"), std::make_pair(30u, 20u));
   // Turned upright by its Orientation tag.
   EXPECT_EQ(PngSize(folder.Path() / "thumbs" / "turned.png"), std::make_pair(20u, 30u));
-  ASSERT_EQ(RunCommand(program + "--width 7 --height 5 --to png --out '" + (folder.Path() / "sized").string() + "' " + in), 0);
+  ASSERT_EQ(RunCommand(program + "--as-window --width 7 --height 5 --to png --out '" + (folder.Path() / "sized").string() + "' " + in), 0);
   EXPECT_EQ(PngSize(folder.Path() / "sized" / "tiled.png"), std::make_pair(7u, 5u));
 }
 

@@ -1,254 +1,136 @@
 #include "tools/batch/batch_options.h"
 
+#include <set>
 #include <stdexcept>
-#include <vector>
 
-#include "codecs/format_registry.h"
-#include "imaging/resample/filter_names.h"
-#include "tools/batch/option_number.h"
+#include "tools/batch/encoding_options.h"
+#include "tools/batch/option_parser.h"
+#include "tools/batch/option_table.h"
+#include "tools/batch/output_template.h"
 #include "tools/batch/run_settings.h"
-#include "tools/batch/thumbnail_choice_options.h"
-#include "tools/batch/written_format_list.h"
 
 namespace talvik {
 
 namespace {
 
-constexpr int kMaxJobs = 256;
-constexpr int kMaxSide = 1 << 30;
+[[noreturn]] void Refuse(const std::string& reason) { throw std::invalid_argument(reason); }
 
-DepthChoice ParseDepth(const std::string& text) {
-  if (text == "24") return DepthChoice::Depth24;
-  if (text == "32") return DepthChoice::Depth32;
-  if (text == "auto") return DepthChoice::Auto;
-  throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
-}
-
-// The writable formats by the extension their results get: "bmp, jpg or png".
-std::string OutputTypeList() {
-  std::vector<std::string_view> names;
-  for (const FormatDescription* format : RegisteredFormats())
-    if (format->CanWrite()) names.push_back(format->extensions.front());
-  return JoinedInSentence(names, " or ");
-}
-
-// Any extension of a format this build writes, or its name, in any case.
-const FormatDescription& ParseType(const std::string& text) {
-  const FormatDescription* format = FormatForExtension(text);
-  if (format == nullptr) format = FormatNamed(text);
-  if (format == nullptr || !format->CanWrite())
-    throw std::invalid_argument("--to takes " + OutputTypeList() + ", not \"" + text + "\"");
-  return *format;
-}
-
-ResampleFilter ParseFilter(const std::string& text) {
-  if (const std::optional<ResampleFilter> filter = FilterFromName(text)) return *filter;
-  throw std::invalid_argument("--filter takes " + FilterNameList() + ", not \"" + text + "\"");
-}
-
-Geometry ParseSize(const std::string& text) {
-  try {
-    return ParseGeometry(text);
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument(std::string("--size ") + e.what());
+class GivenNames {
+public:
+  explicit GivenNames(const std::vector<GivenOption>& options) {
+    for (const GivenOption& given : options) names_.insert(given.spec->name);
   }
+  bool Has(std::string_view name) const { return names_.count(name) != 0; }
+
+private:
+  std::set<std::string_view> names_;
+};
+
+void CheckInputs(const BatchOptions& options) {
+  if (options.inputs.empty() && options.listFile.empty()) Refuse("no INPUT given");
+  if (options.nullSeparated && options.listFile.empty()) Refuse("--null goes with --from");
+  if (options.sizedList && options.listFile.empty()) Refuse("--sized goes with --from");
+  size_t standardInputs = 0;
+  for (const std::string& input : options.inputs) standardInputs += input == kStandardInput ? 1 : 0;
+  if (standardInputs > 1) Refuse("- (standard input) is given more than once");
+  if (standardInputs > 0 && options.listFile == kStandardInput)
+    Refuse("- (standard input) cannot be an input and the list of --from - at once");
+}
+
+// The window's road takes the window's choices only.
+void CheckWindowRoad(const BatchOptions& options, const std::vector<GivenOption>& given) {
+  if (!options.asWindow) return;
+  for (const GivenOption& option : given)
+    if (option.spec->road == OptionRoad::Thumbnail)
+      Refuse(std::string(option.spec->name) + " cannot be given with --as-window");
+  if (!options.outputTemplate.empty())
+    Refuse("--output cannot be given with --as-window, which names results as the window does");
+  for (const std::string& input : options.inputs)
+    if (input == kStandardInput)
+      Refuse("- (standard input) cannot be given with --as-window, which names results by their files");
+}
+
+void CheckOutput(BatchOptions& options, const GivenNames& given) {
+  if (options.outputFolder.empty() && options.outputTemplate.empty())
+    Refuse("no output given: --out DIR, or -o with a file name or template");
+  if (options.ToStandardOutput()) {
+    if (options.inputs.size() != 1 || !options.listFile.empty()) Refuse("-o - writes one result: give one INPUT");
+    if (options.jsonReport) Refuse("-o - cannot be given with --report json, which writes to standard output too");
+    if (!options.journal.empty()) Refuse("-o - cannot be given with --journal");
+    if (given.Has("--on-exist") || options.keepDates)
+      Refuse(std::string(given.Has("--on-exist") ? "--on-exist" : "--keep-dates") + " cannot be given with -o -");
+    return;
+  }
+  if (options.outputTemplate.empty()) return;
+  const OutputTemplate outputTemplate(options.outputTemplate);
+  if (!outputTemplate.HasFields() && (options.inputs.size() > 1 || !options.listFile.empty()))
+    Refuse("--output \"" + options.outputTemplate +
+           "\" names one file: give one INPUT, or fields such as {stem} to name each result");
+  const FormatDescription* named = TemplateFormat(outputTemplate);
+  if (named == nullptr) return;
+  if (options.outputFormat != nullptr && options.outputFormat != named)
+    Refuse("--to " + std::string(options.outputFormat->name) + " disagrees with the ." +
+           outputTemplate.LiteralExtension() + " of --output");
+  options.outputFormat = named;
+}
+
+void CheckSize(const BatchOptions& options, const GivenNames& given) {
+  const bool sideGiven = given.Has("--width") || given.Has("--height");
+  if (options.size && sideGiven) Refuse("--size cannot be given with --width or --height");
+  if (given.Has("--fit") && (options.width == 0 || options.height == 0))
+    Refuse("--fit goes with both --width and --height");
+}
+
+void CheckFeedback(const BatchOptions& options, const GivenNames& given) {
+  if (given.Has("--quiet") && given.Has("--verbose")) Refuse("--quiet cannot be given with --verbose");
+  if (options.progress && options.verbosity == Verbosity::Quiet) Refuse("--progress cannot be given with --quiet");
+  if (options.dryRun && !options.journal.empty())
+    Refuse("--dry-run cannot be given with --journal, which a run writes to");
+  if (options.dryRun && options.jsonReport) Refuse("--dry-run cannot be given with --report json");
+}
+
+// The options that decide what a run makes, as one text, whatever their
+// spelling ("--size=50%" and "--size 50%" alike).
+std::string RunOptionsOf(const std::vector<GivenOption>& given) {
+  std::vector<std::string> noted;
+  for (const GivenOption& option : given) {
+    switch (option.spec->setting) {
+      case RunSetting::Neutral: break;
+      case RunSetting::Presence: noted.emplace_back(option.spec->name); break;
+      case RunSetting::Value:
+        noted.push_back(RunOptionText(option.spec->name, option.spec->TakesValue() ? &option.value : nullptr));
+        break;
+    }
+  }
+  return RunOptionsText(std::move(noted));
 }
 
 }  // namespace
 
-std::string BatchUsage() {
-  return std::string("Usage: talvik-batch [options] --out DIR INPUT...\n"
-         "       talvik-batch [options] --out DIR --from LIST [INPUT...]\n"
-         "       talvik-batch --summary [--report json] JOURNAL...\n"
-         "Resizes image files (") + ReadableFormatNames() + ")\nthe way the Talvik window saves them.\n"
-         "\n"
-         "  INPUT           a file of any of these formats, known by its content whatever\n"
-         "                  its name, or a folder whose files of these formats are taken;\n"
-         "                  a folder says on the error output how many entries it skipped\n"
-         "                  and why. An animated WebP or GIF file gives its first frame\n"
-         "  --from LIST     more inputs, read from the file LIST (- : standard input), one\n"
-         "                  a line, after those of the command line; read as the run goes,\n"
-         "                  so a list of any length costs the same memory\n"
-         "  --null          the list's entries end with a NUL byte instead (find -print0)\n"
-         "  --sized         each entry of the list is SIZE PATH, as find -printf\n"
-         "                  '%s %p\\n' writes them, and --shard shares them out by bytes:\n"
-         "                  each goes to the shard with the fewest bytes so far\n"
-         "  --recursive     walk the subfolders of folders too; each result goes into the\n"
-         "                  same subfolder under --out\n"
-         "  --out DIR       output folder (created when missing; required)\n"
-         "  --width N       target width; 0 or absent keeps the source's\n"
-         "  --height N      target height; 0 or absent keeps the source's\n"
-         "  --size GEOMETRY thumbnail mode: the size from a geometry, keeping the aspect\n"
-         "                  ratio: WxH fits inside, W or Wx sets the width, xH the height,\n"
-         "                  WxH! is exact, WxH^ covers; a trailing > only shrinks, < only\n"
-         "                  enlarges, also after ! or ^ (WxH!>: each side at most W, H);\n"
-         "                  N% scales both sides. JPEG files are turned upright by their\n"
-         "                  EXIF orientation. Not with --width or --height.\n"
-         "  --filter NAME   " + FilterNameList() + "\n"
-         "                  (default lanczos3 with --size, or box when flat art such as\n"
-         "                  screenshots, text and diagrams shrinks; with --width and\n"
-         "                  --height the window's nearest-pixel sampling, byte for byte)\n"
-         "  --no-rotate     with --size: keep the stored pixel order of JPEG files\n"
-         "  --linear        with --size: resample in linear light (the sRGB curve undone\n"
-         "                  before filtering, applied again after), so that fine light\n"
-         "                  and dark detail keeps its brightness; somewhat slower\n"
-         "  --depth D       24, 32 or auto (default auto)\n"
-         "  --to TYPE       " + OutputTypeList() + "\n"
-         "                  (default: the source's own type, PNG for a type this build\n"
-         "                  only reads)\n"
-         "  --name BASE     new base name; the source's trailing digits are appended\n"
-         "  --quality N     " + WrittenFormatList(&EncoderSettingsTaken::quality) + " quality, 1 to 100 (default " +
-         std::to_string(kDefaultQuality) + ")\n" +
-         ThumbnailChoicesUsage() +
-         "  --jobs N        files processed in parallel (default: processors); the jobs\n"
-         "                  share half the physical memory (at least 1 GiB), and a file\n"
-         "                  waits until the memory its size needs is free\n"
-         "  --root DIR      name each source by its path relative to DIR (an INPUT that\n"
-         "                  is not absolute lies below DIR): the name keys the shard, the\n"
-         "                  journal and the report, and each result keeps its folder\n"
-         "                  under --out, whatever path or mount the sources are read by\n"
-         "  --shard K/N     do only shard K of N, K from 0 to N-1: the files whose name\n"
-         "                  (the path as given or as found in a folder, or relative to\n"
-         "                  --root) has a 64-bit FNV-1a hash (of its UTF-8 bytes) equal\n"
-         "                  to K modulo N. N processes given the same inputs and\n"
-         "                  K = 0 ... N-1 do every file exactly once:\n"
-         "                    Kubernetes indexed Job:  --shard \"$JOB_COMPLETION_INDEX/N\"\n"
-         "                    Slurm array --array=0-(N-1):\n"
-         "                      --shard \"$SLURM_ARRAY_TASK_ID/N\" (N a number, not the\n"
-         "                      array's task count, which a resubmission changes)\n"
-         "                  The run keeps N and its options in its journals and in\n"
-         "                  --out (.talvik-run); a process given others is refused\n"
-         "  --list-shard K/N  write the names of shard K's sources, one a line, and stop\n"
-         "  --journal FILE  record each finished source in FILE (created when missing);\n"
-         "                  a run given a journal skips the sources it lists as done, so a\n"
-         "                  stopped run started again writes every result exactly once.\n"
-         "                  One run at a time may use a journal: give each shard its own\n"
-         "  --new-run       start afresh where the journal or --out holds other settings\n"
-         "                  than this process's: their sources are done again\n"
-         "  --summary JOURNAL...  sum up a run from its shards' journals: results, failed\n"
-         "                  sources, shards not done (JSON with --report json); exit\n"
-         "                  status 0 complete, 1 complete with failures, 3 not done\n"
-         "  --report json   one JSON object a line per source on standard output: source,\n"
-         "                  result, status (ok, failed, skipped), message, bytes,\n"
-         "                  milliseconds\n"
-         "  --help          this text\n"
-         "  --version       the program's version\n"
-         "\n"
-         "Examples:\n"
-         "  talvik-batch --size 800x600 --out thumbs photos/\n"
-         "      every picture in photos/ fitted inside 800 x 600, upright, Lanczos-3\n"
-         "  talvik-batch --size 50% --filter mitchell --to png --out half a.jpg b.bmp\n"
-         "      two pictures at half their size, written as PNG\n"
-         "\n"
-         "  find photos -name '*.jpg' -print0 | talvik-batch --size 800 --from - --null \\\n"
-         "      --shard 0/4 --journal shard0.journal --out thumbs\n"
-         "      the first of four shards of a list, resumable\n"
-         "\n"
-         "Existing files are never overwritten: names are numbered instead. A result is\n"
-         "written under a temporary name (.talvik-tmp-...) and then given its own, so no\n"
-         "result is ever left half-written.\n"
-         "Exit status: 0 all files done, 1 some failed, 2 usage error or other settings\n"
-         "than the run's, 75 journal in use by another process (try again later).\n";
-}
-
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments, int defaultJobs) {
   BatchOptions options;
   options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
-  bool outGiven = false;
-  bool sideGiven = false;
-  std::vector<std::string> runOptions;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const size_t first = i;
-    const std::string& argument = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--out") {
-      options.outputFolder = value();
-      outGiven = true;
-    } else if (argument == "--width") {
-      options.width = ParseOptionNumber(argument, value(), 0, kMaxSide);
-      sideGiven = true;
-    } else if (argument == "--height") {
-      options.height = ParseOptionNumber(argument, value(), 0, kMaxSide);
-      sideGiven = true;
-    } else if (argument == "--size") {
-      options.size = ParseSize(value());
-    } else if (argument == "--filter") {
-      options.filter = ParseFilter(value());
-    } else if (argument == "--no-rotate") {
-      options.rotate = false;
-    } else if (argument == "--linear") {
-      options.linear = true;
-    } else if (ParseThumbnailChoice(argument, value, options.thumbnail)) {
-      // an encoding, profile or metadata choice of thumbnail mode
-    } else if (argument == "--depth") {
-      options.depth = ParseDepth(value());
-    } else if (argument == "--to") {
-      options.outputFormat = &ParseType(value());
-    } else if (argument == "--name") {
-      options.newName = value();
-    } else if (argument == "--quality") {
-      options.quality = ParseOptionNumber(argument, value(), 1, 100);
-    } else if (argument == "--jobs") {
-      options.jobs = ParseOptionNumber(argument, value(), 1, kMaxJobs);
-    } else if (argument == "--from") {
-      options.listFile = value();
-      if (options.listFile.empty()) throw std::invalid_argument("--from needs a file name or -");
-    } else if (argument == "--null") {
-      options.nullSeparated = true;
-    } else if (argument == "--sized") {
-      options.sizedList = true;
-    } else if (argument == "--recursive") {
-      options.recursive = true;
-    } else if (argument == "--root") {
-      options.root = value();
-      if (options.root.empty()) throw std::invalid_argument("--root needs a folder");
-    } else if (argument == "--shard") {
-      options.shard = ParseShard(value());
-    } else if (argument == "--list-shard") {
-      options.listShard = ParseShard(value(), "--list-shard");
-    } else if (argument == "--journal") {
-      options.journal = value();
-      if (options.journal.empty()) throw std::invalid_argument("--journal needs a file name");
-    } else if (argument == "--new-run") {
-      options.newRun = true;
-    } else if (argument == "--summary") {
-      options.summary = true;
-    } else if (argument == "--report") {
-      if (value() != "json") throw std::invalid_argument("--report takes json, not \"" + arguments[i] + "\"");
-      options.jsonReport = true;
-    } else if (argument == "--") {
-      options.inputs.insert(options.inputs.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                            arguments.end());
-      break;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      throw std::invalid_argument("unknown option " + argument);
-    } else {
-      options.inputs.push_back(argument);
-    }
-    NoteRunOption(arguments, first, i, runOptions);
-  }
-  options.runOptions = RunOptionsText(std::move(runOptions));
+  SplitArguments split = SplitCommandLine(BatchOptionTable(), arguments);
+  for (const GivenOption& given : split.options) given.spec->apply(options, given.value);
+  options.inputs = std::move(split.operands);
+  options.runOptions = RunOptionsOf(split.options);
   if (options.help || options.version) return options;
   if (options.summary) {
-    if (options.inputs.empty()) throw std::invalid_argument("--summary needs the run's journals");
+    if (options.inputs.empty()) Refuse("--summary needs the run's journals");
     return options;
   }
-  if (options.listShard && options.shard) throw std::invalid_argument("--list-shard cannot be given with --shard");
-  if (!options.listShard && (!outGiven || options.outputFolder.empty()))
-    throw std::invalid_argument("--out DIR is required");
-  if (options.inputs.empty() && options.listFile.empty()) throw std::invalid_argument("no INPUT given");
-  if (options.nullSeparated && options.listFile.empty()) throw std::invalid_argument("--null goes with --from");
-  if (options.sizedList && options.listFile.empty()) throw std::invalid_argument("--sized goes with --from");
-  if (options.size && sideGiven) throw std::invalid_argument("--size cannot be given with --width or --height");
-  if (options.linear && !options.size) throw std::invalid_argument("--linear goes with --size");
-  CheckThumbnailChoices(options.thumbnail, options.size.has_value());
+  const GivenNames given(split.options);
+  if (options.listShard) {
+    if (options.shard) Refuse("--list-shard cannot be given with --shard");
+    CheckInputs(options);
+    return options;
+  }
+  CheckInputs(options);
+  CheckWindowRoad(options, split.options);
+  CheckOutput(options, given);
+  CheckSize(options, given);
+  CheckFeedback(options, given);
+  CheckEncodingOptions(options);
   return options;
 }
 

@@ -2,9 +2,12 @@
 
 #include "imaging/exception.h"
 #include "platform/file_names.h"
+#include "platform/wildcards.h"
 #include "tools/batch/folder_walk.h"
 #include "tools/batch/journal.h"
+#include "tools/batch/result_names.h"
 #include "tools/batch/shard.h"
+#include "tools/batch/source_guard.h"
 
 namespace talvik {
 
@@ -20,6 +23,7 @@ BatchItem FailureOf(const std::string& input, std::string message) {
 }
 
 constexpr const char* kUnreadableFolder = "Unable to read folder";
+constexpr const char* kNoMatch = "No file matches";
 
 std::string FileNameOf(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).filename()); }
 
@@ -29,7 +33,11 @@ BatchSources::BatchSources(const BatchOptions& options, const Journal* journal)
     : BatchSources(options, journal, options.shard) {}
 
 BatchSources::BatchSources(const BatchOptions& options, const Journal* journal, const std::optional<Shard>& shard)
-    : options_(options), journal_(journal), shard_(shard), listDone_(options.listFile.empty()) {
+    : options_(options),
+      journal_(journal),
+      naming_(std::make_unique<ResultNaming>(options)),
+      shard_(shard),
+      listDone_(options.listFile.empty()) {
   if (!options.root.empty()) root_.emplace(options.root);
   if (options.sizedList && shard_) shares_.emplace(shard_->count);
 }
@@ -48,7 +56,9 @@ std::optional<BatchItem> BatchSources::Next() {
     }
     std::optional<ListEntry> input = NextInput();
     if (!input) return std::nullopt;
-    if (!input->failure.empty()) return FailureOf(options_.listFile, input->failure);
+    // A list's failure is the list's; an argument's (a wildcard that
+    // matched nothing) is the argument's.
+    if (!input->failure.empty()) return FailureOf(input->path.empty() ? options_.listFile : input->path, input->failure);
     std::optional<uint64_t> sharedTo;
     if (fromList_ && options_.sizedList) {
       std::optional<SizedEntry> sized = SplitSizedEntry(input->path);
@@ -60,9 +70,24 @@ std::optional<BatchItem> BatchSources::Next() {
   }
 }
 
+std::optional<ListEntry> BatchSources::NextArgument() {
+  if (!expanded_.empty()) {
+    ListEntry entry{std::move(expanded_.front()), {}};
+    expanded_.pop_front();
+    return entry;
+  }
+  if (nextArgument_ == options_.inputs.size()) return std::nullopt;
+  const std::string& argument = options_.inputs[nextArgument_++];
+  if (!HasWildcards(argument)) return ListEntry{argument, {}};
+  const std::vector<std::string> paths = MatchingPaths(root_ ? root_->PathOf(argument) : argument);
+  if (paths.empty()) return ListEntry{argument, kNoMatch};
+  expanded_.assign(paths.begin(), paths.end());
+  return NextArgument();
+}
+
 std::optional<ListEntry> BatchSources::NextInput() {
   fromList_ = false;
-  if (nextArgument_ < options_.inputs.size()) return ListEntry{options_.inputs[nextArgument_++], {}};
+  if (std::optional<ListEntry> argument = NextArgument()) return argument;
   if (listDone_) return std::nullopt;
   fromList_ = true;
   if (!list_) {
@@ -83,6 +108,8 @@ std::optional<ListEntry> BatchSources::NextInput() {
 
 // A file gives its source; a folder starts its walk and gives nothing yet.
 std::optional<BatchItem> BatchSources::InputItem(const std::string& input, std::optional<uint64_t> sharedTo) {
+  // Standard input has no place below a root or in a folder.
+  if (input == kStandardInput && !fromList_) return SourceItem(input, input, {}, sharedTo);
   const std::string path = root_ ? root_->PathOf(input) : input;
   std::string name = path;
   if (root_) {
@@ -91,7 +118,8 @@ std::optional<BatchItem> BatchSources::InputItem(const std::string& input, std::
     name = std::move(*rooted);
   }
   if (!IsFolderPath(path)) return SourceItem(path, name, root_ ? FolderOfName(name) : std::string(), sharedTo);
-  walk_ = std::make_unique<FolderWalk>(path, options_.recursive, PathFromUtf8(options_.outputFolder));
+  walk_ = std::make_unique<FolderWalk>(path, options_.recursive, *naming_);
+  if (guard_) guard_->TookFolder(path);
   walkedFolder_ = input;
   walkedFolderName_ = name;
   if (!walk_->Opened()) {
@@ -112,6 +140,7 @@ std::optional<BatchItem> BatchSources::WalkedItem(const WalkedFile& file) const 
 std::optional<BatchItem> BatchSources::SourceItem(const std::string& path, const std::string& name,
                                                   const std::string& subfolder, std::optional<uint64_t> sharedTo) const {
   if (shard_ && !(sharedTo ? *sharedTo == shard_->index : InShard(name, *shard_))) return std::nullopt;
+  if (guard_) guard_->TookSource(path);
   if (journal_) {
     if (std::optional<std::string> result = journal_->DoneResult(name))
       return Item(BatchItem::Kind::DoneBefore, InputOf(path, name, subfolder), std::move(*result));

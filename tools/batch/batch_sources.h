@@ -4,6 +4,7 @@
 // count cost the same memory.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ namespace talvik {
 
 class FolderWalk;
 class Journal;
+class ResultNaming;
+class SourceGuard;
 struct WalkedFile;
 
 struct BatchItem {
@@ -30,14 +33,19 @@ struct BatchItem {
   Kind kind = Kind::Source;
   BatchInput input;
   std::string text;  // DoneBefore: the recorded result; Note: the line; Failure: the message
+  size_t number = 0;  // a source's place among the run's sources, from 1
 };
 
 class BatchSources {
 public:
-  // The journal may be null; both must outlive the stream.
+  // The journal may be null; both must outlive the stream. Walks keep out
+  // of the folders the run's results go to, as the options name them.
   BatchSources(const BatchOptions& options, const Journal* journal);
   // The sources of the shard, whatever shard the options give.
   BatchSources(const BatchOptions& options, const Journal* journal, const std::optional<Shard>& shard);
+
+  // Tells the guard every source and folder found (it must outlive the stream).
+  void GuardWith(SourceGuard* guard) { guard_ = guard; }
   ~BatchSources();
   BatchSources(const BatchSources&) = delete;
   BatchSources& operator=(const BatchSources&) = delete;
@@ -47,10 +55,14 @@ public:
   // goes by its bytes (ByteShares), any other file by its name's hash.
   std::optional<BatchItem> Next();
 
+  // Whether the item Next gave last came from the list (--from).
+  bool FromList() const { return fromList_; }
+
 private:
-  // The next input named on the command line or in the list, or a failure
-  // of the list; none at the end.
+  // The next input named on the command line (its wildcards expanded) or in
+  // the list, or a failure of the list; none at the end.
   std::optional<ListEntry> NextInput();
+  std::optional<ListEntry> NextArgument();
   // The item of an input: a file's source, or a failure; none for a folder,
   // whose walk it starts. A sized entry comes with the shard its bytes gave it.
   std::optional<BatchItem> InputItem(const std::string& input, std::optional<uint64_t> sharedTo);
@@ -61,6 +73,9 @@ private:
 
   const BatchOptions& options_;
   const Journal* journal_;
+  std::unique_ptr<ResultNaming> naming_;
+  SourceGuard* guard_ = nullptr;
+  std::deque<std::string> expanded_;  // the paths a wildcard argument matched, still to come
   std::optional<Shard> shard_;
   std::optional<SourceRoot> root_;
   size_t nextArgument_ = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs another build of talvik-batch (the Windows one, under wine) and the
 # native one with the same options on the same BMP, PNG and JPEG files (and
-# TIFF, WebP, GIF, HEIF and AVIF files where both builds read them), in
+# TIFF, WebP, GIF, HEIF, AVIF and JPEG XL files where both builds read them,
+# and results in every format both write), in
 # folders and under file and base names with Hungarian letters, resizing as
 # the window does and making thumbnails, and fails unless both write the
 # same files with the same bytes:
@@ -66,8 +67,8 @@ both_read() {
   [[ $native_formats == *", $1, "* && $other_formats == *", $1, "* ]]
 }
 # The seeds of the other formats both builds read.
-for format in "TIFF tiff tif" "WebP webp webp" "GIF gif gif" "HEIF heif heic" "AVIF heif avif"; do
-  read -r name folder extension <<<"$format"
+for format in "TIFF|tiff|tif" "WebP|webp|webp" "GIF|gif|gif" "HEIF|heif|heic" "AVIF|heif|avif" "JPEG XL|jxl|jxl"; do
+  IFS='|' read -r name folder extension <<<"$format"
   both_read "$name" || continue
   for seed in "$seeds/$folder"/*."$extension"; do
     cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
@@ -92,15 +93,32 @@ fi
 # base name, where the order decides the numbers, names every file on the
 # command line.
 runs=(
-  "saját|"
-  "kicsi|--width 37 --height 23 --depth 24"
-  "nagy|--width 120 --height 0 --depth 32 --to png --jobs 2"
-  "magas|--width 9 --height 71 --depth auto --to bmp"
+  "saját|--as-window"
+  "kicsi|--as-window --width 37 --height 23 --depth 24"
+  "nagy|--as-window --width 120 --height 0 --depth 32 --to png --jobs 2"
+  "magas|--as-window --width 9 --height 71 --depth auto --to bmp"
+  "eredeti|"
+  "széles|--width 37 --fit fill --height 23"
   "bélyeg|--size 40x30"
   "fél|--size 50% --filter mitchell --to png"
   "fedő|--size 24x24^ --filter catrom --depth 24 --to bmp --no-rotate"
   "kisebb|--size 64x48> --filter triangle --to jpg --quality 80"
 )
+# Thumbnails into each format beyond BMP, PNG and JPEG that both builds
+# write, as the one-line refusal of an unknown --to lists them (16-bit where
+# the format keeps them).
+formats_written() {
+  "$@" --to none 2>&1 | tr -d '\r' | sed -n 's/.*--to takes \(.*\), not "none".*/\1/p' | sed 's/ or /, /'
+}
+native_written=", $(formats_written "$native"), "
+other_written=", $(formats_written "${emulator[@]}" "$other"), "
+for extension in tif gif webp avif jxl; do
+  [[ $native_written == *", $extension, "* && $other_written == *", $extension, "* ]] || continue
+  depth=auto
+  [[ $extension == tif || $extension == jxl ]] && depth=16
+  runs+=("in-$extension|--size 36x28 --to $extension --depth $depth --effort 3")
+done
+
 failed=0
 run_both() {
   local name=$1 options=$2
@@ -123,7 +141,7 @@ for run in "${runs[@]}"; do
   run_both "${run%%|*}" "${run#*|}" "$sources"
 done
 files=("$sources"/*)
-run_both "őszi" "--to png --width 50 --name őszi-kép" "${files[@]}"
+run_both "őszi" "--as-window --to png --width 50 --name őszi-kép" "${files[@]}"
 
 count=$(find "$work/native" -type f | wc -l)
 if ! diff -r "$work/native" "$work/other"; then

@@ -5,6 +5,7 @@
 #include "platform/file_names.h"
 #include "platform/file_search.h"
 #include "tools/batch/known_picture.h"
+#include "tools/batch/result_names.h"
 #include "tools/batch/temporary_names.h"
 
 namespace talvik {
@@ -101,8 +102,8 @@ private:
   bool failed_ = false;
 };
 
-FolderWalk::FolderWalk(std::string folder, bool recursive, fs::path outputFolder)
-    : recursive_(recursive), outputFolder_(std::move(outputFolder)) {
+FolderWalk::FolderWalk(std::string folder, bool recursive, const ResultNaming& naming)
+    : recursive_(recursive), naming_(naming) {
   opened_ = !folder.empty() && Enter(folder, "");
 }
 
@@ -110,8 +111,8 @@ FolderWalk::~FolderWalk() = default;
 
 bool FolderWalk::Enter(const std::string& folder, const std::string& subfolder) {
   auto level = std::make_unique<Level>(FolderPrefix(folder), subfolder);
-  const fs::path resultsGoTo = subfolder.empty() ? outputFolder_ : outputFolder_ / PathFromUtf8(subfolder);
-  if (!level->Open(SameFolder(PathFromUtf8(level->prefix), resultsGoTo))) return false;
+  const std::optional<fs::path> resultsGoTo = naming_.FolderFor(subfolder);
+  if (!level->Open(!resultsGoTo || SameFolder(PathFromUtf8(level->prefix), *resultsGoTo))) return false;
   levels_.push_back(std::move(level));
   return true;
 }
@@ -137,7 +138,7 @@ std::optional<WalkedFile> FolderWalk::Next() {
       ++skipped_.subfolders;
     } else if (entry->link) {
       ++skipped_.linkedFolders;
-    } else if (SameFolder(PathFromUtf8(path), outputFolder_)) {
+    } else if (SameFolder(PathFromUtf8(path), naming_.TopFolder())) {
       ++skipped_.outputFolders;
     } else {
       const std::string subfolder =

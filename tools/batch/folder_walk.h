@@ -13,6 +13,8 @@
 
 namespace talvik {
 
+class ResultNaming;
+
 struct WalkedFile {
   std::string path;       // the folder as given, then the names below it
   std::string subfolder;  // the subfolders between, joined by the system's separator; "" directly in the folder
@@ -34,10 +36,11 @@ std::string SkipNote(const std::string& folder, const SkipCounts& counts);
 
 class FolderWalk {
 public:
-  // The output folder's files are never taken as sources: a folder whose
-  // results go into itself is listed whole before its first file is given,
-  // and a recursive walk does not enter the output folder.
-  FolderWalk(std::string folder, bool recursive, std::filesystem::path outputFolder);
+  // The results' files are never taken as sources: a folder whose results
+  // go into itself, or whose results' folder each name decides, is listed
+  // whole before its first file is given, and a recursive walk does not
+  // enter the folder the results go into (the naming must outlive the walk).
+  FolderWalk(std::string folder, bool recursive, const ResultNaming& naming);
   ~FolderWalk();
   FolderWalk(const FolderWalk&) = delete;
   FolderWalk& operator=(const FolderWalk&) = delete;
@@ -55,7 +58,7 @@ private:
   bool Enter(const std::string& prefix, const std::string& subfolder);
 
   bool recursive_;
-  std::filesystem::path outputFolder_;
+  const ResultNaming& naming_;
   std::vector<std::unique_ptr<Level>> levels_;
   SkipCounts skipped_;
   bool opened_;

@@ -1,5 +1,5 @@
-// talvik-batch: the window's save road for scripts.
-#include <cstdio>
+// talvik-batch: thumbnails and converted copies of pictures for scripts and
+// clusters, and the window's save road.
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -18,28 +18,11 @@
 #include "platform/heap_reuse.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/batch_usage.h"
+#include "tools/batch/console_feedback.h"
 #include "tools/batch/run_summary.h"
 #include "tools/batch/shard_listing.h"
 #include "talvik_version.h"
-
-namespace {
-
-constexpr int kBarWidth = 30;
-
-bool barLineOpen = false;
-
-// While sources are still being found, the count found so far carries a "+".
-void DrawBar(size_t done, size_t found, bool allFound) {
-  const size_t filled = found == 0 ? kBarWidth : done * kBarWidth / found;
-  std::string bar(filled, '#');
-  bar.resize(kBarWidth, ' ');
-  std::fprintf(stderr, "\r[%s] %zu/%zu%s", bar.c_str(), done, found, allFound ? " " : "+");
-  barLineOpen = !(allFound && done == found);
-  if (!barLineOpen) std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   talvik::KeepFreedBlocksForReuse();
@@ -48,7 +31,7 @@ int main(int argc, char* argv[]) {
   try {
     options = talvik::ParseBatchOptions(arguments, static_cast<int>(std::thread::hardware_concurrency()));
   } catch (const std::invalid_argument& e) {
-    std::cerr << "talvik-batch: " << e.what() << "\n\n" << talvik::BatchUsage();
+    std::cerr << "talvik-batch: " << e.what() << "; see --help\n";
     return talvik::kExitUsage;
   }
   if (options.help) {
@@ -61,9 +44,6 @@ int main(int argc, char* argv[]) {
   }
   if (options.summary) return talvik::RunSummaryCommand(options.inputs, options.jsonReport, std::cout, std::cerr);
   if (options.listShard) return talvik::ListShard(options, std::cout, std::cerr);
-  talvik::BatchProgress progress;
-  if (isatty(fileno(stderr))) progress = DrawBar;
-  const int status = talvik::RunBatch(options, std::cerr, progress, &std::cout);
-  if (barLineOpen) std::fputc('\n', stderr);
-  return status;
+  talvik::ConsoleFeedback feedback(options, isatty(fileno(stderr)) != 0);
+  return talvik::RunBatch(options, feedback.Errors(), &feedback, &std::cout);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "road/encoded_result.h"
 #include "tools/batch/batch_sources.h"
 #include "tools/batch/memory_budget.h"
+#include "tools/batch/result_names.h"
 
 namespace talvik {
 
@@ -26,6 +28,15 @@ struct BatchOutcome {
   // What the source's road may take while it runs; the encoded result's
   // bytes until it is saved.
   MemoryBudget::Reservation memory;
+  // Known once the source's plan is made: the result's name (none for
+  // standard output), size and type, and what the source is.
+  std::optional<ResultName> name;
+  TargetSize size;
+  const FormatDescription* format = nullptr;
+  uint64_t sourceBytes = 0;
+  std::optional<std::filesystem::file_time_type> sourceDate;
+  // The result's name was taken, so the source was skipped before any work.
+  std::optional<std::filesystem::path> existing;
 };
 
 class OrderedResults {

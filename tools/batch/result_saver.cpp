@@ -7,6 +7,7 @@
 #include "platform/durable_files.h"
 #include "platform/file_names.h"
 #include "road/output_name.h"
+#include "tools/batch/source_guard.h"
 #include "tools/batch/temporary_names.h"
 
 namespace talvik {
@@ -19,8 +20,11 @@ namespace fs = std::filesystem;
 // reservation costs one more try; a name is chosen afresh each time.
 constexpr int kMaxMoveTries = kLastCollisionNumber + 2;
 
-[[noreturn]] void CannotCreate(const fs::path& path) {
-  throw EFCreateError("Unable to create file \"" + PathText(path) + "\"");
+constexpr const char* kItExists = ": it exists";
+constexpr const char* kItIsASource = ": it is a source of this run";
+
+[[noreturn]] void CannotCreate(const fs::path& path, const char* why = "") {
+  throw EFCreateError("Unable to create file \"" + PathText(path) + "\"" + why);
 }
 
 }  // namespace
@@ -32,14 +36,6 @@ ResultSaver::ResultSaver(fs::path outputFolder, Journal* journal)
       journal_(journal),
       runName_(journal ? journal->RunName() : NewRunName()) {
   RemoveEarlierRunsFiles(outputFolder_);
-}
-
-fs::path ResultSaver::FolderFor(const std::string& subfolder) {
-  if (subfolder.empty()) return outputFolder_;
-  const fs::path folder = outputFolder_ / PathFromUtf8(subfolder);
-  std::error_code ignored;
-  fs::create_directories(folder, ignored);
-  return folder;
 }
 
 // Temporary files that earlier runs of this journal left in the folder are
@@ -54,18 +50,39 @@ void ResultSaver::RemoveEarlierRunsFiles(const fs::path& folder) {
   }
 }
 
-fs::path ResultSaver::Save(const std::string& source, const std::string& subfolder, EncodedResult& result) {
-  const fs::path folder = FolderFor(subfolder);
-  RemoveEarlierRunsFiles(folder);
-  // The name is chosen first: it is checked to lie in the folder, and it is
-  // the name a failure reports.
-  const fs::path firstChoice = ChooseOutputPath(folder, result.baseName, result.extension);
-  const fs::path temporary = folder / PathFromUtf8(TemporaryName(runName_, nextTemporary_++, result.extension));
+// The name is chosen first: it is checked to be a plain file name, and it
+// is the name a failure reports. A name already taken is judged before
+// anything is written where the choice leaves nothing to write.
+SavedResult ResultSaver::Save(const std::string& source, const ResultName& name, EncodedResult& result,
+                              const SaveChoices& choices) {
+  std::error_code ignored;
+  fs::create_directories(name.folder, ignored);
+  RemoveEarlierRunsFiles(name.folder);
+  const bool numbered = choices.onExist == OnExist::Number;
+  const fs::path firstChoice = numbered ? ChooseOutputPath(name.folder, name.base, name.extension, name.numbering)
+                                        : OutputCandidate(name.folder, name.FileName());
+  if (!numbered && choices.onExist != OnExist::Overwrite && OutputNameTaken(firstChoice, firstChoice)) {
+    if (choices.onExist == OnExist::Fail) CannotCreate(firstChoice, kItExists);
+    return SavedResult{firstChoice, false};
+  }
+  if (choices.onExist == OnExist::Overwrite && choices.guard != nullptr && choices.guard->Guards(firstChoice))
+    CannotCreate(firstChoice, kItIsASource);
+  const fs::path temporary =
+      name.folder / PathFromUtf8(TemporaryName(runName_, nextTemporary_++, name.extension));
   CreateFileWithBytes(temporary, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()), journal_ != nullptr,
                       firstChoice);
   try {
+    bool dateKept = true;
+    if (choices.date) {
+      std::error_code error;
+      fs::last_write_time(temporary, *choices.date, error);
+      dateKept = !error;
+    }
     Passed(SaveStep::TemporaryWritten);
-    return MoveIntoPlace(source, temporary, folder, result);
+    SavedResult saved = choices.onExist == OnExist::Overwrite ? ReplaceIntoPlace(source, temporary, firstChoice)
+                                                              : MoveIntoPlace(source, temporary, name, choices);
+    saved.dateKept = dateKept;
+    return saved;
   } catch (...) {
     RemoveFileQuietly(temporary);
     throw;
@@ -74,17 +91,24 @@ fs::path ResultSaver::Save(const std::string& source, const std::string& subfold
 
 // The journal names the reservation before it is made, so that a stop at
 // any point leaves a line from which the next run can settle it.
-fs::path ResultSaver::MoveIntoPlace(const std::string& source, const fs::path& temporary, const fs::path& folder,
-                                    EncodedResult& result) {
+SavedResult ResultSaver::MoveIntoPlace(const std::string& source, const fs::path& temporary, const ResultName& name,
+                                       const SaveChoices& choices) {
+  const bool numbered = choices.onExist == OnExist::Number;
   for (int tries = 0; tries < kMaxMoveTries; ++tries) {
-    const fs::path path = ChooseOutputPath(folder, result.baseName, result.extension);
+    const fs::path path = numbered ? ChooseOutputPath(name.folder, name.base, name.extension, name.numbering)
+                                   : OutputCandidate(name.folder, name.FileName());
     if (journal_) journal_->RecordMoving(source, PathText(path), PathText(temporary));
     Passed(SaveStep::MoveRecorded);
     switch (ReserveName(path)) {
       case ReserveOutcome::Reserved:
         break;
       case ReserveOutcome::NameTaken:
-        continue;
+        // Another process took the name meanwhile.
+        if (numbered) continue;
+        if (journal_) journal_->RecordInterrupted(source);
+        if (choices.onExist == OnExist::Fail) CannotCreate(path, kItExists);
+        RemoveFileQuietly(temporary);
+        return SavedResult{path, false};
       case ReserveOutcome::Failed:
         CannotCreate(path);
     }
@@ -93,16 +117,33 @@ fs::path ResultSaver::MoveIntoPlace(const std::string& source, const fs::path& t
       RemoveFileQuietly(path);
       CannotCreate(path);
     }
-    Passed(SaveStep::Renamed);
-    if (journal_) {
-      SyncFolder(folder);
-      Passed(SaveStep::FolderSynced);
-      journal_->RecordDone(source, PathText(path));
-      Passed(SaveStep::DoneRecorded);
-    }
-    return path;
+    Placed(source, name.folder, path);
+    return SavedResult{path};
   }
-  CannotCreate(folder / PathFromUtf8(result.baseName + "." + result.extension));
+  CannotCreate(name.folder / PathFromUtf8(name.FileName()));
+}
+
+// Over a file that holds the name, in one rename: the name holds the old
+// file until it holds the whole result. Whatever fails, the old file stays.
+SavedResult ResultSaver::ReplaceIntoPlace(const std::string& source, const fs::path& temporary, const fs::path& path) {
+  std::error_code error;
+  const bool existed = fs::exists(fs::symlink_status(path, error));
+  if (journal_) journal_->RecordMoving(source, PathText(path), PathText(temporary));
+  Passed(SaveStep::MoveRecorded);
+  if (!RenameReplacing(temporary, path)) CannotCreate(path);
+  Placed(source, path.parent_path(), path);
+  SavedResult saved{path};
+  saved.replaced = existed;
+  return saved;
+}
+
+void ResultSaver::Placed(const std::string& source, const fs::path& folder, const fs::path& path) {
+  Passed(SaveStep::Renamed);
+  if (!journal_) return;
+  SyncFolder(folder);
+  Passed(SaveStep::FolderSynced);
+  journal_->RecordDone(source, PathText(path));
+  Passed(SaveStep::DoneRecorded);
 }
 
 void ResultSaver::Passed(SaveStep step) const {

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "road/encoded_result.h"
 #include "tools/batch/journal.h"
+#include "tools/batch/result_names.h"
 
 namespace talvik {
 
@@ -30,15 +32,38 @@ enum class SaveStep {
   DoneRecorded,      // the journal records the source done
 };
 
+class SourceGuard;
+
+// How one result is saved besides its bytes.
+struct SaveChoices {
+  OnExist onExist = OnExist::Number;
+  // The modification time the result is given; none: the time it is written.
+  std::optional<std::filesystem::file_time_type> date;
+  // With Overwrite: the files that are never replaced; null for none.
+  const SourceGuard* guard = nullptr;
+};
+
+struct SavedResult {
+  std::filesystem::path path;
+  bool written = true;     // false: skipped, as the name is taken (OnExist::Skip)
+  bool replaced = false;   // it replaced a file of its name (OnExist::Overwrite)
+  bool dateKept = true;    // false: the date asked could not be set
+};
+
 class ResultSaver {
 public:
-  // The journal may be null; it must outlive the saver.
+  // The journal may be null; it must outlive the saver. The output folder is
+  // the one every result goes into or below.
   ResultSaver(std::filesystem::path outputFolder, Journal* journal);
 
-  // Saves the result of the source into the output folder, or into the
-  // subfolder of it (created when missing), and answers the path written.
-  // Raises with the message of the failure; nothing is left behind then.
-  std::filesystem::path Save(const std::string& source, const std::string& subfolder, EncodedResult& result);
+  // Saves the result of the source under its name (its folder created when
+  // missing), and answers where. A taken name is numbered, replaced (in one
+  // rename), skipped or refused, as the choices say: Fail raises
+  // EFCreateError "Unable to create file "<path>": it exists", and
+  // Overwrite "...: it is a source of this run" for a guarded file. Raises
+  // with the message of any failure; nothing is left behind then.
+  SavedResult Save(const std::string& source, const ResultName& name, EncodedResult& result,
+                   const SaveChoices& choices = {});
 
   // Records a source that failed (with a journal; nothing otherwise).
   void RecordFailure(const std::string& source, const std::string& message);
@@ -48,10 +73,12 @@ public:
   void ObserveSteps(std::function<void(SaveStep)> observer) { observer_ = std::move(observer); }
 
 private:
-  std::filesystem::path FolderFor(const std::string& subfolder);
   void RemoveEarlierRunsFiles(const std::filesystem::path& folder);
-  std::filesystem::path MoveIntoPlace(const std::string& source, const std::filesystem::path& temporary,
-                                      const std::filesystem::path& folder, EncodedResult& result);
+  SavedResult MoveIntoPlace(const std::string& source, const std::filesystem::path& temporary,
+                            const ResultName& name, const SaveChoices& choices);
+  SavedResult ReplaceIntoPlace(const std::string& source, const std::filesystem::path& temporary,
+                               const std::filesystem::path& path);
+  void Placed(const std::string& source, const std::filesystem::path& folder, const std::filesystem::path& path);
   void Passed(SaveStep step) const;
 
   std::filesystem::path outputFolder_;

@@ -1,7 +1,6 @@
 #include "tools/batch/run_settings.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -20,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where things are, how many jobs, what is reported: none of it changes a result.
-constexpr std::array<std::string_view, 14> kNeutralOptions = {
-    "--out",    "--from",     "--null",       "--journal", "--jobs",    "--report", "--shard",
-    "--new-run", "--list-shard", "--summary", "--help",    "-h",        "--version", "--"};
-constexpr std::string_view kRootOption = "--root";
 constexpr std::string_view kSettingsStatus = "settings";
 constexpr const char* kShellPlain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%+,-./:=@_";
 
@@ -39,8 +33,6 @@ std::string Quoted(const std::string& value) {
   for (const char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
-
-bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
 std::string RecordText(const std::string& settings) {
   return FormatJournalLine({{}, {}, std::string(kSettingsStatus), settings});
@@ -125,21 +117,10 @@ bool PlaceRecord(const fs::path& folder, const std::string& settings, const std:
 
 }  // namespace
 
-void NoteRunOption(const std::vector<std::string>& arguments, size_t first, size_t last,
-                   std::vector<std::string>& noted) {
-  const std::string& option = arguments[first];
-  if (!IsOption(option)) return;
-  if (std::find(kNeutralOptions.begin(), kNeutralOptions.end(), option) != kNeutralOptions.end()) return;
-  if (option == kRootOption) {
-    noted.push_back(option);
-    return;
-  }
-  std::string text = option;
-  for (size_t i = first + 1; i <= last && i < arguments.size(); ++i) {
-    text += ' ';
-    text += Quoted(arguments[i]);
-  }
-  noted.push_back(std::move(text));
+std::string RunOptionText(std::string_view name, const std::string* value) {
+  std::string text(name);
+  if (value != nullptr) text += ' ' + Quoted(*value);
+  return text;
 }
 
 std::string RunOptionsText(std::vector<std::string> noted) {

@@ -26,16 +26,12 @@ public:
 // The run record's name in the output folder.
 inline constexpr std::string_view kRunRecordName = ".talvik-run";
 
-// Notes the option at arguments[first], with its values up to
-// arguments[last], when it decides what a run makes: every option but those
-// that only say where things are, how fast to go and what to report. Of
-// --root only its presence counts: the root may be mounted elsewhere on
-// each machine.
-void NoteRunOption(const std::vector<std::string>& arguments, size_t first, size_t last,
-                   std::vector<std::string>& noted);
+// An option that decides what a run makes, as the run records it: its
+// name, and its value when it takes one ("--size 800x600"); values that a
+// shell would split or expand are quoted.
+std::string RunOptionText(std::string_view name, const std::string* value);
 
-// The noted options in one order, as one text ("--size 800x600 --to png");
-// values that a shell would split or expand are quoted.
+// The noted options in one order, as one text ("--size 800x600 --to png").
 std::string RunOptionsText(std::vector<std::string> noted);
 
 // What a journal records of its run: "shard K/N" and the options (a run

@@ -13,6 +13,13 @@ std::string JoinedInSentence(const std::vector<std::string_view>& words, std::st
   return joined;
 }
 
+std::string WrittenTypeList() {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite()) names.push_back(format->extensions.front());
+  return JoinedInSentence(names, " or ");
+}
+
 std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting) {
   std::vector<const FormatDescription*> formats;
   for (const FormatDescription* format : RegisteredFormats())

@@ -15,6 +15,10 @@ namespace talvik {
 // "bmp, jpg or png" for " or ".
 std::string JoinedInSentence(const std::vector<std::string_view>& words, std::string_view last);
 
+// The extensions results of the formats this build writes get, as a
+// sentence: "bmp, jpg or png".
+std::string WrittenTypeList();
+
 // The formats this build writes whose encoder takes the setting, in the
 // registry's order.
 std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting);

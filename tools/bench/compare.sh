@@ -77,8 +77,8 @@ time_format() {
   local fresh="rm -rf $out && mkdir -p $out/t1 $out/t2 $out/im $out/gm"
   echo "Timing $format ($count files to ${width}x$height), $runs runs each" >&2
   hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/$format.csv" \
-    -n talvik "$batch --jobs 1 --width $width --height $height --out $out/t1 $sources/*" \
-    -n talvik-jobs2 "$batch --jobs 2 --width $width --height $height --out $out/t2 $sources/*" \
+    -n talvik "$batch --jobs 1 --as-window --width $width --height $height --out $out/t1 $sources/*" \
+    -n talvik-jobs2 "$batch --jobs 2 --as-window --width $width --height $height --out $out/t2 $sources/*" \
     -n imagemagick "mogrify -limit thread 1 -path $out/im -sample ${width}x$height! -quality 75 $sources/*" \
     -n graphicsmagick "cd $sources && gm mogrify -limit threads 1 -output-directory $out/gm -sample ${width}x$height! -quality 75 *" \
     >&2
@@ -92,7 +92,7 @@ time_format bmp 640 480
 
 # Peak resident memory of a one-job run over the JPEG set.
 mkdir -p "$work/memory"
-peak_kib=$(/usr/bin/time -f %M "$batch" --jobs 1 --width 800 --height 600 --out "$work/memory" "$corpus"/jpg/* 2>&1 >/dev/null | tail -n 1)
+peak_kib=$(/usr/bin/time -f %M "$batch" --jobs 1 --as-window --width 800 --height 600 --out "$work/memory" "$corpus"/jpg/* 2>&1 >/dev/null | tail -n 1)
 peak_mib=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 
 cat <<EOF

@@ -29,7 +29,7 @@ time_thumbnails() {
     -n vipsthumbnail "VIPS_CONCURRENCY=1 vipsthumbnail -s $vipsSize -o '$out/v/%s.$format[strip]' $sources/*"
     -n imagemagick-resize "mogrify -limit thread 1 -path $out/m -strip -resize $size -quality 75 $sources/*")
   [ "$size" = "$vipsSize" ] &&
-    commands+=(-n talvik-window "$batch --jobs 1 --width ${size%x*} --height ${size#*x} --out $out/w $sources/*")
+    commands+=(-n talvik-window "$batch --jobs 1 --as-window --width ${size%x*} --height ${size#*x} --out $out/w $sources/*")
   hyperfine --style basic --warmup 1 --runs "$runs" --prepare "$fresh" --export-csv "$work/thumb-$set.csv" \
     "${commands[@]}" >&2
   # hyperfine empties the folders before each command's runs: one more
@@ -61,7 +61,7 @@ zone_psnr() {
   local out=$plate/out-$stem
   rm -rf "$out" && mkdir -p "$out"/t "$out"/w "$out"/v "$out"/m
   "$batch" --jobs 1 --size 800x600 --to png --out "$out/t" "$plate/$source" >&2
-  "$batch" --jobs 1 --width 800 --height 533 --to png --out "$out/w" "$plate/$source" >&2
+  "$batch" --jobs 1 --as-window --width 800 --height 533 --to png --out "$out/w" "$plate/$source" >&2
   VIPS_CONCURRENCY=1 vipsthumbnail -s 800x600 -o "$out/v/%s.png" "$plate/$source" >&2
   mogrify -limit thread 1 -path "$out/m" -format png -resize 800x600 "$plate/$source" >&2
   for tool in t w v m; do printf '%s ' "$("$zone" psnr "$plate/$source" "$out/$tool/$stem.png")"; done
@@ -83,7 +83,7 @@ cat <<EOF
 
 Mean wall time of $runs runs, each command over all $count files of a format,
 one job and one thread: \`talvik-batch --size WxH\`, the same in linear light
-(\`--linear\`), the window road (\`--width W --height H\`),
+(\`--linear\`), the window road (\`--as-window --width W --height H\`),
 \`vipsthumbnail -s WxH\` (one process for all files, \`VIPS_CONCURRENCY=1\`)
 and \`mogrify -resize WxH\`.
 
