@@ -1,8 +1,6 @@
 #include "codecs/heif/heif_api.h"
 
-#if !defined(_WIN32)
-#include <dlfcn.h>
-#endif
+#include "codecs/late/late_library.h"
 
 namespace talvik {
 
@@ -10,33 +8,23 @@ namespace {
 
 HeifApi api;
 
+bool FillHeifApi(HeifApi& table) {
 #if defined(_WIN32)
-bool FillHeifApi() {
-#define TALVIK_HEIF_LINKED(name) api.name = &::name;
-  TALVIK_HEIF_FUNCTIONS(TALVIK_HEIF_LINKED)
-#undef TALVIK_HEIF_LINKED
+  TALVIK_HEIF_FUNCTIONS(TALVIK_LATE_LINKED)
   return true;
-}
 #else
-// Opened for the process's life: the library keeps its coders registered
-// until the process ends.
-bool FillHeifApi() {
-  void* library = dlopen(TALVIK_HEIF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenLateLibrary(TALVIK_HEIF_LIBRARY);
   if (library == nullptr) return false;
   bool complete = true;
-#define TALVIK_HEIF_FOUND(name)                                              \
-  api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  complete = complete && api.name != nullptr;
-  TALVIK_HEIF_FUNCTIONS(TALVIK_HEIF_FOUND)
-#undef TALVIK_HEIF_FOUND
+  TALVIK_HEIF_FUNCTIONS(TALVIK_LATE_FOUND)
   return complete;
-}
 #endif
+}
 
 }  // namespace
 
 bool LoadHeifApi() {
-  static const bool loaded = FillHeifApi();
+  static const bool loaded = FillHeifApi(api);
   return loaded;
 }
 

@@ -10,6 +10,8 @@
 
 #include <libheif/heif.h>
 
+#include "codecs/late/late_library.h"
+
 namespace talvik {
 
 // Every libheif function the codec calls, each under its own name.
@@ -69,9 +71,7 @@ namespace talvik {
   X(heif_nclx_color_profile_free)
 
 struct HeifApi {
-#define TALVIK_HEIF_MEMBER(name) decltype(&::name) name = nullptr;
-  TALVIK_HEIF_FUNCTIONS(TALVIK_HEIF_MEMBER)
-#undef TALVIK_HEIF_MEMBER
+  TALVIK_HEIF_FUNCTIONS(TALVIK_LATE_MEMBER)
 };
 
 // Opens the library and fills the table, once per process; false when the

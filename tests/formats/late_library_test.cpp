@@ -1,7 +1,8 @@
 // A format over a library that is costly to start (HEIF and AVIF over
-// libheif) is known by its name, extensions and first bytes without the
-// library; the library is loaded only when a question needs it. A program
-// of its own, as every other lookup of the registry may load it.
+// libheif, JPEG XL over libjxl) is known by its name, extensions and first
+// bytes without the library; the library is loaded only when a question
+// needs it (libheif), or a file is read or written (libjxl). A program of
+// its own, as every other lookup of the registry may load them.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -11,16 +12,19 @@
 #include <vector>
 
 #include "codecs/format_registry.h"
+#include "tests/support/encoded_rows.h"
 
 namespace talvik {
 namespace {
 
-bool HeifLibraryLoaded() {
-  void* library = dlopen(TALVIK_HEIF_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+bool Loaded(const char* name) {
+  void* library = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
   if (library == nullptr) return false;
   dlclose(library);
   return true;
 }
+
+bool HeifLibraryLoaded() { return Loaded(TALVIK_HEIF_LIBRARY); }
 
 TEST(LateLibrary, LoadsOnlyWhenAQuestionNeedsIt) {
   if (HeifLibraryLoaded()) GTEST_SKIP() << "libheif was loaded before the test";
@@ -43,6 +47,24 @@ TEST(LateLibrary, LoadsOnlyWhenAQuestionNeedsIt) {
     EXPECT_TRUE(heif->CanRead());
   }
 }
+
+#if defined(TALVIK_JXL_LIBRARY)
+TEST(LateLibrary, JpegXlLoadsItsLibraryOnlyToCodeAFile) {
+  if (Loaded(TALVIK_JXL_LIBRARY)) GTEST_SKIP() << "libjxl was loaded before the test";
+  const std::vector<uint8_t> codestream = {0xFF, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const FormatDescription* jxl = FormatForExtension("jxl");
+  ASSERT_NE(jxl, nullptr);
+  EXPECT_EQ(FormatForHead(codestream), jxl);
+  EXPECT_TRUE(jxl->CanRead());
+  EXPECT_NE(WritableFormatNames().find("JPEG XL"), std::string::npos);
+  EXPECT_FALSE(Loaded(TALVIK_JXL_LIBRARY));
+
+  const RowLayout layout{.width = 3, .height = 2, .channels = kRgbChannels, .sampleBytes = 1};
+  const std::vector<uint8_t> file = testing::EncodeRows(*jxl, EncodeSettings{}, layout, testing::PictureRows(layout));
+  EXPECT_TRUE(Loaded(TALVIK_JXL_LIBRARY));
+  EXPECT_EQ(FormatForHead(file), jxl);
+}
+#endif
 
 }  // namespace
 }  // namespace talvik
