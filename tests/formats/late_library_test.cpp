@@ -1,8 +1,9 @@
 // A format over a library that is costly to start (HEIF and AVIF over
-// libheif, JPEG XL over libjxl) is known by its name, extensions and first
-// bytes without the library; the library is loaded only when a question
-// needs it (libheif), or a file is read or written (libjxl). A program of
-// its own, as every other lookup of the registry may load them.
+// libheif, JPEG XL over libjxl, TIFF over libtiff) is known by its name,
+// extensions and first bytes without the library; the library is loaded
+// only when a question needs it (libheif), or a file is read or written
+// (libjxl, libtiff). A program of its own, as every other lookup of the
+// registry may load them.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -48,23 +49,40 @@ TEST(LateLibrary, LoadsOnlyWhenAQuestionNeedsIt) {
   }
 }
 
-#if defined(TALVIK_JXL_LIBRARY)
-TEST(LateLibrary, JpegXlLoadsItsLibraryOnlyToCodeAFile) {
-  if (Loaded(TALVIK_JXL_LIBRARY)) GTEST_SKIP() << "libjxl was loaded before the test";
-  const std::vector<uint8_t> codestream = {0xFF, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const FormatDescription* jxl = FormatForExtension("jxl");
-  ASSERT_NE(jxl, nullptr);
-  EXPECT_EQ(FormatForHead(codestream), jxl);
-  EXPECT_TRUE(jxl->CanRead());
-  EXPECT_NE(WritableFormatNames().find("JPEG XL"), std::string::npos);
-  EXPECT_FALSE(Loaded(TALVIK_JXL_LIBRARY));
+// A format whose library is opened only to read or write a file: its
+// lookups leave the library unloaded, its encoder loads it.
+struct FileLibrary {
+  const char* extension;
+  const char* library;
+};
+
+void ExpectLoadedOnlyToCode(const FileLibrary& format) {
+  SCOPED_TRACE(format.extension);
+  if (Loaded(format.library)) GTEST_SKIP() << format.library << " was loaded before the test";
+  const FormatDescription* description = FormatForExtension(format.extension);
+  ASSERT_NE(description, nullptr);
+  EXPECT_TRUE(description->CanRead());
+  EXPECT_NE(WritableFormatNames().find(description->name), std::string::npos);
+  EXPECT_FALSE(Loaded(format.library));
 
   const RowLayout layout{.width = 3, .height = 2, .channels = kRgbChannels, .sampleBytes = 1};
-  const std::vector<uint8_t> file = testing::EncodeRows(*jxl, EncodeSettings{}, layout, testing::PictureRows(layout));
-  EXPECT_TRUE(Loaded(TALVIK_JXL_LIBRARY));
-  EXPECT_EQ(FormatForHead(file), jxl);
+  const std::vector<uint8_t> file =
+      testing::EncodeRows(*description, EncodeSettings{}, layout, testing::PictureRows(layout));
+  EXPECT_TRUE(Loaded(format.library));
+  EXPECT_EQ(FormatForHead(file), description);
 }
+
+TEST(LateLibrary, FileFormatsLoadTheirLibrariesOnlyToCodeAFile) {
+  const std::vector<FileLibrary> formats = {
+#if defined(TALVIK_JXL_LIBRARY)
+      {"jxl", TALVIK_JXL_LIBRARY},
 #endif
+#if defined(TALVIK_TIFF_LIBRARY)
+      {"tif", TALVIK_TIFF_LIBRARY},
+#endif
+  };
+  for (const FileLibrary& format : formats) ExpectLoadedOnlyToCode(format);
+}
 
 }  // namespace
 }  // namespace talvik

@@ -17,9 +17,9 @@ if(TALVIK_WITH_JPEG)
   target_link_libraries(talvik_test_fixtures PUBLIC JPEG::JPEG)
 endif()
 if(TALVIK_WITH_TIFF)
-  # Written through libtiff, which the TIFF codec's library brings.
+  # Written through libtiff, which the fixtures call themselves.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tiff_fixtures.cpp)
-  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_tiff)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_tiff talvik_libtiff)
 endif()
 # WebP and GIF files through their libraries' own encoders.
 if(TALVIK_WITH_WEBP)
