@@ -11,6 +11,7 @@
 
 #include <libimagequant.h>
 
+#include "codecs/late/late_library.h"
 #include "imaging/exception.h"
 
 // The library spreads its work over OpenMP's threads where it was built
@@ -54,6 +55,47 @@ namespace talvik {
 
 namespace {
 
+// libimagequant's functions, through a table filled when a palette is first
+// chosen: linking the library (and the OpenMP run-time it links) would load
+// them at every start. The Windows build links it statically.
+#define TALVIK_QUANTISER_FUNCTIONS(X) \
+  X(liq_attr_create)                  \
+  X(liq_attr_destroy)                 \
+  X(liq_get_palette)                  \
+  X(liq_image_create_rgba)            \
+  X(liq_image_destroy)                \
+  X(liq_image_quantize)               \
+  X(liq_result_destroy)               \
+  X(liq_set_dithering_level)          \
+  X(liq_set_max_colors)               \
+  X(liq_set_speed)                    \
+  X(liq_write_remapped_image)
+
+struct QuantiserApi {
+  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_MEMBER)
+};
+
+bool FillQuantiserApi(QuantiserApi& table) {
+#if defined(_WIN32)
+  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_LINKED)
+  return true;
+#else
+  void* library = OpenLateLibrary(TALVIK_IMAGEQUANT_LIBRARY);
+  if (library == nullptr) return false;
+  bool complete = true;
+  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_FOUND)
+  return complete;
+#endif
+}
+
+// The table, the library opened on the first call.
+const QuantiserApi& Quantiser() {
+  static QuantiserApi table;
+  static const bool loaded = FillQuantiserApi(table);
+  if (!loaded) throw ImageException("GIF error: the palette library could not be opened");
+  return table;
+}
+
 constexpr uint8_t kHalfOpacity = 128;
 constexpr uint8_t kOpaque = 255;
 constexpr size_t kRgbaBytes = 4;
@@ -62,13 +104,13 @@ constexpr int kMostColours = 256;
 constexpr float kDitheringLevel = 1.0F;
 
 struct AttrRelease {
-  void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+  void operator()(liq_attr* attr) const { Quantiser().liq_attr_destroy(attr); }
 };
 struct ImageRelease {
-  void operator()(liq_image* image) const { liq_image_destroy(image); }
+  void operator()(liq_image* image) const { Quantiser().liq_image_destroy(image); }
 };
 struct ResultRelease {
-  void operator()(liq_result* result) const { liq_result_destroy(result); }
+  void operator()(liq_result* result) const { Quantiser().liq_result_destroy(result); }
 };
 
 [[noreturn]] void RaiseQuantiserError(liq_error error) {
@@ -123,23 +165,23 @@ GifPalette QuantisePicture(std::vector<uint8_t>& rgba, uint32_t width, uint32_t 
   if (omp_set_num_threads != nullptr) omp_set_num_threads(1);
 #endif
   ApplyAlphaRule(rgba);
-  const std::unique_ptr<liq_attr, AttrRelease> attr(liq_attr_create());
+  const std::unique_ptr<liq_attr, AttrRelease> attr(Quantiser().liq_attr_create());
   if (!attr) throw std::bad_alloc();
-  Check(liq_set_max_colors(attr.get(), kMostColours));
-  if (speed != 0) Check(liq_set_speed(attr.get(), speed));
+  Check(Quantiser().liq_set_max_colors(attr.get(), kMostColours));
+  if (speed != 0) Check(Quantiser().liq_set_speed(attr.get(), speed));
   const std::unique_ptr<liq_image, ImageRelease> image(
-      liq_image_create_rgba(attr.get(), rgba.data(), static_cast<int>(width), static_cast<int>(height), 0));
+      Quantiser().liq_image_create_rgba(attr.get(), rgba.data(), static_cast<int>(width), static_cast<int>(height), 0));
   if (!image) RaiseQuantiserError(LIQ_INVALID_POINTER);
   liq_result* quantised = nullptr;
-  Check(liq_image_quantize(image.get(), attr.get(), &quantised));
+  Check(Quantiser().liq_image_quantize(image.get(), attr.get(), &quantised));
   const std::unique_ptr<liq_result, ResultRelease> result(quantised);
-  Check(liq_set_dithering_level(result.get(), kDitheringLevel));
+  Check(Quantiser().liq_set_dithering_level(result.get(), kDitheringLevel));
 
   GifPalette palette;
   palette.indices.resize(size_t{width} * height);
-  Check(liq_write_remapped_image(result.get(), image.get(), palette.indices.data(), palette.indices.size()));
+  Check(Quantiser().liq_write_remapped_image(result.get(), image.get(), palette.indices.data(), palette.indices.size()));
   // The palette is final once the image is remapped.
-  const liq_palette* entries = liq_get_palette(result.get());
+  const liq_palette* entries = Quantiser().liq_get_palette(result.get());
   return InCanonicalOrder(*entries, std::move(palette.indices));
 }
 
