@@ -35,7 +35,7 @@ public:
   GifFirstFrame Read() {
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      file_.Check(DGifGetRecordType(&gif_, &type));
+      file_.Check(Gif().DGifGetRecordType(&gif_, &type));
       if (type == IMAGE_DESC_RECORD_TYPE) return ReadImageDescriptor();
       if (type == TERMINATE_RECORD_TYPE) throw ImageException("GIF error: the file has no image");
       if (type == EXTENSION_RECORD_TYPE) ReadExtension();
@@ -46,7 +46,7 @@ private:
   void ReadExtension() {
     int code = 0;
     GifByteType* block = nullptr;
-    file_.Check(DGifGetExtension(&gif_, &code, &block));
+    file_.Check(Gif().DGifGetExtension(&gif_, &code, &block));
     std::vector<uint8_t> text;
     bool first = true;
     while (block != nullptr) {
@@ -56,7 +56,7 @@ private:
         commentBytes_ += block[0];
       }
       first = false;
-      file_.Check(DGifGetExtensionNext(&gif_, &block));
+      file_.Check(Gif().DGifGetExtensionNext(&gif_, &block));
     }
     if (!text.empty()) frame_.comments.push_back(Latin1ToUtf8(text));
   }
@@ -65,11 +65,11 @@ private:
   // the library cannot read is left out.
   void ReadGraphicsControl(const GifByteType* block) {
     GraphicsControlBlock control;
-    if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparentIndex_ = control.TransparentColor;
+    if (Gif().DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparentIndex_ = control.TransparentColor;
   }
 
   GifFirstFrame ReadImageDescriptor() {
-    file_.Check(DGifGetImageDesc(&gif_));
+    file_.Check(Gif().DGifGetImageDesc(&gif_));
     const GifImageDesc& image = gif_.Image;
     frame_.left = static_cast<uint32_t>(image.Left);
     frame_.top = static_cast<uint32_t>(image.Top);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <gif_lib.h>
+#include "codecs/gif/gif_api.h"
 
 #include "codecs/gif/gif_file.h"
 #include "codecs/gif/gif_palette.h"
@@ -35,7 +35,7 @@ struct GifWriter {
   GifFileType* gif = nullptr;
   ~GifWriter() {
     int error = 0;
-    if (gif != nullptr) EGifCloseFile(gif, &error);
+    if (gif != nullptr) Gif().EGifCloseFile(gif, &error);
   }
   void Check(int result) const {
     if (result != GIF_OK) RaiseGifError(gif->Error);
@@ -49,7 +49,7 @@ ColorMapObject* MakeColourMap(const GifPalette& palette) {
   std::vector<GifColorType> colours(static_cast<size_t>(size), GifColorType{0, 0, 0});
   for (size_t i = 0; i < palette.colours.size(); ++i)
     colours[i] = GifColorType{palette.colours[i][0], palette.colours[i][1], palette.colours[i][2]};
-  ColorMapObject* map = GifMakeMapObject(size, colours.data());
+  ColorMapObject* map = Gif().GifMakeMapObject(size, colours.data());
   if (map == nullptr) throw std::bad_alloc();
   return map;
 }
@@ -59,7 +59,7 @@ void PutComments(const GifWriter& writer, const std::vector<MetadataBlock>* meta
   for (const MetadataBlock& block : *metadata) {
     if (block.kind != MetadataBlock::Kind::Comment || block.bytes.empty()) continue;
     const std::string text(block.bytes.begin(), block.bytes.end());
-    writer.Check(EGifPutComment(writer.gif, text.c_str()));
+    writer.Check(Gif().EGifPutComment(writer.gif, text.c_str()));
   }
 }
 
@@ -76,27 +76,27 @@ void GifRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& pictur
 
   GifWriter writer;
   int error = 0;
-  writer.gif = EGifOpen(&out, WriteToStream, &error);
+  writer.gif = Gif().EGifOpen(&out, WriteToStream, &error);
   if (writer.gif == nullptr) RaiseGifError(error);
-  EGifSetGifVersion(writer.gif, true);
+  Gif().EGifSetGifVersion(writer.gif, true);
   ColorMapObject* map = MakeColourMap(palette);
-  const int screen = EGifPutScreenDesc(writer.gif, static_cast<int>(picture.width), static_cast<int>(picture.height),
+  const int screen = Gif().EGifPutScreenDesc(writer.gif, static_cast<int>(picture.width), static_cast<int>(picture.height),
                                        kColourResolution, 0, map);
-  GifFreeMapObject(map);
+  Gif().GifFreeMapObject(map);
   writer.Check(screen);
   PutComments(writer, settings_.metadata);
   if (palette.transparent >= 0) {
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, palette.transparent};
     GifByteType extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    writer.Check(EGifPutExtension(writer.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+    const size_t length = Gif().EGifGCBToExtension(&control, extension);
+    writer.Check(Gif().EGifPutExtension(writer.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
   }
-  writer.Check(EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(picture.width), static_cast<int>(picture.height),
+  writer.Check(Gif().EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(picture.width), static_cast<int>(picture.height),
                                 false, nullptr));
   for (uint32_t y = 0; y < picture.height; ++y)
-    writer.Check(EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * picture.width,
+    writer.Check(Gif().EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * picture.width,
                              static_cast<int>(picture.width)));
-  const int closed = EGifCloseFile(writer.gif, &error);
+  const int closed = Gif().EGifCloseFile(writer.gif, &error);
   writer.gif = nullptr;
   if (closed != GIF_OK) RaiseGifError(error);
 }

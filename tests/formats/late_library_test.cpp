@@ -1,9 +1,9 @@
-// A format over a library that is costly to start (HEIF and AVIF over
-// libheif, JPEG XL over libjxl, TIFF over libtiff, GIF's palettes over
-// libimagequant) is known by its name, extensions and first bytes without
-// the library; the library is loaded only when a question needs it
-// (libheif), or a file is read or written (the others). A program of its
-// own, as every other lookup of the registry may load them.
+// A format over a library that is costly to load or start (HEIF and AVIF
+// over libheif; JPEG XL, TIFF, WebP and GIF over libjxl, libtiff, libwebp,
+// giflib and libimagequant) is known by its name, extensions and first
+// bytes without the library; the library is loaded only when a question
+// needs it (libheif), or a file is read or written (the others). A program
+// of its own, as every other lookup of the registry may load them.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -79,6 +79,12 @@ TEST(LateLibrary, FileFormatsLoadTheirLibrariesOnlyToCodeAFile) {
 #endif
 #if defined(TALVIK_TIFF_LIBRARY)
       {"tif", TALVIK_TIFF_LIBRARY},
+#endif
+#if defined(TALVIK_WEBP_LIBRARY)
+      {"webp", TALVIK_WEBP_LIBRARY},
+#endif
+#if defined(TALVIK_GIF_LIBRARY)
+      {"gif", TALVIK_GIF_LIBRARY},
 #endif
 #if defined(TALVIK_IMAGEQUANT_LIBRARY)
       {"gif", TALVIK_IMAGEQUANT_LIBRARY},  // the palettes of the GIF writer
