@@ -75,25 +75,10 @@ struct QuantiserApi {
   TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_MEMBER)
 };
 
-bool FillQuantiserApi(QuantiserApi& table) {
-#if defined(_WIN32)
-  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_LINKED)
-  return true;
-#else
-  void* library = OpenLateLibrary(TALVIK_IMAGEQUANT_LIBRARY);
-  if (library == nullptr) return false;
-  bool complete = true;
-  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_FOUND)
-  return complete;
-#endif
-}
+TALVIK_LATE_FILL(FillQuantiserApi, QuantiserApi, TALVIK_QUANTISER_FUNCTIONS, TALVIK_IMAGEQUANT_LIBRARY)
 
-// The table, the library opened on the first call.
 const QuantiserApi& Quantiser() {
-  static QuantiserApi table;
-  static const bool loaded = FillQuantiserApi(table);
-  if (!loaded) throw ImageException("GIF error: the palette library could not be opened");
-  return table;
+  return LateTable<QuantiserApi>(FillQuantiserApi, "GIF error: the palette library could not be opened");
 }
 
 constexpr uint8_t kHalfOpacity = 128;

@@ -1,32 +1,13 @@
 #include "codecs/jxl/jxl_api.h"
 
-#include "imaging/exception.h"
-
 namespace talvik {
 
 namespace {
 
-JxlApi api;
-
-bool FillJxlApi(JxlApi& table) {
-#if defined(_WIN32)
-  TALVIK_JXL_FUNCTIONS(TALVIK_LATE_LINKED)
-  return true;
-#else
-  void* library = OpenLateLibrary(TALVIK_JXL_LIBRARY);
-  if (library == nullptr) return false;
-  bool complete = true;
-  TALVIK_JXL_FUNCTIONS(TALVIK_LATE_FOUND)
-  return complete;
-#endif
-}
+TALVIK_LATE_FILL(FillJxlApi, JxlApi, TALVIK_JXL_FUNCTIONS, TALVIK_JXL_LIBRARY)
 
 }  // namespace
 
-const JxlApi& Jxl() {
-  static const bool loaded = FillJxlApi(api);
-  if (!loaded) throw ImageException("JPEG XL error: the library could not be opened");
-  return api;
-}
+const JxlApi& Jxl() { return LateTable<JxlApi>(FillJxlApi, "JPEG XL error: the library could not be opened"); }
 
 }  // namespace talvik

@@ -1,40 +1,17 @@
 #include "codecs/webp/webp_api.h"
 
-#include "imaging/exception.h"
-
 namespace talvik {
 
 namespace {
 
-WebpApi api;
+TALVIK_LATE_FILL(FillWebp, WebpApi, TALVIK_WEBP_FUNCTIONS, TALVIK_WEBP_LIBRARY)
+TALVIK_LATE_FILL(FillWebpDemux, WebpApi, TALVIK_WEBPDEMUX_FUNCTIONS, TALVIK_WEBPDEMUX_LIBRARY)
+TALVIK_LATE_FILL(FillWebpMux, WebpApi, TALVIK_WEBPMUX_FUNCTIONS, TALVIK_WEBPMUX_LIBRARY)
 
-bool FillWebpApi(WebpApi& table) {
-#if defined(_WIN32)
-  TALVIK_WEBP_FUNCTIONS(TALVIK_LATE_LINKED)
-  TALVIK_WEBPDEMUX_FUNCTIONS(TALVIK_LATE_LINKED)
-  TALVIK_WEBPMUX_FUNCTIONS(TALVIK_LATE_LINKED)
-  return true;
-#else
-  bool complete = true;
-  void* library = OpenLateLibrary(TALVIK_WEBP_LIBRARY);
-  if (library == nullptr) return false;
-  TALVIK_WEBP_FUNCTIONS(TALVIK_LATE_FOUND)
-  library = OpenLateLibrary(TALVIK_WEBPDEMUX_LIBRARY);
-  if (library == nullptr) return false;
-  TALVIK_WEBPDEMUX_FUNCTIONS(TALVIK_LATE_FOUND)
-  library = OpenLateLibrary(TALVIK_WEBPMUX_LIBRARY);
-  if (library == nullptr) return false;
-  TALVIK_WEBPMUX_FUNCTIONS(TALVIK_LATE_FOUND)
-  return complete;
-#endif
-}
+bool FillWebpApi(WebpApi& table) { return FillWebp(table) && FillWebpDemux(table) && FillWebpMux(table); }
 
 }  // namespace
 
-const WebpApi& Webp() {
-  static const bool loaded = FillWebpApi(api);
-  if (!loaded) throw ImageException("WebP error: the library could not be opened");
-  return api;
-}
+const WebpApi& Webp() { return LateTable<WebpApi>(FillWebpApi, "WebP error: the library could not be opened"); }
 
 }  // namespace talvik
