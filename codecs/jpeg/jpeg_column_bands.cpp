@@ -28,7 +28,7 @@ struct JpegColumnBands::Band {
   std::vector<uint8_t> rows;  // kRowsAhead decoded rows, a ring
   // The rows decoded (below kFailed) and whether the band failed at the
   // next (kFailed): set after the rows, the failure and the warnings it
-  // tells. 32 bits, which the system's wait takes directly.
+  // tells; changed under the bands' mutex.
   std::atomic<uint32_t> state{0};
   std::exception_ptr failure;
   JpegWarnings warnings = 0;
@@ -53,9 +53,11 @@ JpegColumnBands::JpegColumnBands(std::vector<std::unique_ptr<Stream>> streams, c
 }
 
 JpegColumnBands::~JpegColumnBands() {
-  stopping_ = true;
-  rowsTaken_.fetch_add(kRowsAhead);
-  rowsTaken_.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
   threads_.clear();
 }
 
@@ -77,11 +79,11 @@ void JpegColumnBands::Decode(Band& band) {
     band.rows.assign(rowBytes * kRowsAhead, 0);
     uint32_t allowed = 0;  // rows the ring has room for, as last seen
     for (uint32_t y = 0; y < layout_.height && !stopping_; ++y) {
-      while (y >= allowed) {
-        const uint32_t taken = rowsTaken_.load(std::memory_order_acquire);
+      if (y >= allowed) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopping_ || y < rowsTaken_ + kRowsAhead; });
         if (stopping_) return;
-        allowed = taken + kRowsAhead;
-        if (y >= allowed) rowsTaken_.wait(taken);
+        allowed = rowsTaken_ + kRowsAhead;
       }
       JSAMPROW target = band.rows.data() + rowBytes * (y % kRowsAhead);
       JDIMENSION read = 0;
@@ -89,13 +91,19 @@ void JpegColumnBands::Decode(Band& band) {
       // The source never suspends; a row that does not come reads as zero.
       if (read == 0) std::memset(target, 0, rowBytes);
       band.warnings = decoder.Warnings();
-      band.state.store(y + 1, std::memory_order_release);
-      band.state.notify_one();
+      {
+        std::lock_guard lock(mutex_);
+        band.state = y + 1;
+      }
+      changed_.notify_all();
     }
   } catch (...) {
     band.failure = std::current_exception();
-    band.state.store((band.state.load() & kRowsMask) | kFailed, std::memory_order_release);
-    band.state.notify_one();
+    {
+      std::lock_guard lock(mutex_);
+      band.state = (band.state & kRowsMask) | kFailed;
+    }
+    changed_.notify_all();
   }
 }
 
@@ -105,10 +113,13 @@ void JpegColumnBands::ReadRow(uint8_t* row) {
   if (y >= rowsReady_) {
     uint32_t ready = layout_.height;
     for (auto& band : bands_) {
-      uint32_t state = band->state.load(std::memory_order_acquire);
-      while ((state & kRowsMask) <= y && (state & kFailed) == 0) {
-        band->state.wait(state);
-        state = band->state.load(std::memory_order_acquire);
+      uint32_t state = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+          state = band->state;
+          return (state & kRowsMask) > y || (state & kFailed) != 0;
+        });
       }
       if ((state & kRowsMask) <= y) std::rethrow_exception(band->failure);
       ready = std::min(ready, state & kRowsMask);
@@ -121,8 +132,11 @@ void JpegColumnBands::ReadRow(uint8_t* row) {
     const uint8_t* decoded = band->rows.data() + rowBytes * (y % kRowsAhead) + size_t{band->cropOffset} * pixelBytes;
     std::memcpy(row + size_t{band->firstColumn} * pixelBytes, decoded, size_t{band->columns} * pixelBytes);
   }
-  rowsTaken_.store(y + 1, std::memory_order_release);
-  rowsTaken_.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    rowsTaken_ = y + 1;
+  }
+  changed_.notify_all();
 }
 
 }  // namespace talvik

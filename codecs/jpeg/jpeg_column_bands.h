@@ -7,9 +7,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,7 +52,12 @@ private:
   RowLayout layout_;
   JpegOutput output_;
   std::vector<std::unique_ptr<Band>> bands_;
-  // Rows handed out; the bands wait on it, the caller on theirs.
+  // Rows handed out; the bands wait for it to move on, the caller for
+  // theirs, each under mutex_ on changed_ (a plain condition variable: the
+  // atomics' own waits proved unreliable with the Windows build's run-time,
+  // which waits for all atomics on a shared pool).
+  std::mutex mutex_;
+  std::condition_variable changed_;
   std::atomic<uint32_t> rowsTaken_{0};
   std::atomic<bool> stopping_{false};
   uint32_t rowsReady_ = 0;  // rows every band has decoded, as last seen
