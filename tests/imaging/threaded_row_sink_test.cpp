@@ -91,16 +91,19 @@ TEST(ReadView, ReadsAtItsOwnPosition) {
     FileStream file(path, FileMode::Create);
     file.WriteBuffer(text.data(), text.size());
   }
-  FileStream file(path, FileMode::OpenRead);
-  file.SetPosition(2);
-  const auto fileView = file.OpenReadView();
-  ASSERT_NE(fileView, nullptr);
-  fileView->SetPosition(5);
-  EXPECT_EQ(fileView->Read(bytes, 4), 4u);
-  EXPECT_EQ(std::string(bytes, 4), "5678");
-  char next = 0;
-  EXPECT_EQ(file.Read(&next, 1), 1u);
-  EXPECT_EQ(next, '2');
+  {
+    // Closed before the file is removed, which Windows refuses while open.
+    FileStream file(path, FileMode::OpenRead);
+    file.SetPosition(2);
+    const auto fileView = file.OpenReadView();
+    ASSERT_NE(fileView, nullptr);
+    fileView->SetPosition(5);
+    EXPECT_EQ(fileView->Read(bytes, 4), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "5678");
+    char next = 0;
+    EXPECT_EQ(file.Read(&next, 1), 1u);
+    EXPECT_EQ(next, '2');
+  }
   std::filesystem::remove(path);
 }
 
