@@ -57,9 +57,10 @@ turned_jpeg() {
 for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png "$seeds"/jpeg/*.jpg; do
   cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
 done
-# The formats a build reads, as the first line of its help lists them.
+# The formats a build reads, as its help's first paragraph lists them (over
+# lines, which are joined).
 formats_read() {
-  "$@" --help | tr -d '\r' | sed -n 's/^Resizes image files (\(.*\)) the way.*/\1/p'
+  "$@" --help | tr -d '\r' | tr '\n' ' ' | sed -n 's/.*Resizes and converts pictures (\([^)]*\)).*/\1/p'
 }
 native_formats=", $(formats_read "$native"), "
 other_formats=", $(formats_read "${emulator[@]}" "$other"), "
@@ -108,7 +109,7 @@ runs=(
 # write, as the one-line refusal of an unknown --to lists them (16-bit where
 # the format keeps them).
 formats_written() {
-  "$@" --to none 2>&1 | tr -d '\r' | sed -n 's/.*--to takes \(.*\), not "none".*/\1/p' | sed 's/ or /, /'
+  { "$@" --to none 2>&1 || true; } | tr -d '\r' | sed -n 's/.*--to takes \(.*\), not "none".*/\1/p' | sed 's/ or /, /'
 }
 native_written=", $(formats_written "$native"), "
 other_written=", $(formats_written "${emulator[@]}" "$other"), "
