@@ -14,15 +14,6 @@
 #include "codecs/late/late_library.h"
 #include "imaging/exception.h"
 
-// The library spreads its work over OpenMP's threads where it was built
-// with it, and the palette it finds then depends on how many there are.
-// Each file is quantised in one thread, so that the same picture gives the
-// same file on every machine, and talvik-batch's jobs share the cores.
-#if defined(__GNUC__) && !defined(_WIN32)
-extern "C" __attribute__((weak)) void omp_set_num_threads(int threads);
-#define TALVIK_OMP_SET_THREADS 1
-#endif
-
 #if defined(_WIN32)
 // The library sorts with the C library's qsort, and which of two equal
 // entries comes first decides its palette. The GNU C library's qsort is a
@@ -73,9 +64,25 @@ namespace {
 
 struct QuantiserApi {
   TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_MEMBER)
+  // The library spreads its work over OpenMP's threads where it was built
+  // with it, and the palette it finds then depends on how many there are:
+  // the OpenMP run-time's setting, found among the libraries it links (null
+  // where it links none).
+  void (*setOpenMpThreads)(int threads) = nullptr;
 };
 
+#if defined(_WIN32)
 TALVIK_LATE_FILL(FillQuantiserApi, QuantiserApi, TALVIK_QUANTISER_FUNCTIONS, TALVIK_IMAGEQUANT_LIBRARY)
+#else
+TALVIK_LATE_FILL(FillQuantiserFunctions, QuantiserApi, TALVIK_QUANTISER_FUNCTIONS, TALVIK_IMAGEQUANT_LIBRARY)
+
+bool FillQuantiserApi(QuantiserApi& table) {
+  if (!FillQuantiserFunctions(table)) return false;
+  table.setOpenMpThreads =
+      reinterpret_cast<void (*)(int)>(LateSymbol(OpenLateLibrary(TALVIK_IMAGEQUANT_LIBRARY), "omp_set_num_threads"));
+  return true;
+}
+#endif
 
 const QuantiserApi& Quantiser() {
   return LateTable<QuantiserApi>(FillQuantiserApi, "GIF error: the palette library could not be opened");
@@ -146,9 +153,9 @@ GifPalette InCanonicalOrder(const liq_palette& entries, std::vector<uint8_t> ind
 }  // namespace
 
 GifPalette QuantisePicture(std::vector<uint8_t>& rgba, uint32_t width, uint32_t height, int speed) {
-#ifdef TALVIK_OMP_SET_THREADS
-  if (omp_set_num_threads != nullptr) omp_set_num_threads(1);
-#endif
+  // Each file is quantised in one thread, so that the same picture gives
+  // the same file on every machine, and talvik-batch's jobs share the cores.
+  if (Quantiser().setOpenMpThreads != nullptr) Quantiser().setOpenMpThreads(1);
   ApplyAlphaRule(rgba);
   const std::unique_ptr<liq_attr, AttrRelease> attr(Quantiser().liq_attr_create());
   if (!attr) throw std::bad_alloc();
