@@ -12,9 +12,14 @@ bool HasAlpha(uint32_t channels) { return channels == kGreyAlphaChannels || chan
 
 uint8_t OverBlack(uint8_t channel, uint8_t alpha) { return static_cast<uint8_t>(channel * uint32_t{alpha} / kByteMax); }
 
+uint8_t Over(uint8_t channel, uint8_t alpha, uint8_t background) {
+  return static_cast<uint8_t>((channel * uint32_t{alpha} + background * (kByteMax - alpha) + kByteMax / 2) / kByteMax);
+}
+
 }  // namespace
 
-DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha) {
+DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha,
+                    const std::optional<Colour8>& flattenOnto) {
   const bool alpha = HasAlpha(sourceChannels);
   DepthPlan plan;
   switch (depth) {
@@ -27,6 +32,7 @@ DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeeps
   if (plan.channels == kRgbaChannels && !formatKeepsAlpha) plan.channels = kRgbChannels;
   plan.overBlack = alpha && plan.channels != kRgbaChannels;
   plan.opaqueAlpha = plan.channels == kRgbaChannels && !alpha;
+  if (plan.overBlack) plan.flattenOnto = flattenOnto;
   return plan;
 }
 
@@ -34,7 +40,7 @@ DepthRows::DepthRows(const RowLayout& source, const DepthPlan& plan, RowSink& ne
     : source_(source), plan_(plan), next_(next), out_(size_t{source.width} * plan.channels) {}
 
 void DepthRows::WriteRow(const uint8_t* row) {
-  if (plan_.overBlack && transparentSoFar_) {
+  if (plan_.overBlack && !plan_.flattenOnto && transparentSoFar_) {
     if (AllTransparent(row)) {
       held_.insert(held_.end(), row, row + source_.RowBytes());
       return;
@@ -69,7 +75,11 @@ void DepthRows::Convert(const uint8_t* row, bool overBlack) {
     uint8_t red = row[0];
     uint8_t green = grey ? red : row[1];
     uint8_t blue = grey ? red : row[2];
-    if (overBlack) {
+    if (plan_.flattenOnto) {
+      red = Over(red, a, plan_.flattenOnto->red);
+      green = Over(green, a, plan_.flattenOnto->green);
+      blue = Over(blue, a, plan_.flattenOnto->blue);
+    } else if (overBlack) {
       red = OverBlack(red, a);
       green = OverBlack(green, a);
       blue = OverBlack(blue, a);

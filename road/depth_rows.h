@@ -9,13 +9,17 @@
 // over black (each channel times alpha / 255), as the window's draw does,
 // unless every pixel is fully transparent: the draw then copies the
 // colours as they are. Rows whose every pixel is transparent are therefore
-// held back until a pixel that is not shows up, or the rows end.
+// held back until a pixel that is not shows up, or the rows end. A
+// thumbnail may lay them over a colour of its own instead (every pixel,
+// whatever the others are: road/background.h).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "imaging/row_source.h"
+#include "road/background.h"
 #include "road/resize_request.h"
 
 namespace talvik {
@@ -25,9 +29,13 @@ struct DepthPlan {
   uint32_t channels = 3;     // of the rows given on: 1, 3 or 4
   bool overBlack = false;    // the source's alpha is left out: colours over black
   bool opaqueAlpha = false;  // an alpha channel of 255 is added
+  // Where the source's alpha is left out: the opaque colour its pixels are
+  // laid over instead of black.
+  std::optional<Colour8> flattenOnto;
 };
 
-DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha);
+DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha,
+                    const std::optional<Colour8>& flattenOnto = std::nullopt);
 
 class DepthRows : public RowSink {
 public:

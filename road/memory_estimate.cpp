@@ -42,13 +42,15 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   // A source decoded whole gives rows of four 16-bit channels at most.
   RowLayout rows{source.Width(), source.Height(), 4, 2};
   if (!DecodedWhole(request, source)) rows = source.Rows().Layout();
-  const TargetSize stored = StoredSizeOf(plan);
+  const TargetSize stored = StoredPictureSizeOf(plan);
   const auto width = static_cast<uint32_t>(stored.width);
   const auto height = static_cast<uint32_t>(stored.height);
   uint64_t bytes = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
   // The rows a filter chosen by content reads ahead; the box filter it may
   // choose holds less than the default.
   if (ChoosesFilterByContent(request, Shrinks(rows, width, height))) bytes = SaturatingPlus(bytes, FlatArtProbeBytes(rows));
+  // A smart crop holds the picture it cuts the result from.
+  if (plan.smartCrop) bytes = SaturatingPlus(bytes, SaturatingTimes(SaturatingTimes(width, height), kHeldPixelBytes));
   return bytes;
 }
 

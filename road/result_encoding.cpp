@@ -5,11 +5,12 @@
 namespace talvik {
 
 ResultEncoding::ResultEncoding(const RowLayout& rows, int orientation, DepthChoice depth,
-                               const FormatDescription& format, const EncodeSettings& settings, Stream& out)
+                               const FormatDescription& format, const EncodeSettings& settings, Stream& out,
+                               const std::optional<Colour8>& flattenOnto)
     : encoder_(format.createEncoder(settings)) {
   const RowLayout stored = NarrowLayout(rows);
   const RowLayout upright = OrientedLayout(stored, orientation);
-  const DepthPlan plan = PlanDepth(stored.channels, depth, format.keepsAlpha);
+  const DepthPlan plan = PlanDepth(stored.channels, depth, format.keepsAlpha, flattenOnto);
   EncoderInput input;
   input.layout = upright;
   input.layout.channels = plan.channels;
