@@ -60,6 +60,9 @@ bool FitsBox(const ResizeRequest& request) {
 // A thumbnail's window of the upright source, the picture it becomes and
 // where that lies in the result, and the result's size.
 void FrameThumbnail(const ResizeRequest& request, uint32_t width, uint32_t height, FilePlan& plan) {
+  // Frames cut one by one by their content would jump: an animation's
+  // smart crop is centred.
+  const Gravity gravity = plan.animated && IsSmartGravity(request.gravity) ? Gravity::Centre : request.gravity;
   const Geometry& geometry = *request.geometry;
   PixelBox region{0, 0, width, height};
   if (request.crop) region = ClipCropBox(*request.crop, width, height);
@@ -75,21 +78,32 @@ void FrameThumbnail(const ResizeRequest& request, uint32_t width, uint32_t heigh
       Geometry inside = geometry;
       inside.kind = Geometry::Kind::Fit;
       plan.picture = SizeForGeometry(inside, regionWidth, regionHeight);
-    } else if (IsSmartGravity(request.gravity)) {
+    } else if (IsSmartGravity(gravity)) {
       Geometry cover = geometry;
       cover.kind = Geometry::Kind::Cover;
       plan.picture = SizeForGeometry(cover, regionWidth, regionHeight);
       plan.smartCrop = true;
     } else {
-      plan.window = CoverWindow(region, box.width, box.height, request.gravity);
+      plan.window = CoverWindow(region, box.width, box.height, gravity);
       plan.picture = box;
     }
   }
   plan.pictureAt = {0, 0, plan.picture.width, plan.picture.height};
   if (FitsBox(request) && request.boxFit == BoxFit::Contain) {
-    plan.pictureAt.x = GravityOffset(request.gravity, box.width, plan.picture.width, false);
-    plan.pictureAt.y = GravityOffset(request.gravity, box.height, plan.picture.height, true);
+    plan.pictureAt.x = GravityOffset(gravity, box.width, plan.picture.width, false);
+    plan.pictureAt.y = GravityOffset(gravity, box.height, plan.picture.height, true);
   }
+}
+
+// An animated source's frames, and whether the result keeps them.
+void PlanFrames(const ResizeRequest& request, SourceFile& source, FilePlan& plan) {
+  if (!request.geometry) return;
+  const FrameSource* frames = source.Frames();
+  if (frames == nullptr) return;
+  plan.frameCount = frames->FrameCount();
+  const FormatDescription& format = ResultFormat(request, source.Format());
+  plan.animated = !request.firstFrame && format.createFrameEncoder != nullptr;
+  if (!plan.animated) source.DropFrames();
 }
 
 }  // namespace
@@ -108,7 +122,9 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   FilePlan plan;
   plan.sourceBytes = source.FileBytes();
   const bool resampling = UsesResampling(request);
-  if (resampling && request.geometry && request.applyOrientation) plan.orientation = source.Rows().Info().orientation;
+  PlanFrames(request, source, plan);
+  if (resampling && request.geometry && request.applyOrientation && !plan.animated)
+    plan.orientation = source.Rows().Info().orientation;
   const bool swaps = SwapsSides(plan.orientation);
   const uint32_t uprightWidth = swaps ? source.Height() : source.Width();
   const uint32_t uprightHeight = swaps ? source.Width() : source.Height();
@@ -136,8 +152,10 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     if (plan.smartCrop)
       CheckRasterSize(static_cast<int64_t>(plan.picture.width), static_cast<int64_t>(plan.picture.height),
                       kHeldPixelBytes);
-    ChooseDecodeScale(request, source, plan);
-    source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
+    if (!plan.animated) {
+      ChooseDecodeScale(request, source, plan);
+      source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
+    }
   }
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);
   return plan;

@@ -36,6 +36,11 @@ struct FilePlan {
   TargetSize picture;
   PixelBox pictureAt;
   bool smartCrop = false;
+  // The thumbnail road: the frames of an animated source, and whether the
+  // result keeps them (its format holds frames, and --first-frame was not
+  // asked); an animation is framed by its canvas, as stored.
+  uint32_t frameCount = 1;
+  bool animated = false;
   // The resampling road: the least size the decoder may shrink the stored
   // picture to while decoding (ImageSource::ShrinkWhileDecoding); the
   // stored size where it may not shrink at all.

@@ -12,9 +12,8 @@
 #include "road/filter_choice.h"
 #include "road/metadata_handover.h"
 #include "road/output_base_name.h"
-#include "road/padded_rows.h"
 #include "road/result_encoding.h"
-#include "road/smart_crop.h"
+#include "road/result_framing.h"
 
 namespace talvik {
 
@@ -33,47 +32,6 @@ PixelBox DecodedWindow(const FilePlan& plan, SourceFile& source, const RowLayout
   const PixelBox stored = StoredBox(plan.orientation, source.Width(), source.Height(), plan.window);
   return ScaledBox(stored, source.Width(), source.Height(), decoded.width, decoded.height);
 }
-
-// The rows between the colour conversion and the encoding that frame the
-// picture in the result: cut out of it by its content, or padded, or
-// neither.
-class Framing {
-public:
-  Framing(const ResizeRequest& request, const FilePlan& plan, const RowLayout& picture) : picture_(picture) {
-    const TargetSize result = StoredSizeOf(plan);
-    result_ = picture;
-    result_.width = static_cast<uint32_t>(result.width);
-    result_.height = static_cast<uint32_t>(result.height);
-    if (plan.pictureAt.width != plan.size->width || plan.pictureAt.height != plan.size->height) {
-      background_ = request.background.value_or(Colour8{255, 255, 255, 255});
-      at_ = StoredBox(plan.orientation, result.width, result.height, plan.pictureAt);
-      result_ = PaddedLayout(picture, result_.width, result_.height, background_);
-    }
-    smart_ = plan.smartCrop ? std::optional<Gravity>(request.gravity) : std::nullopt;
-  }
-
-  // The layout of the result's rows.
-  const RowLayout& ResultLayout() const { return result_; }
-  // The sink the picture's rows go to, which passes the result's to `next`.
-  RowSink& Start(RowSink& next) {
-    if (smart_) return smartRows_.emplace(picture_, result_.width, result_.height, *smart_, next);
-    if (at_) return padded_.emplace(picture_, *at_, result_, background_, next);
-    return next;
-  }
-  void Finish() {
-    if (smartRows_) smartRows_->Finish();
-    if (padded_) padded_->Finish();
-  }
-
-private:
-  RowLayout picture_;
-  RowLayout result_;
-  Colour8 background_;
-  std::optional<PixelBox> at_;
-  std::optional<Gravity> smart_;
-  std::optional<SmartCropRows> smartRows_;
-  std::optional<PaddedRows> padded_;
-};
 
 }  // namespace
 
@@ -102,7 +60,7 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   EncodeSettings settings = EncodeSettingsOf(request);
   settings.profile = colour.KeptProfile();
   settings.metadata = &metadata.blocks;
-  Framing framing(request, plan, resampler.TargetLayout());
+  ResultFraming framing(request, plan, resampler.TargetLayout());
   const std::optional<Colour8> flattenOnto = request.geometry ? FlattenColourOf(request.background, format)
                                                               : std::nullopt;
   ResultEncoding encoding(framing.ResultLayout(), plan.orientation, request.depth, format, settings, result.bytes,
@@ -114,6 +72,10 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   result.warnings = rows.Info().warnings;
   result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());
   if (request.thumbnail.strict && !result.warnings.empty()) throw Exception(result.warnings.front());
+  if (plan.frameCount > 1 && !request.firstFrame)
+    result.warnings.push_back("Only the first of the animation's " + std::to_string(plan.frameCount) +
+                              " frames is kept: " + std::string(format.name) + " holds one picture (--first-frame " +
+                              "says so without this warning)");
   result.baseName = OutputBaseName(request.entry, request.newName);
   result.extension = format.extensions.front();
 }

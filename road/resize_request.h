@@ -112,6 +112,9 @@ struct ResizeRequest {
   // pixels are laid over where the result keeps no alpha; none: transparent
   // padding, and the default of BackgroundOf (road/background.h).
   std::optional<Colour8> background;
+  // With a geometry: an animated source gives a still result of its first
+  // frame, even where the result's format holds frames.
+  bool firstFrame = false;
 };
 
 // The format the result is written in, for a source of sourceFormat.

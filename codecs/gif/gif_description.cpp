@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "codecs/gif/gif_frames.h"
 #include "codecs/gif/gif_row_decoder.h"
 
 namespace talvik {
@@ -22,6 +23,8 @@ bool MatchesGifHead(std::span<const uint8_t> head) {
 
 std::unique_ptr<ImageSource> OpenGifSource(Stream& stream) { return std::make_unique<GifRowDecoder>(stream); }
 
+std::unique_ptr<FrameSource> OpenGifFrames(Stream& stream) { return std::make_unique<GifFrames>(stream); }
+
 FormatDescription MakeGifDescription() {
   FormatDescription d;
   d.name = "GIF";
@@ -29,6 +32,7 @@ FormatDescription MakeGifDescription() {
   d.headBytes = kHeadBytes;
   d.matchesHead = MatchesGifHead;
   d.openSource = OpenGifSource;
+  d.openFrames = OpenGifFrames;
   d.keepsAlpha = true;
   d.limits.maxWidth = kMaxSide;
   d.limits.maxHeight = kMaxSide;

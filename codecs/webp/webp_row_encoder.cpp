@@ -33,7 +33,9 @@ int MethodForEffort(int effort) {
   return (effort * kMaxMethod + kMaxEffort / 2) / kMaxEffort;
 }
 
-WebPConfig ConfigFor(const EncodeSettings& settings) {
+}  // namespace
+
+WebPConfig WebpConfigFor(const EncodeSettings& settings) {
   WebPConfig config;
   if (!WebPConfigInit(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   if (settings.lossless) {
@@ -48,7 +50,6 @@ WebPConfig ConfigFor(const EncodeSettings& settings) {
   return config;
 }
 
-}  // namespace
 
 void WebpRowEncoder::Start(const EncoderInput& input, Stream& out) {
   if (!IsEncoderLayout(input.layout)) throw std::invalid_argument("WebP rows must be grey, RGB or RGBA bytes");
@@ -79,7 +80,7 @@ void WebpRowEncoder::WriteRow(const uint8_t* row) {
 }
 
 std::vector<uint8_t> WebpRowEncoder::EncodePicture() {
-  WebPConfig config = ConfigFor(settings_);
+  WebPConfig config = WebpConfigFor(settings_);
   WebPPicture picture;
   if (!WebPPictureInit(&picture)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   const std::unique_ptr<WebPPicture, PictureRelease> pictureGuard(&picture);

@@ -86,6 +86,7 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   }
   request.gravity = options.gravity;
   request.background = options.background;
+  request.firstFrame = options.firstFrame;
   return request;
 }
 
