@@ -108,6 +108,9 @@ struct FormatDescription {
   // Whether the encoder keeps an alpha channel; results for a format that
   // keeps none are composited over black before they are encoded.
   bool keepsAlpha = false;
+  // Whether the encoder takes 16-bit samples (EncoderInput); results of
+  // other formats are narrowed to 8 bits.
+  bool keepsDeepSamples = false;
   // The settings the encoder takes besides the rows.
   EncoderSettingsTaken takes;
 

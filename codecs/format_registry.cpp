@@ -21,6 +21,9 @@
 #if TALVIK_WITH_HEIF
 #include "codecs/heif/heif_description.h"
 #endif
+#if TALVIK_WITH_JXL
+#include "codecs/jxl/jxl_description.h"
+#endif
 
 namespace talvik {
 
@@ -67,6 +70,9 @@ std::vector<Registered> BuiltFormats() {
   };
 #if TALVIK_WITH_HEIF
   for (const FormatDescription* heif : HeifFamilyDescriptions()) formats.push_back({heif});
+#endif
+#if TALVIK_WITH_JXL
+  formats.push_back({&JxlDescription()});
 #endif
   return formats;
 }

@@ -1,7 +1,9 @@
 #include "imaging/exif_block.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "imaging/big_endian.h"
 #include "imaging/bits_per_byte.h"
 #include "imaging/orientation.h"
 
@@ -26,6 +28,10 @@ constexpr uint64_t kEntryCountOffset = 4;
 constexpr uint64_t kEntryValueOffset = 8;
 constexpr uint16_t kOrientationTag = 0x0112;
 constexpr uint16_t kShortType = 3;
+constexpr uint16_t kLongType = 4;
+constexpr uint16_t kIfdType = 13;
+constexpr uint16_t kInteroperabilityDirectoryTag = 0xA005;
+constexpr uint64_t kInPlaceValueBytes = 4;
 constexpr unsigned kHalfWordBits = 16;
 
 // The block read and written in its own byte order. Every access checks its
@@ -60,6 +66,9 @@ public:
     if (!first || !second) return std::nullopt;
     return bigEndian_ ? (uint32_t{*first} << kHalfWordBits) | *second : (uint32_t{*second} << kHalfWordBits) | *first;
   }
+
+  bool BigEndian() const { return bigEndian_; }
+  std::span<Byte> Bytes() const { return bytes_; }
 
   void Write16(uint64_t offset, uint16_t value) {
     if (!Holds(offset, 2)) return;
@@ -103,6 +112,46 @@ std::optional<Directory> FirstDirectory(const TiffBytes<Byte>& tiff) {
   return Directory{*offset, *entries};
 }
 
+// The bytes of one value of a field type (a rational's two longs count as
+// two values of 4 bytes for the byte order); 0 for an unknown type.
+uint64_t TypeElementBytes(uint16_t type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: return 1;  // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3: case 8: return 2;                  // SHORT, SSHORT
+    case 4: case 9: case 11: case 13: return 4;  // LONG, SLONG, FLOAT, IFD
+    case 5: case 10: return 4;                 // RATIONAL, SRATIONAL: pairs of longs
+    case 12: return 8;                         // DOUBLE
+    default: return 0;
+  }
+}
+
+uint64_t TypeValueBytes(uint16_t type) { return type == 5 || type == 10 ? 8 : TypeElementBytes(type); }
+
+bool PointsToDirectory(uint16_t tag, uint16_t type) {
+  return type == kIfdType || tag == kExifDirectoryTag || tag == kGpsDirectoryTag ||
+         tag == kInteroperabilityDirectoryTag;
+}
+
+// The entry's value, little-endian, when the block holds all of it.
+std::optional<std::vector<uint8_t>> EntryValue(const TiffBytes<const uint8_t>& tiff, uint64_t entry, uint16_t type,
+                                               uint32_t count) {
+  const uint64_t element = TypeElementBytes(type);
+  const uint64_t bytes = uint64_t{count} * TypeValueBytes(type);
+  uint64_t at = entry + kEntryValueOffset;
+  if (bytes > kInPlaceValueBytes) {
+    const std::optional<uint32_t> offset = tiff.Read32(at);
+    if (!offset) return std::nullopt;
+    at = *offset;
+  }
+  if (!tiff.Holds(at, bytes)) return std::nullopt;
+  std::vector<uint8_t> value(tiff.Bytes().begin() + static_cast<std::ptrdiff_t>(at),
+                             tiff.Bytes().begin() + static_cast<std::ptrdiff_t>(at + bytes));
+  if (tiff.BigEndian() && element > 1)
+    for (uint64_t i = 0; i < bytes; i += element)
+      std::reverse(value.begin() + static_cast<std::ptrdiff_t>(i), value.begin() + static_cast<std::ptrdiff_t>(i + element));
+  return value;
+}
+
 }  // namespace
 
 int ExifBlockOrientation(std::span<const uint8_t> block) {
@@ -137,6 +186,51 @@ ExifMend MendExifBlock(std::span<uint8_t> block, bool resetOrientation) {
       tiff.Write16(entry + kEntryValueOffset, kOrientationAsStored);
   }
   return ExifMend::Mended;
+}
+
+}  // namespace talvik
+
+namespace talvik {
+
+std::vector<uint8_t> ExifTiffPart(const std::vector<uint8_t>& item) {
+  constexpr size_t kOffsetBytes = 4;
+  if (item.size() < kOffsetBytes) return {};
+  const uint64_t start = kOffsetBytes + uint64_t{ReadBigEndian32(item.data())};
+  if (start >= item.size()) return {};
+  return {item.begin() + static_cast<std::ptrdiff_t>(start), item.end()};
+}
+
+std::vector<ExifEntry> ReadExifDirectory(std::span<const uint8_t> block, uint16_t pointerTag) {
+  std::vector<ExifEntry> entries;
+  TiffBytes tiff(block);
+  if (!tiff.ReadHeader()) return entries;
+  std::optional<Directory> directory = FirstDirectory(tiff);
+  if (!directory) return entries;
+  if (pointerTag != 0) {
+    std::optional<uint32_t> offset;
+    for (uint64_t i = 0; i < directory->entries && !offset; ++i) {
+      const uint64_t entry = EntryOffset(directory->offset, i);
+      const std::optional<uint16_t> tag = tiff.Read16(entry);
+      if (!tag) break;
+      const std::optional<uint16_t> type = tiff.Read16(entry + kEntryTypeOffset);
+      if (*tag == pointerTag && (type == kLongType || type == kIfdType) && tiff.Read32(entry + kEntryCountOffset) == 1u)
+        offset = tiff.Read32(entry + kEntryValueOffset);
+    }
+    const std::optional<uint16_t> count = offset ? tiff.Read16(*offset) : std::nullopt;
+    if (!count) return entries;
+    directory = Directory{*offset, *count};
+  }
+  for (uint64_t i = 0; i < directory->entries; ++i) {
+    const uint64_t entry = EntryOffset(directory->offset, i);
+    const std::optional<uint16_t> tag = tiff.Read16(entry);
+    const std::optional<uint16_t> type = tiff.Read16(entry + kEntryTypeOffset);
+    const std::optional<uint32_t> count = tiff.Read32(entry + kEntryCountOffset);
+    if (!tag || !type || !count) break;  // the directory runs past the block
+    if (TypeElementBytes(*type) == 0 || PointsToDirectory(*tag, *type)) continue;
+    std::optional<std::vector<uint8_t>> value = EntryValue(tiff, entry, *type, *count);
+    if (value) entries.push_back(ExifEntry{*tag, *type, *count, std::move(*value)});
+  }
+  return entries;
 }
 
 }  // namespace talvik

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace talvik {
 
@@ -28,5 +29,30 @@ enum class ExifMend {
 // resetOrientation its orientation entries (tag 0x0112, type SHORT) become 1.
 // The block keeps its length.
 ExifMend MendExifBlock(std::span<uint8_t> tiff, bool resetOrientation);
+
+// The TIFF structure of an EXIF item or box (HEIF's, JPEG XL's), which
+// starts with the big-endian offset from its end to the TIFF header: what
+// follows that offset; empty when it points past the item.
+std::vector<uint8_t> ExifTiffPart(const std::vector<uint8_t>& item);
+
+// Tags of the first directory that point to directories of their own.
+constexpr uint16_t kExifDirectoryTag = 0x8769;
+constexpr uint16_t kGpsDirectoryTag = 0x8825;
+
+// One entry of a directory, its value copied out of the block.
+struct ExifEntry {
+  uint16_t tag = 0;
+  uint16_t type = 0;    // TIFF's field type, 1 (BYTE) to 13 (IFD)
+  uint32_t count = 0;   // of values of the type
+  std::vector<uint8_t> value;  // count values, little-endian whatever the block's order
+};
+
+// The entries of the first directory (pointerTag 0), or of the directory
+// the first directory's pointerTag entry points to, in the block's order.
+// Entries of an unknown type, whose value lies outside the block, or that
+// point to further directories (which are not followed) are left out; a
+// directory cut short is read as far as it goes; nothing for a malformed
+// block.
+std::vector<ExifEntry> ReadExifDirectory(std::span<const uint8_t> tiff, uint16_t pointerTag);
 
 }  // namespace talvik

@@ -16,16 +16,18 @@ namespace talvik {
 // The rows an encoder is about to take.
 struct EncoderInput {
   // 8-bit samples of 1 (grey), 3 (red, green, blue) or 4 (and straight
-  // alpha) channels. Formats that keep no alpha are given 1 or 3.
+  // alpha) channels, or 16-bit ones for a format that keeps them (its
+  // description says so). Formats that keep no alpha are given 1 or 3.
   RowLayout layout;
   // Every alpha sample is 255 (a 32-bit result of a source without alpha):
   // the encoder may leave the channel out where its format loses nothing.
   bool opaqueAlpha = false;
 };
 
-// Whether encoders take rows of the layout (see EncoderInput).
-inline bool IsEncoderLayout(const RowLayout& layout) {
-  return layout.sampleBytes == 1 &&
+// Whether encoders take rows of the layout (see EncoderInput): 8-bit
+// samples, or 16-bit ones too for an encoder that takes deep samples.
+inline bool IsEncoderLayout(const RowLayout& layout, bool takesDeepSamples = false) {
+  return (layout.sampleBytes == 1 || (takesDeepSamples && layout.sampleBytes == 2)) &&
          (layout.channels == kGreyChannels || layout.channels == kRgbChannels || layout.channels == kRgbaChannels);
 }
 

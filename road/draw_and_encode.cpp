@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/raster_row_source.h"
 #include "platform/picture_classes.h"
@@ -18,6 +19,7 @@ PixelFormat TargetPixelFormat(DepthChoice depth, Bitmap& source) {
     case DepthChoice::Depth24: return PixelFormat::pf24bit;
     case DepthChoice::Depth32: return PixelFormat::pf32bit;
     case DepthChoice::Auto: break;
+    case DepthChoice::Depth16: throw Exception("Unknown depth");  // the plan refuses it first
   }
   return PixelFormatKeepingAlpha(source.Description());
 }

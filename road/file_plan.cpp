@@ -1,8 +1,12 @@
 #include "road/file_plan.h"
 
+#include <string>
+
+#include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/size_limits.h"
 #include "road/memory_estimate.h"
+#include "road/depth_rows.h"
 #include "road/output_limits.h"
 
 namespace talvik {
@@ -103,7 +107,21 @@ void PlanFrames(const ResizeRequest& request, SourceFile& source, FilePlan& plan
   plan.frameCount = frames->FrameCount();
   const FormatDescription& format = ResultFormat(request, source.Format());
   plan.animated = !request.firstFrame && format.createFrameEncoder != nullptr;
-  if (!plan.animated) source.DropFrames();
+  if (!plan.animated) {
+    source.DropFrames();
+    return;
+  }
+  // Every frame is composed on the whole canvas and resampled: frames times
+  // canvas pixels may be only as many as the file's bytes could fill, so a
+  // small file of many frames cannot cost far more than it holds.
+  CheckHeldPixels(frames->Width(), int64_t{frames->Height()} * plan.frameCount, source.FileBytes());
+}
+
+// A 16-bit depth is a thumbnail's, in a format that keeps such samples.
+void CheckDepth(const ResizeRequest& request, const FormatDescription& format, bool resampling) {
+  if (request.depth != DepthChoice::Depth16) return;
+  if (!resampling) throw Exception("Unknown depth");
+  if (!format.keepsDeepSamples) throw Exception(std::string(format.name) + " holds no 16-bit samples");
 }
 
 }  // namespace
@@ -143,15 +161,17 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     request.height.CheckNumber();
   }
   plan.resultFormat = &ResultFormat(request, source.Format());
+  CheckDepth(request, *plan.resultFormat, resampling);
   if (plan.size) CheckOutputSize(*plan.resultFormat, plan.size->width, plan.size->height);
   if (resampling) {
+    plan.resultSampleBytes = ResultSampleBytes(source.Rows().Layout().sampleBytes, request.depth, *plan.resultFormat);
     // The resampling road holds its result whole at most once.
     CheckRasterSize(static_cast<int64_t>(plan.size->width), static_cast<int64_t>(plan.size->height),
-                    kHeldPixelBytes);
+                    kHeldPixelBytes * plan.resultSampleBytes);
     // A smart crop holds its picture whole before it is cut.
     if (plan.smartCrop)
       CheckRasterSize(static_cast<int64_t>(plan.picture.width), static_cast<int64_t>(plan.picture.height),
-                      kHeldPixelBytes);
+                      kHeldPixelBytes * plan.resultSampleBytes);
     if (!plan.animated) {
       ChooseDecodeScale(request, source, plan);
       source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);

@@ -21,6 +21,8 @@ struct FilePlan {
   const FormatDescription* resultFormat = nullptr;
   // The source file's bytes.
   uint64_t sourceBytes = 0;
+  // The bytes of one of the result's samples: 2 for a 16-bit result.
+  uint32_t resultSampleBytes = 1;
   // The EXIF orientation (1 to 8) the resampling road turns the rows by.
   int orientation = 1;
   // The result's size, upright; none where the window's sides hold no
@@ -38,7 +40,9 @@ struct FilePlan {
   bool smartCrop = false;
   // The thumbnail road: the frames of an animated source, and whether the
   // result keeps them (its format holds frames, and --first-frame was not
-  // asked); an animation is framed by its canvas, as stored.
+  // asked); an animation is framed by its canvas, as stored. An animation
+  // kept may have only as many frames times canvas pixels as its file's
+  // bytes could fill ("Image too large for its file").
   uint32_t frameCount = 1;
   bool animated = false;
   // The resampling road: the least size the decoder may shrink the stored
@@ -52,7 +56,9 @@ struct FilePlan {
 
 // The plan for the request's source. Raises "Unknown picture extension" for
 // an output format the build cannot write and "Too large for <format> (W x
-// H)" for a result past what the format holds; the resampling road also
+// H)" for a result past what the format holds, "<format> holds no 16-bit
+// samples" for a 16-bit depth in another format and "Unknown depth" for it
+// in the window's road; the resampling road also
 // refuses the sides when they hold no number (EConvertError) and a result
 // the raster limit could not hold ("Image too large (W x H)").
 FilePlan PlanFile(const ResizeRequest& request, SourceFile& source);

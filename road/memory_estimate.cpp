@@ -54,11 +54,14 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   return bytes;
 }
 
-// The result as the road holds, draws and encodes it.
-uint64_t ResultBytes(const ResizeRequest& request, const FormatDescription& format, const TargetSize& size) {
+// The result as the road holds, draws and encodes it; a 16-bit result
+// holds and encodes twice the bytes.
+uint64_t ResultBytes(const ResizeRequest& request, const FilePlan& plan) {
+  const FormatDescription& format = *plan.resultFormat;
   uint64_t held = UsesResampling(request) ? kHeldPixelBytes : 2 * kBitmapPixelBytes;
   if (EncodeSettingsOf(request).fewestBytes) held += format.fewestBytesPixelBytes;
-  return SaturatingTimes(SaturatingTimes(size.width, size.height), held + kEncodedPixelBytes);
+  const uint64_t pixelBytes = (held + kEncodedPixelBytes) * plan.resultSampleBytes;
+  return SaturatingTimes(SaturatingTimes(plan.size->width, plan.size->height), pixelBytes);
 }
 
 uint64_t MetadataBytes(SourceFile& source) {
@@ -93,7 +96,7 @@ uint64_t EstimateRoadBytes(const ResizeRequest& request, SourceFile& source, con
   uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source), ColourBytes(request, source)),
                                  ResamplingBytes(request, source, plan));
   if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));
-  return SaturatingPlus(work, ResultBytes(request, *plan.resultFormat, *plan.size));
+  return SaturatingPlus(work, ResultBytes(request, plan));
 }
 
 }  // namespace talvik

@@ -21,10 +21,13 @@ enum class DepthChoice {
   Depth24 = 0,
   Depth32 = 1,
   Auto = 2,  // the source's own depth, 32 bits when it has an alpha channel
+  // Thumbnails only, not in the window's group: 16 bits a sample, the
+  // channels as Auto gives them, for formats that keep such samples.
+  Depth16 = 3,
 };
 
 // The depth at an index of the depth radio group; raises "Unknown depth" for
-// an index outside it.
+// an index outside it (Depth16 is none of its buttons).
 DepthChoice DepthChoiceAtIndex(int index);
 
 // A side of the result as the window's edit or talvik-batch's --width and

@@ -1,9 +1,9 @@
 // The end of the rows road: a result's rows, as they are made, through the
 // steps between the resampler and the file's bytes:
 //
-//   rows -> [16-bit samples narrowed to 8 bits] -> [kept whole and turned
-//   upright, only when the orientation asks for a turn] -> depth step ->
-//   the format's RowEncoder -> the stream
+//   rows -> [16-bit samples narrowed to 8 bits, unless the result keeps
+//   them] -> [kept whole and turned upright, only when the orientation asks
+//   for a turn] -> depth step -> the format's RowEncoder -> the stream
 //
 // Nothing else holds the whole result; a format whose header needs every
 // pixel gathers them itself (see its encoder).

@@ -4,6 +4,9 @@
 
 #include "codecs/gif/gif_frames.h"
 #include "codecs/gif/gif_row_decoder.h"
+#if TALVIK_WITH_GIF_WRITER
+#include "codecs/gif/gif_row_encoder.h"
+#endif
 
 namespace talvik {
 
@@ -25,6 +28,19 @@ std::unique_ptr<ImageSource> OpenGifSource(Stream& stream) { return std::make_un
 
 std::unique_ptr<FrameSource> OpenGifFrames(Stream& stream) { return std::make_unique<GifFrames>(stream); }
 
+#if TALVIK_WITH_GIF_WRITER
+std::unique_ptr<RowEncoder> CreateGifEncoder(const EncodeSettings& settings) {
+  return std::make_unique<GifRowEncoder>(settings);
+}
+
+// The encoder's gathered picture (4 bytes a pixel) and indices (1), and
+// what libimagequant holds besides while it works: the picture in floats
+// (16 bytes a pixel, for pictures of up to 4 million pixels) and its maps
+// of edges and noise (measured: some 30 bytes a pixel in all, see the cost
+// test).
+constexpr uint64_t kEncoderPixelBytes = 32;
+#endif
+
 FormatDescription MakeGifDescription() {
   FormatDescription d;
   d.name = "GIF";
@@ -34,6 +50,12 @@ FormatDescription MakeGifDescription() {
   d.openSource = OpenGifSource;
   d.openFrames = OpenGifFrames;
   d.keepsAlpha = true;
+#if TALVIK_WITH_GIF_WRITER
+  d.createEncoder = CreateGifEncoder;
+  d.fewestBytesPixelBytes = kEncoderPixelBytes;
+  d.takes = EncoderSettingsTaken{.effort = true,
+                                 .effortMeaning = "GIF: the palette search's speed 10 - N (default 4)"};
+#endif
   d.limits.maxWidth = kMaxSide;
   d.limits.maxHeight = kMaxSide;
   d.carries = MetadataKinds{.comment = true};

@@ -49,7 +49,6 @@ GifFrames::GifFrames(Stream& stream) {
 GifFrames::~GifFrames() = default;
 
 void GifFrames::CountFrames(Stream& stream) {
-  const auto fileBytes = static_cast<uint64_t>(stream.Remaining());
   GifFile file(stream);
   width_ = static_cast<uint32_t>(file.Get().SWidth);
   height_ = static_cast<uint32_t>(file.Get().SHeight);
@@ -66,7 +65,6 @@ void GifFrames::CountFrames(Stream& stream) {
     if (frame->loopCount >= 0) loopCount_ = PlaysOf(frame->loopCount);
     first = false;
     ++frameCount_;
-    CheckHeldPixels(width_, int64_t{height_} * frameCount_, fileBytes);
     int codeSize = 0;
     GifByteType* block = nullptr;
     file.Check(DGifGetCode(&file.Get(), &codeSize, &block));

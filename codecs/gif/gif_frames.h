@@ -5,9 +5,7 @@
 // back as it was before it. The file is walked once first (its pixel data
 // skipped, not decoded) to count the frames; then each frame is decoded a
 // line at a time onto the screen, which is held as RGBA, and once more for
-// a frame that puts it back. Frames times screen pixels may be only as many
-// as the file's bytes could fill, so a small file of many frames cannot
-// cost far more than it holds.
+// a frame that puts it back.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +21,7 @@ namespace talvik {
 class GifFrames : public FrameSource {
 public:
   // From the stream's position, which must be the file's start; the stream
-  // must outlive this. Raises what GifRowDecoder raises, and "Image too
-  // large for its file" for frames past what its bytes can fill.
+  // must outlive this. Raises what GifRowDecoder raises.
   explicit GifFrames(Stream& stream);
   ~GifFrames() override;
 

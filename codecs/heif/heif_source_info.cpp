@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "imaging/big_endian.h"
+#include "imaging/exif_block.h"
 #include "codecs/heif/heif_library.h"
 
 namespace talvik {
@@ -13,9 +14,6 @@ namespace {
 constexpr std::string_view kExifType = "Exif";
 constexpr std::string_view kXmpType = "mime";
 constexpr std::string_view kXmpContentType = "application/rdf+xml";
-// An EXIF item starts with the big-endian offset from its end to the TIFF
-// header.
-constexpr size_t kExifOffsetBytes = 4;
 
 // The library's texts, where it may give none.
 std::string_view TextOf(const char* text) { return text != nullptr ? text : ""; }
@@ -48,14 +46,6 @@ bool NclxOf(const heif_image_handle& handle, NclxColour& nclx) {
   return true;
 }
 
-// The EXIF item without its offset and whatever it skips; empty when the
-// offset points past the item.
-std::vector<uint8_t> TiffPartOfExif(const std::vector<uint8_t>& item) {
-  if (item.size() < kExifOffsetBytes) return {};
-  const uint64_t start = kExifOffsetBytes + uint64_t{ReadBigEndian32(item.data())};
-  if (start >= item.size()) return {};
-  return {item.begin() + static_cast<ptrdiff_t>(start), item.end()};
-}
 
 }  // namespace
 
@@ -93,7 +83,7 @@ std::vector<MetadataBlock> HeifMetadataOf(const heif_image_handle& handle, std::
       bytes.resize(size);
       if (heif_image_handle_get_metadata(&handle, ids[i], bytes.data()).code != heif_error_Ok) bytes.clear();
     }
-    if (exif) bytes = TiffPartOfExif(bytes);
+    if (exif) bytes = ExifTiffPart(bytes);
     if (bytes.empty()) {
       warnings.push_back(exif ? "An EXIF block could not be read and was left out"
                               : "An XMP packet could not be read and was left out");

@@ -13,10 +13,16 @@ constexpr uint32_t kGatherBlockRows = 64;
 }  // namespace
 
 PngCompactEncoder::PngCompactEncoder(const EncodeSettings& settings)
-    : pngLevel_(settings.pngLevel), metadata_(settings.metadata) {}
+    : settings_(settings) {}
 
 void PngCompactEncoder::Start(const EncoderInput& input, Stream& out) {
-  if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
+  deep_.reset();
+  if (input.layout.sampleBytes == 2) {
+    deep_.emplace(settings_);
+    deep_->Start(input, out);
+    return;
+  }
+  if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be grey, RGB or RGBA");
   out_ = &out;
   layout_ = input.layout;
   ignoreAlpha_ = layout_.channels == kRgbaChannels && input.opaqueAlpha;
@@ -39,6 +45,10 @@ void PngCompactEncoder::Gather(const uint8_t* row) {
 }
 
 void PngCompactEncoder::WriteRow(const uint8_t* row) {
+  if (deep_) {
+    deep_->WriteRow(row);
+    return;
+  }
   if (file_) {
     file_->WriteRow(row);
     return;
@@ -50,7 +60,7 @@ void PngCompactEncoder::WriteRow(const uint8_t* row) {
 }
 
 void PngCompactEncoder::StartFile() {
-  file_.emplace(*out_, layout_, ignoreAlpha_, png::ChooseCompactPlan(*census_, pngLevel_), metadata_);
+  file_.emplace(*out_, layout_, ignoreAlpha_, png::ChooseCompactPlan(*census_, settings_.pngLevel), settings_.metadata);
   const size_t rowBytes = layout_.RowBytes();
   for (const std::vector<uint8_t>& block : gathered_)
     for (size_t start = 0; start < block.size(); start += rowBytes) file_->WriteRow(block.data() + start);
@@ -60,6 +70,11 @@ void PngCompactEncoder::StartFile() {
 }
 
 void PngCompactEncoder::Finish() {
+  if (deep_) {
+    deep_->Finish();
+    deep_.reset();
+    return;
+  }
   if (!file_) StartFile();
   file_->Finish();
   file_.reset();

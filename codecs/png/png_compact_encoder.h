@@ -5,6 +5,7 @@
 // alpha are gathered only until their 257th colour: neither a palette nor
 // grey can hold them then, so the file starts as RGB and the rest of the
 // rows stream through. Grey rows and rows with alpha are gathered whole.
+// 16-bit rows, which no palette holds, go to the PNG row encoder.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "codecs/png/png_colour_census.h"
 #include "codecs/png/png_planned_rows.h"
+#include "codecs/png/png_row_encoder.h"
 #include "imaging/encode_settings.h"
 #include "imaging/row_encoder.h"
 
@@ -32,8 +34,8 @@ private:
   // Writes the file's start by the census's plan and the gathered rows.
   void StartFile();
 
-  int pngLevel_;
-  const std::vector<MetadataBlock>* metadata_;
+  EncodeSettings settings_;
+  std::optional<PngRowEncoder> deep_;
   Stream* out_ = nullptr;
   RowLayout layout_;
   bool ignoreAlpha_ = false;

@@ -72,6 +72,7 @@ FormatDescription MakePngDescription() {
   // The rows gathered until the palette is known, four bytes a pixel at most.
   d.fewestBytesPixelBytes = kRgbaChannels;
   d.keepsAlpha = true;
+  d.keepsDeepSamples = true;
   d.limits.maxWidth = kMaxSide;
   d.limits.maxHeight = kMaxSide;
   // A file that is not interlaced streams at any side, its rows within the

@@ -16,6 +16,7 @@ namespace talvik {
 namespace {
 
 constexpr uint8_t kByteDepth = 8;
+constexpr uint8_t kDeepDepth = 16;
 
 // How rows made for results are compressed (see the header).
 constexpr bool kAdaptiveFilters = true;
@@ -46,49 +47,68 @@ private:
 PngRowEncoder::PngRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
 void PngRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  if (!IsEncoderLayout(input.layout)) throw PNGImageException("PNG rows must be 8-bit grey, RGB or RGBA");
+  if (!IsEncoderLayout(input.layout, true)) throw PNGImageException("PNG rows must be grey, RGB or RGBA");
   out_ = &out;
   layout_ = input.layout;
   whole_.reset();
   data_.reset();
   out.SetPosition(0);
   out.SetSize(0);
-  const bool streams = layout_.channels == kRgbChannels || (layout_.channels == kRgbaChannels && input.opaqueAlpha);
-  if (streams)
-    StartRgb(layout_);
+  // 16-bit rows always stream: their header needs no census of the pixels.
+  const bool deep = layout_.sampleBytes == 2;
+  const bool opaque = layout_.channels == kRgbChannels || (layout_.channels == kRgbaChannels && input.opaqueAlpha);
+  if (deep)
+    StartStreamed(layout_.channels == kGreyChannels ? kGreyChannels : opaque ? kRgbChannels : kRgbaChannels);
+  else if (opaque)
+    StartStreamed(kRgbChannels);
   else
     whole_ = std::make_unique<CollectedRows>(WholeImageDescription(layout_.channels), layout_);
 }
 
-void PngRowEncoder::StartRgb(const RowLayout& layout) {
+void PngRowEncoder::StartStreamed(uint32_t channels) {
+  const bool deep = layout_.sampleBytes == 2;
+  channels_ = channels;
   header_ = PngHeader{};
-  header_.Width = layout.width;
-  header_.Height = layout.height;
-  header_.BitDepth = kByteDepth;
-  header_.ColorType = kColorTypeRgb;
+  header_.Width = layout_.width;
+  header_.Height = layout_.height;
+  header_.BitDepth = deep ? kDeepDepth : kByteDepth;
+  header_.ColorType = channels == kGreyChannels ? kColorTypeGray : channels == kRgbChannels ? kColorTypeRgb : kColorTypeRgba;
   EmitSignature(*out_);
   EmitHeaderChunk(*out_, header_);
   if (settings_.profile != nullptr) EmitIccChunk(*out_, settings_.profile->icc);
   if (settings_.metadata != nullptr) EmitMetadataChunks(*out_, *settings_.metadata);
-  data_.emplace(*out_, layout.height, size_t{layout.width} * kRgbChannels, static_cast<uint8_t>(kRgbChannels),
-                ZlibLevelOf(DeflateLevel::dlDefault), kStrategy);
+  const int level = settings_.pngLevel != kFormatsOwnChoice ? settings_.pngLevel : ZlibLevelOf(DeflateLevel::dlDefault);
+  const auto pixelBytes = static_cast<uint8_t>(channels * layout_.sampleBytes);
+  data_.emplace(*out_, layout_.height, size_t{layout_.width} * pixelBytes, pixelBytes, level, kStrategy);
 }
 
+// The row's samples as the file holds them: 16-bit ones big-endian, and an
+// opaque alpha channel left out.
 void PngRowEncoder::WriteRow(const uint8_t* row) {
   if (whole_) {
     whole_->WriteRow(row);
     return;
   }
   uint8_t* samples = data_->Row();
-  if (layout_.channels == kRgbChannels) {
-    std::memcpy(samples, row, layout_.RowBytes());
+  const size_t sampleBytes = layout_.sampleBytes;
+  const size_t pixelBytes = channels_ * sampleBytes;
+  const size_t length = size_t{layout_.width} * pixelBytes;
+  if (channels_ == layout_.channels) {
+    std::memcpy(samples, row, length);
   } else {
-    for (uint32_t x = 0; x < layout_.width; ++x, row += kRgbaChannels, samples += kRgbChannels)
-      std::memcpy(samples, row, kRgbChannels);
+    for (uint32_t x = 0; x < layout_.width; ++x, row += layout_.channels * sampleBytes, samples += pixelBytes)
+      std::memcpy(samples, row, pixelBytes);
   }
-  const size_t length = size_t{layout_.width} * kRgbChannels;
+  if (sampleBytes == 2) {
+    for (size_t i = 0; i < length; i += 2) {
+      uint16_t sample;
+      std::memcpy(&sample, data_->Row() + i, sizeof sample);
+      data_->Row()[i] = static_cast<uint8_t>(sample >> kByteDepth);
+      data_->Row()[i + 1] = static_cast<uint8_t>(sample);
+    }
+  }
   data_->CompressRow(ChooseFilterForRow(kAdaptiveFilters, header_, data_->Row(), data_->PreviousRow(), length,
-                                        static_cast<uint8_t>(kRgbChannels)));
+                                        static_cast<uint8_t>(pixelBytes)));
 }
 
 void PngRowEncoder::Finish() {

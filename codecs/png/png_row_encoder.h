@@ -6,7 +6,8 @@
 // pixel first are gathered whole and written by RasterPngWriter, as the
 // window writes them: RGBA rows (the alpha decides between RGB, RGB with a
 // transparent colour and RGBA) and grey rows (an indexed file of the
-// picture's own levels).
+// picture's own levels). 16-bit rows stream into a file of 16-bit grey,
+// RGB or RGBA (RGB where alpha is known to be opaque).
 #pragma once
 
 #include <memory>
@@ -31,11 +32,14 @@ public:
   void Finish() override;
 
 private:
-  void StartRgb(const RowLayout& layout);
+  // Writes the file's chunks up to the image data for rows streamed with
+  // that many channels of the layout's samples.
+  void StartStreamed(uint32_t channels);
 
   EncodeSettings settings_;
   Stream* out_ = nullptr;
   RowLayout layout_;
+  uint32_t channels_ = 0;  // of the streamed file's pixels
   std::unique_ptr<CollectedRows> whole_;
   PngHeader header_;
   std::optional<PngImageDataWriter> data_;

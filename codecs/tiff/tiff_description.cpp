@@ -1,6 +1,7 @@
 #include "codecs/tiff/tiff_description.h"
 
 #include "codecs/tiff/tiff_row_decoder.h"
+#include "codecs/tiff/tiff_row_encoder.h"
 
 namespace talvik {
 
@@ -12,6 +13,9 @@ constexpr uint8_t kLittleEndianMark = 'I';
 constexpr uint8_t kBigEndianMark = 'M';
 constexpr uint8_t kClassicVersion = 42;
 constexpr uint8_t kBigVersion = 43;
+// The header's width and length are 32-bit; a classic file, as written,
+// holds 4 GiB, more than the held result's raster limit lets a result be.
+constexpr uint64_t kMaxSide = 0xFFFFFFFF;
 
 bool MatchesTiffHead(std::span<const uint8_t> head) {
   if (head.size() < kTiffHeadBytes || head[0] != head[1]) return false;
@@ -25,6 +29,10 @@ bool MatchesTiffHead(std::span<const uint8_t> head) {
 
 std::unique_ptr<ImageSource> OpenTiffSource(Stream& stream) { return std::make_unique<TiffRowDecoder>(stream); }
 
+std::unique_ptr<RowEncoder> CreateTiffEncoder(const EncodeSettings& settings) {
+  return std::make_unique<TiffRowEncoder>(settings);
+}
+
 FormatDescription MakeTiffDescription() {
   FormatDescription d;
   d.name = "TIFF";
@@ -32,6 +40,11 @@ FormatDescription MakeTiffDescription() {
   d.headBytes = kTiffHeadBytes;
   d.matchesHead = MatchesTiffHead;
   d.openSource = OpenTiffSource;
+  d.createEncoder = CreateTiffEncoder;
+  d.keepsAlpha = true;
+  d.keepsDeepSamples = true;
+  d.limits.maxWidth = kMaxSide;
+  d.limits.maxHeight = kMaxSide;
   d.carries = MetadataKinds{.exif = true, .xmp = true, .icc = true};
   return d;
 }

@@ -62,7 +62,17 @@ struct TiffStreamCalls {
       return -1;
     }
   }
-  static tmsize_t Write(thandle_t, void*, tmsize_t) { return -1; }
+  static tmsize_t Write(thandle_t handle, void* buffer, tmsize_t size) {
+    TiffFile& file = File(handle);
+    if (size < 0) return -1;
+    try {
+      file.stream_.WriteBuffer(buffer, static_cast<size_t>(size));
+      return size;
+    } catch (const std::exception&) {
+      file.writeFailed_ = true;
+      return -1;
+    }
+  }
   static toff_t Seek(thandle_t handle, toff_t offset, int whence) {
     TiffFile& file = File(handle);
     try {
@@ -92,14 +102,16 @@ struct TiffStreamCalls {
   static void Unmap(thandle_t, void*, toff_t) {}
 };
 
-TiffFile::TiffFile(Stream& stream) : stream_(stream), start_(stream.Position()), bytes_(stream.Remaining()) {
+TiffFile::TiffFile(Stream& stream, Mode mode)
+    : stream_(stream), start_(stream.Position()), bytes_(stream.Remaining()) {
   const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) throw std::bad_alloc();
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxWholeRowBytes));
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, this);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, this);
-  // "m": the stream is never mapped; strips are read through Read.
-  tiff_ = TIFFClientOpenExt("TIFF", "rm", this, TiffStreamCalls::Read, TiffStreamCalls::Write,
+  // "m": the stream is never mapped; strips are read through Read. "l": a
+  // written file is little-endian whatever the machine.
+  tiff_ = TIFFClientOpenExt("TIFF", mode == Mode::Read ? "rm" : "wlm", this, TiffStreamCalls::Read, TiffStreamCalls::Write,
                             TiffStreamCalls::Seek, TiffStreamCalls::Close, TiffStreamCalls::Size,
                             TiffStreamCalls::Map, TiffStreamCalls::Unmap, options.get());
   if (tiff_ == nullptr) {
@@ -111,6 +123,14 @@ TiffFile::TiffFile(Stream& stream) : stream_(stream), start_(stream.Position()),
 
 TiffFile::~TiffFile() {
   if (tiff_ != nullptr) TIFFClose(tiff_);
+}
+
+void TiffFile::Close() {
+  const int flushed = TIFFFlush(tiff_);
+  TIFFClose(tiff_);
+  tiff_ = nullptr;
+  if (writeFailed_) throw EWriteError();
+  if (flushed != 1) RaiseError("the file could not be written");
 }
 
 void TiffFile::RaiseError(const char* fallback) const {

@@ -34,7 +34,6 @@ WebpFrames::WebpFrames(Stream& stream) {
   height_ = info.canvas_height;
   frameCount_ = info.frame_count;
   loopCount_ = info.loop_count;
-  CheckHeldPixels(width_, int64_t{height_} * frameCount_, file_.size());
 }
 
 WebpFrames::~WebpFrames() = default;

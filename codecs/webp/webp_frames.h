@@ -1,8 +1,7 @@
 // Every frame of an animated WebP file, as the library's animation decoder
 // composes them on the canvas. The file is read whole; the decoder holds
 // the canvas twice (and a lossless frame's pixels), which the raster limit
-// bounds, and frames times canvas pixels may be only as many as the file's
-// bytes could fill.
+// bounds.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +18,7 @@ namespace talvik {
 class WebpFrames : public FrameSource {
 public:
   // From the stream's position at the file's start; raises the library's
-  // reason, "Image too large (W x H)" and "Image too large for its file".
+  // reason and "Image too large (W x H)".
   explicit WebpFrames(Stream& stream);
   ~WebpFrames() override;
 

@@ -1,8 +1,6 @@
 #include "codecs/webp/webp_row_encoder.h"
 
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 
 #include <webp/encode.h>
 
@@ -50,62 +48,38 @@ WebPConfig WebpConfigFor(const EncodeSettings& settings) {
   return config;
 }
 
-
-void WebpRowEncoder::Start(const EncoderInput& input, Stream& out) {
-  if (!IsEncoderLayout(input.layout)) throw std::invalid_argument("WebP rows must be grey, RGB or RGBA bytes");
-  if (input.layout.width == 0 || input.layout.height == 0 || input.layout.width > kMaxWebpSide ||
-      input.layout.height > kMaxWebpSide)
-    RaiseImageTooLarge(input.layout.width, input.layout.height);
-  input_ = input.layout;
-  channels_ = input.layout.channels == kRgbaChannels && !input.opaqueAlpha ? kRgbaChannels : kRgbChannels;
-  CheckRasterSize(input_.width, input_.height, channels_);
-  pixels_.assign(size_t{input_.width} * input_.height * channels_, 0);
-  filled_ = 0;
-  out_ = &out;
-  out.SetPosition(0);
-  out.SetSize(0);
+uint32_t WebpRowEncoder::PictureChannels(const EncoderInput& input) const {
+  return input.layout.channels == kRgbaChannels && !input.opaqueAlpha ? kRgbaChannels : kRgbChannels;
 }
 
-// Grey rows are widened to RGB, and an opaque alpha channel is left out.
-void WebpRowEncoder::WriteRow(const uint8_t* row) {
-  if (filled_ + size_t{input_.width} * channels_ > pixels_.size()) throw std::logic_error("WebP row past the last row");
-  uint8_t* to = pixels_.data() + filled_;
-  if (input_.channels == channels_) {
-    std::memcpy(to, row, input_.RowBytes());
-  } else {
-    for (uint32_t x = 0; x < input_.width; ++x, to += channels_, row += input_.channels)
-      for (uint32_t c = 0; c < channels_; ++c) to[c] = row[input_.channels == kGreyChannels ? 0 : c];
-  }
-  filled_ += size_t{input_.width} * channels_;
+void WebpRowEncoder::CheckPicture(const RowLayout& picture) const {
+  if (picture.width == 0 || picture.height == 0 || picture.width > kMaxWebpSide || picture.height > kMaxWebpSide)
+    RaiseImageTooLarge(picture.width, picture.height);
 }
 
-std::vector<uint8_t> WebpRowEncoder::EncodePicture() {
+void WebpRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
   WebPConfig config = WebpConfigFor(settings_);
-  WebPPicture picture;
-  if (!WebPPictureInit(&picture)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
-  const std::unique_ptr<WebPPicture, PictureRelease> pictureGuard(&picture);
-  picture.use_argb = config.lossless;
-  picture.width = static_cast<int>(input_.width);
-  picture.height = static_cast<int>(input_.height);
-  const int stride = static_cast<int>(input_.width * channels_);
-  const int imported = channels_ == kRgbaChannels ? WebPPictureImportRGBA(&picture, pixels_.data(), stride)
-                                                  : WebPPictureImportRGB(&picture, pixels_.data(), stride);
-  if (!imported) RaiseWebpEncoderError(picture.error_code);
-  std::vector<uint8_t>().swap(pixels_);
+  WebPPicture webp;
+  if (!WebPPictureInit(&webp)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  const std::unique_ptr<WebPPicture, PictureRelease> pictureGuard(&webp);
+  webp.use_argb = config.lossless;
+  webp.width = static_cast<int>(picture.width);
+  webp.height = static_cast<int>(picture.height);
+  const int stride = static_cast<int>(picture.RowBytes());
+  const int imported = picture.channels == kRgbaChannels ? WebPPictureImportRGBA(&webp, pixels.data(), stride)
+                                                         : WebPPictureImportRGB(&webp, pixels.data(), stride);
+  if (!imported) RaiseWebpEncoderError(webp.error_code);
+  std::vector<uint8_t>().swap(pixels);
 
   WebPMemoryWriter writer;
   WebPMemoryWriterInit(&writer);
   const std::unique_ptr<WebPMemoryWriter, WriterRelease> writerGuard(&writer);
-  picture.writer = WebPMemoryWrite;
-  picture.custom_ptr = &writer;
-  if (!WebPEncode(&config, &picture)) RaiseWebpEncoderError(picture.error_code);
-  return std::vector<uint8_t>(writer.mem, writer.mem + writer.size);
-}
-
-void WebpRowEncoder::Finish() {
-  if (out_ == nullptr || filled_ != pixels_.size()) throw std::logic_error("WebP file finished before its last row");
-  const std::vector<uint8_t> file = WithMetadataChunks(EncodePicture(), settings_);
-  out_->WriteBuffer(file.data(), file.size());
+  webp.writer = WebPMemoryWrite;
+  webp.custom_ptr = &writer;
+  if (!WebPEncode(&config, &webp)) RaiseWebpEncoderError(webp.error_code);
+  const std::vector<uint8_t> file =
+      WithMetadataChunks(std::vector<uint8_t>(writer.mem, writer.mem + writer.size), settings_);
+  out.WriteBuffer(file.data(), file.size());
 }
 
 }  // namespace talvik

@@ -10,7 +10,7 @@
 #include <webp/encode.h>
 
 #include "imaging/encode_settings.h"
-#include "imaging/row_encoder.h"
+#include "imaging/whole_picture_encoder.h"
 
 namespace talvik {
 
@@ -21,26 +21,21 @@ constexpr uint32_t kMaxWebpSide = 16383;
 // by the effort, or lossless at a level. Raises "WebP encoder error: ...".
 WebPConfig WebpConfigFor(const EncodeSettings& settings);
 
-class WebpRowEncoder : public RowEncoder {
+class WebpRowEncoder : public WholePictureEncoder {
 public:
   // The settings' profile and metadata must outlive Finish.
   explicit WebpRowEncoder(const EncodeSettings& settings) : settings_(settings) {}
 
+protected:
+  // Grey rows are widened to RGB, and an opaque alpha channel is left out.
+  uint32_t PictureChannels(const EncoderInput& input) const override;
   // Raises "Image too large (W x H)" for a side past kMaxWebpSide.
-  void Start(const EncoderInput& input, Stream& out) override;
-  void WriteRow(const uint8_t* row) override;
+  void CheckPicture(const RowLayout& picture) const override;
   // Raises "WebP encoder error: <the library's reason>".
-  void Finish() override;
+  void Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) override;
 
 private:
-  std::vector<uint8_t> EncodePicture();
-
   EncodeSettings settings_;
-  RowLayout input_;
-  uint32_t channels_ = 0;  // 3 or 4, as handed to the library
-  std::vector<uint8_t> pixels_;
-  size_t filled_ = 0;
-  Stream* out_ = nullptr;
 };
 
 }  // namespace talvik

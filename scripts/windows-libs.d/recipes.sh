@@ -66,16 +66,97 @@ build_giflib() {
   install -D -m 644 libgif.a "$stage$entry/lib/libgif.a"
 }
 
+# libimagequant's own configure and makefile: its static library, header
+# and pkg-config file; SSE on, OpenMP off (each file is quantised in one
+# thread anyway).
+build_libimagequant() {
+  ./configure --prefix="$entry" --enable-sse CC="$windows_cc"
+  make -j "$jobs" AR="$triplet-ar" libimagequant.a imagequant.pc
+  install -D -m 644 libimagequant.h "$stage$entry/include/libimagequant.h"
+  install -D -m 644 libimagequant.a "$stage$entry/lib/libimagequant.a"
+  install -D -m 644 imagequant.pc "$stage$entry/lib/pkgconfig/imagequant.pc"
+}
+
 build_libde265() {
   windows_cmake -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
 }
 
-# libheif with HEVC decoding through libde265 linked in; no encoders, no
-# AV1, no plugins loaded at run time.
+# Writes a meson cross file for the toolchain's compilers.
+meson_cross_file() {
+  cat >"$1" <<CROSS
+[binaries]
+c = '$windows_cc'
+cpp = '$triplet-g++-posix'
+ar = '$triplet-ar'
+strip = '$triplet-strip'
+windres = '$triplet-windres'
+nasm = 'nasm'
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+CROSS
+}
+
+# dav1d, the AV1 decoder libheif reads AVIF with: 8- and 10/12-bit, with its
+# SIMD code (nasm), no programs.
+build_dav1d() {
+  mkdir -p "$build"
+  meson_cross_file "$build/cross.txt"
+  meson setup "$build" --cross-file "$build/cross.txt" --prefix="$entry" --libdir=lib --buildtype=release \
+    --default-library=static -Denable_tools=false -Denable_tests=false -Denable_examples=false -Denable_docs=false
+  ninja -C "$build" -j "$jobs"
+  DESTDIR=$stage meson install -C "$build" --no-rebuild
+}
+
+# libaom's encoder alone (dav1d decodes), with its SIMD code chosen when it
+# runs, as Debian's own build has it.
+build_aom() {
+  windows_cmake -DENABLE_DOCS=0 -DENABLE_EXAMPLES=0 -DENABLE_TESTS=0 -DENABLE_TESTDATA=0 -DENABLE_TOOLS=0 \
+    -DCONFIG_AV1_DECODER=0 -DENABLE_NASM=1 -DAOM_TARGET_CPU=x86_64
+}
+
+# Brotli's CMake build makes shared and static libraries alike: the static
+# ones are kept under the names its pkg-config files give.
+build_brotli() {
+  windows_cmake -DBROTLI_DISABLE_TESTS=ON
+  local lib=$stage$entry/lib name
+  for name in brotlicommon brotlidec brotlienc; do
+    mv "$lib/lib$name-static.a" "$lib/lib$name.a"
+  done
+  rm -f "$lib/"*.dll.a
+}
+
+build_highway() {
+  windows_cmake -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF -DHWY_ENABLE_CONTRIB=OFF -DBUILD_TESTING=OFF
+}
+
+# libjxl's decoder and encoder over the Brotli, Highway and Little CMS built
+# before it; no programs, plug-ins or JPEG transcoding helpers. Its objects
+# take Little CMS's header folder from the library target's own include
+# folders, which a found library leaves empty: it is given to them.
+build_jpeg_xl() {
+  local folder lcms_include=
+  for folder in "${built[@]}"; do
+    [[ $folder != */lcms2-* ]] || lcms_include=$folder/include
+  done
+  windows_cmake -DCMAKE_CXX_FLAGS="-isystem $lcms_include" -DBUILD_TESTING=OFF -DJPEGXL_ENABLE_TOOLS=OFF -DJPEGXL_ENABLE_DEVTOOLS=OFF \
+    -DJPEGXL_ENABLE_BENCHMARK=OFF -DJPEGXL_ENABLE_EXAMPLES=OFF -DJPEGXL_ENABLE_MANPAGES=OFF \
+    -DJPEGXL_ENABLE_SJPEG=OFF -DJPEGXL_ENABLE_OPENEXR=OFF -DJPEGXL_ENABLE_SKCMS=OFF -DJPEGXL_ENABLE_VIEWERS=OFF \
+    -DJPEGXL_ENABLE_PLUGINS=OFF -DJPEGXL_ENABLE_DOXYGEN=OFF -DJPEGXL_ENABLE_JNI=OFF -DJPEGXL_BUNDLE_LIBPNG=OFF \
+    -DJPEGXL_FORCE_SYSTEM_BROTLI=ON -DJPEGXL_FORCE_SYSTEM_HWY=ON -DJPEGXL_FORCE_SYSTEM_LCMS2=ON \
+    -DJPEGXL_ENABLE_FUZZERS=OFF -DJPEGXL_ENABLE_COVERAGE=OFF
+}
+
+# libheif with HEVC decoding through libde265, AV1 decoding through dav1d
+# and AV1 encoding through libaom, all linked in; no HEVC encoder, no
+# plugins loaded at run time.
 build_libheif() {
-  windows_cmake -DWITH_LIBDE265=ON -DWITH_LIBDE265_PLUGIN=OFF -DWITH_X265=OFF -DWITH_DAV1D=OFF \
-    -DWITH_AOM_ENCODER=OFF -DWITH_AOM_DECODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF \
-    -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DBUILD_TESTING=OFF
+  windows_cmake -DWITH_LIBDE265=ON -DWITH_LIBDE265_PLUGIN=OFF -DWITH_X265=OFF -DWITH_DAV1D=ON \
+    -DWITH_DAV1D_PLUGIN=OFF -DWITH_AOM_ENCODER=ON -DWITH_AOM_ENCODER_PLUGIN=OFF -DWITH_AOM_DECODER=OFF \
+    -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DBUILD_TESTING=OFF
 }
 
 # Removes what an installation brings besides headers, static libraries and

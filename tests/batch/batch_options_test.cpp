@@ -132,8 +132,8 @@ TEST(BatchOptions, UsageErrors) {
       {"--out"},                                    // no value
       {"--out", "o", "--width", "-3", "a"},         // not a whole number
       {"--out", "o", "--width", "abc", "a"},
-      {"--out", "o", "--depth", "16", "a"},
-      {"--out", "o", "--to", "gif", "a"},
+      {"--out", "o", "--depth", "12", "a"},
+      {"--out", "o", "--to", "xcf", "a"},
       {"--out", "o", "--quality", "0", "a"},
       {"--out", "o", "--quality", "101", "a"},
       {"--out", "o", "--jobs", "0", "a"},
@@ -165,6 +165,11 @@ TEST(BatchOptions, UsageErrors) {
       {{"--out", "o", "--png-level", "9", "--as-window", "a"}, "--png-level cannot be given with --as-window"},
       {{"--out", "o", "--as-window", "--strict", "a"}, "--strict cannot be given with --as-window"},
       {{"--out", "o", "--as-window", "--size", "5", "a"}, "--size cannot be given with --as-window"},
+      {{"--out", "o", "--as-window", "--width", "10", "--depth", "16", "a"},
+       "--depth 16 cannot be given with --as-window"},
+      {{"--out", "o", "--size", "8", "--depth", "16", "--to", "bmp", "a"}, "--depth 16 goes with PNG"},
+      {{"-o", "x.webp", "--depth", "16", "a"}, "--depth 16 goes with PNG"},
+      {{"--out", "o", "--size", "8", "--depth", "48", "a"}, "--depth takes 24, 32, auto or 16, not \"48\""},
       {{"--out", "o", "--size", "8", "--subsample", "411", "a"}, "--subsample takes 420, 422 or 444, not \"411\""},
       {{"--out", "o", "--size", "8", "--effort", "10", "a"}, "--effort must be from 0 to 9"},
       {{"--out", "o", "--size", "8", "--strip", "--keep-profile", "a"},

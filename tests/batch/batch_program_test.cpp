@@ -2,6 +2,9 @@
 // and names with any letters on both sides of the command line.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -31,6 +34,47 @@ std::string FileBytesText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+#if !defined(_WIN32)
+// --to for each format beyond the window's, read back by the format
+// library's own tool: tiffinfo, gifsicle, djxl (jxlinfo).
+TEST(BatchProgram, WritesTheOtherFormatsAsTheirLibrariesToolsReadThem) {
+  TempFolder folder;
+  WriteImageFile(folder.Path() / "a.png", FileType::Png, 40, 30, PixelFormat::pf32bit);
+  const struct {
+    const char* type;
+    const char* extension;
+    const char* tool;     // prints what it read; %s is the file
+    const char* expected;  // in what it prints
+  } cases[] = {{"tiff", "tif", "tiffinfo %s", "Image Width: 20 Image Length: 15"},
+               {"tiff", "tif", "tiffinfo %s", "Bits/Sample: 16"},
+               {"gif", "gif", "gifsicle --info %s", "logical screen 20x15"},
+               {"jxl", "jxl", "jxlinfo %s", "JPEG XL image, 20x15"}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const FormatDescription* format = FormatForExtension(c.extension);
+    if (format == nullptr || !format->CanWrite()) continue;
+    const std::string tool = std::string(c.tool).substr(0, std::string(c.tool).find(' '));
+    if (std::system(("command -v " + tool + " >/dev/null").c_str()) != 0) continue;
+    const std::string out = folder.Text() + "/out-" + std::to_string(run++);
+    const std::string deep = std::string(c.expected).find("16") != std::string::npos ? " --depth 16" : "";
+    const Result made = RunProgram("--size 20 --to " + std::string(c.type) + deep + " --out " + ShellQuoted(out) + " " +
+                                   ShellQuoted(folder.Text() + "/a.png"));
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string file = out + "/a." + c.extension;
+    std::string command = c.tool;
+    command.replace(command.find("%s"), 2, ShellQuoted(file));
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) printed.append(buffer.data(), n);
+    EXPECT_EQ(pclose(pipe), 0) << printed;
+    EXPECT_NE(printed.find(c.expected), std::string::npos) << printed;
+  }
+}
+#endif
+
 TEST(BatchProgram, ExitCodesAndTexts) {
   TempFolder folder;
   WriteImageFile(folder.Path() / "a.png", FileType::Png, 4, 4, PixelFormat::pf24bit);
@@ -45,7 +89,7 @@ TEST(BatchProgram, ExitCodesAndTexts) {
   // A usage error is one line naming the option, and the help stays away.
   const Result usage = RunProgram("--depth 12 --out " + out + " " + a);
   EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.output, "talvik-batch: --depth takes 24, 32 or auto, not \"12\"; see --help\n");
+  EXPECT_EQ(usage.output, "talvik-batch: --depth takes 24, 32, auto or 16, not \"12\"; see --help\n");
   const Result typo = RunProgram("--sise=800 --out " + out + " " + a);
   EXPECT_EQ(typo.status, 2);
   EXPECT_EQ(typo.output, "talvik-batch: unknown option --sise (did you mean --size?); see --help\n");

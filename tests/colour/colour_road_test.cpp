@@ -4,6 +4,8 @@
 // decoded pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -158,15 +160,24 @@ void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
 class ConvertedThumbnail : public ::testing::TestWithParam<ConversionCase> {};
 
 // Little CMS's conversion of the decoded source, in the samples the
-// thumbnail's PNG holds.
+// thumbnail's PNG holds: a 16-bit source's converted at 16 bits, which the
+// thumbnail keeps.
 Bytes ExpectedRows(const Bytes& profile, const TaggedSource& source) {
   if (source.converted != TYPE_RGB_8) return LcmsToSrgb(profile, source.decoded, kPixels, source.format, source.converted);
   if (T_BYTES(source.format) == 1) return LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_8);
-  // Converted at 16 bits, then narrowed to the high byte.
-  const Bytes wide = LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_16);
-  Bytes expected;
-  for (size_t i = 0; i < wide.size(); i += 2) expected.push_back(static_cast<uint8_t>((wide[i] | wide[i + 1] << 8) >> 8));
-  return expected;
+  return LcmsToSrgb(profile, source.decoded, kPixels, source.format, TYPE_RGB_16);
+}
+
+// The high bytes of native 16-bit samples; 8-bit ones as they are.
+Bytes HighBytes(const Bytes& samples, const TaggedSource& source) {
+  if (T_BYTES(source.format) == 1) return samples;
+  Bytes high;
+  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+    uint16_t sample;
+    std::memcpy(&sample, samples.data() + i, sizeof sample);
+    high.push_back(static_cast<uint8_t>(sample >> 8));
+  }
+  return high;
 }
 
 Bytes ThumbnailRows(const TaggedSource& source, const std::string& geometry) {
@@ -209,7 +220,7 @@ TEST_P(ConvertedThumbnail, EqualsLittleCmsOnTheDecodedSource) {
   // And the conversion is no small change.
   const Bytes unconverted =
       T_BYTES(source.format) == 2 ? PatchSamples(kColumns, kRows, kPatch, 3) : source.decoded;
-  EXPECT_GT(LargestDifference(rows, unconverted), 10);
+  EXPECT_GT(LargestDifference(HighBytes(rows, source), unconverted), 10);
 }
 
 // A shrunk thumbnail filters first and converts the fewer result rows; the
@@ -218,8 +229,8 @@ TEST_P(ConvertedThumbnail, ShrunkKeepsTheConvertedColours) {
   const ConversionCase& c = GetParam();
   const Bytes profile = c.profile();
   const TaggedSource source = c.source(profile);
-  const Bytes rows = ThumbnailRows(source, "50%");
-  const Bytes expected = ExpectedRows(profile, source);
+  const Bytes rows = HighBytes(ThumbnailRows(source, "50%"), source);
+  const Bytes expected = HighBytes(ExpectedRows(profile, source), source);
   const unsigned channels = static_cast<unsigned>(expected.size() / kPixels);
   ASSERT_EQ(rows.size(), expected.size() / 4);
   // 16-bit patches vary in their low bytes: the filtered middle is their

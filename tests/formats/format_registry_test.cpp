@@ -9,12 +9,13 @@
 #include "codecs/format_registry.h"
 #include "imaging/memory_stream.h"
 #include "imaging/raster_image.h"
-#include "tests/formats/encoded_rows.h"
+#include "tests/support/encoded_rows.h"
 #include "tests/support/row_samples.h"
 
 namespace talvik::testing {
 namespace {
 
+constexpr int kJxlTolerance = 32;   // JPEG XL at quality 95 (distance 0.55) rings a little more on them
 constexpr int kJpegTolerance = 16;  // levels a JPEG (or AVIF) file at quality 95 may move the steep ramps
 constexpr int kWebpTolerance = 24;  // the same for a lossy WebP file, whose colour is stored at half resolution
 
@@ -26,6 +27,7 @@ int LossyTolerance(std::string_view format) {
   if (format == "JPEG") return kJpegTolerance;
   if (format == "WebP") return kWebpTolerance;
   if (format == "AVIF") return kJpegTolerance;
+  if (format == "JPEG XL") return kJxlTolerance;
   return 0;
 }
 
@@ -44,7 +46,10 @@ TEST(FormatRegistry, EveryFormatKnowsItsOwnFilesAndReadsBackWhatItWrote) {
       continue;
     }
     EXPECT_EQ(FormatForHead(file), format);
-    const size_t needed = format->name == "AVIF" ? kBrandedHeadBytes : format->headBytes;
+    // A bare JPEG XL codestream is known by its first two bytes.
+    const size_t needed = format->name == "AVIF"                       ? kBrandedHeadBytes
+                          : format->name == "JPEG XL" && file[0] == 0xFF ? 2
+                                                                        : format->headBytes;
     EXPECT_EQ(FormatForHead(std::span(file).first(needed - 1)), nullptr) << "a head cut short";
 
     MemoryStream stream;
@@ -66,7 +71,7 @@ TEST(FormatRegistry, FindsFormatsByExtensionAndNameInAnyLetterCase) {
     const char* extension;
     const char* name;
   } cases[] = {{"bmp", "BMP"}, {"PNG", "PNG"}, {"Jpg", "JPEG"}, {"jpeg", "JPEG"}, {"JFIF", "JPEG"}, {"jpe", "JPEG"},
-               {"WEBP", "WebP"}, {"gif", "GIF"}};
+               {"WEBP", "WebP"}, {"gif", "GIF"}, {"TIFF", "TIFF"}, {"jxl", "JPEG XL"}};
   for (const auto& c : cases) {
     EXPECT_EQ(FormatForExtension(c.extension), FormatNamed(c.name)) << c.extension;
     if (FormatNamed(c.name) != nullptr) {

@@ -10,7 +10,7 @@
 #include "codecs/png/png_writer.h"
 #include "imaging/bitmap_layouts.h"
 #include "imaging/memory_stream.h"
-#include "tests/formats/encoded_rows.h"
+#include "tests/support/encoded_rows.h"
 
 namespace talvik::testing {
 namespace {

@@ -76,13 +76,5 @@ TEST(GifFrames, LoopCountsAsPlayed) {
   }
 }
 
-// Many frames on a large screen from a few bytes cost what a picture of all
-// their pixels would: refused as more than the file could fill.
-TEST(GifFrames, RefusesMoreFramesThanTheFileCouldFill) {
-  std::vector<GifFrameFixture> dots(400, GifFrameFixture{});
-  MemoryStream stream;
-  EXPECT_THROW(OpenFrames(AnimatedGif(4000, 4000, dots, 0), stream), ImageException);
-}
-
 }  // namespace
 }  // namespace talvik::testing

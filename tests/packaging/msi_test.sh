@@ -81,13 +81,17 @@ install() { wine msiexec /i "$(winepath -w "$1")" /qn "${@:2}"; }
 uninstall() { wine msiexec /x "$(winepath -w "$1")" /qn "${@:2}"; }
 # The prefix as files and registry, to compare before and after; the
 # folders and keys that Windows Installer makes for its own records, and
-# keeps, count only with what they hold.
+# keeps, count only with what they hold. wine's own record of its display
+# driver and of its services' starts is wine's state, not the installer's:
+# wine writes it when a change of the environment is announced to the
+# windows and there is no display to make them on.
 snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . | grep -vxE '\./windows/Installer|\./users/[^/]+/AppData/Roaming/Microsoft/Installer' |
     sort) >"$1.files"
   wine regedit /E "$(winepath -w "$1.reg")"
   iconv -f UTF-16 -t UTF-8 "$1.reg" | tr -d '\r' |
-    awk 'BEGIN { RS = "" } !($0 !~ /\n/ && /\\Installer(\\|\])/)' >"$1.registry"
+    awk 'BEGIN { RS = "" } !($0 !~ /\n/ && /\\Installer(\\|\])/) && !/^\[[^]]*\\Control\\(Video|ServiceCurrent)(\\|\])/' \
+      >"$1.registry"
 }
 same_as_before() {
   snapshot "$WINEPREFIX/after"

@@ -113,6 +113,24 @@ TEST(AnimationRoad, StillResultsTakeTheFirstFrame) {
   EXPECT_EQ(FormatNamed("WebP")->openFrames(result.bytes)->FrameCount(), 1u);
 }
 
+// Many frames of a dot on a large screen, from a few bytes, would cost what
+// a picture of all their pixels does: kept as an animation they are refused
+// as more than the file could fill, while the first frame streams.
+TEST(AnimationRoad, RefusesMoreFramesThanTheFileCouldFill) {
+  TempFolder folder;
+  const GifBytes gif = AnimatedGif(4000, 4000, std::vector<GifFrameFixture>(40), 0);
+  const fs::path source = folder.Write("dots.gif", std::string(gif.begin(), gif.end()));
+  EncodedResult result;
+  try {
+    ResizeToMemory(AnimationRequest(source, "WebP"), result);
+    FAIL() << "40 frames of 4000 x 4000 from " << gif.size() << " bytes were made";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Image too large for its file (4000 x 160000 from ", 0), 0u) << e.what();
+  }
+  ResizeToMemory(AnimationRequest(source, "PNG"), result);
+  EXPECT_EQ(result.warnings.size(), 1u);
+}
+
 // An animated WebP padded into its box keeps its frames and their times.
 TEST(AnimationRoad, WebpAnimationPaddedKeepsItsFrames) {
   TempFolder folder;

@@ -2,6 +2,7 @@
 // into a picture of the chosen depth.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "imaging/resample/buffer_rows.h"
@@ -38,7 +39,7 @@ TEST(DepthRows, PlansTheChannelsOfEveryDepth) {
 // Rows through the step, collected.
 std::vector<uint8_t> Through(const RowLayout& source, const DepthPlan& plan, const std::vector<uint8_t>& rows) {
   std::vector<uint8_t> out;
-  BufferRowSink sink(size_t{source.width} * plan.channels, out);
+  BufferRowSink sink(size_t{source.width} * plan.channels * plan.sampleBytes, out);
   DepthRows step(source, plan, sink);
   for (uint32_t y = 0; y < source.height; ++y) step.WriteRow(rows.data() + y * source.RowBytes());
   step.Finish();
@@ -71,6 +72,43 @@ TEST(DepthRows, LeftOutAlphaShowsOverBlackUnlessEverythingIsTransparent) {
   // Kept, alpha stays as it is.
   EXPECT_EQ(Through(RowLayout{1, 1, 4, 1}, PlanDepth(4, DepthChoice::Depth32, true), {200, 100, 50, 128}),
             (std::vector<uint8_t>{200, 100, 50, 128}));
+}
+
+}  // namespace
+}  // namespace talvik
+
+namespace talvik {
+namespace {
+
+TEST(DepthRows, SixteenBitsWhereTheFormatKeepsThem) {
+  FormatDescription deep;
+  deep.keepsDeepSamples = true;
+  const FormatDescription narrow;
+  EXPECT_EQ(ResultSampleBytes(2, DepthChoice::Auto, deep), 2u);
+  EXPECT_EQ(ResultSampleBytes(1, DepthChoice::Auto, deep), 1u);
+  EXPECT_EQ(ResultSampleBytes(1, DepthChoice::Depth16, deep), 2u);
+  EXPECT_EQ(ResultSampleBytes(2, DepthChoice::Depth24, deep), 1u);
+  EXPECT_EQ(ResultSampleBytes(2, DepthChoice::Depth32, deep), 1u);
+  EXPECT_EQ(ResultSampleBytes(2, DepthChoice::Auto, narrow), 1u);
+  const DepthPlan plan = PlanDepth(2, DepthChoice::Depth16, true, 2);
+  EXPECT_EQ(plan.channels, 4u) << "the channels as Auto gives them";
+  EXPECT_EQ(plan.sampleBytes, 2u);
+}
+
+// 16-bit rows over black at their own scale (c * a / 65535), and 8-bit rows
+// widened by 257 with an opaque alpha of 65535 added.
+TEST(DepthRows, SixteenBitRowsGoOverBlackAtTheirOwnScale) {
+  const auto wide = [](std::vector<uint16_t> samples) {
+    std::vector<uint8_t> bytes(samples.size() * 2);
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return bytes;
+  };
+  const RowLayout greyAlpha{2, 1, 2, 2};
+  DepthPlan plan = PlanDepth(2, DepthChoice::Depth16, false, 2);
+  EXPECT_EQ(Through(greyAlpha, plan, wide({40000, 32768, 1000, 0})), wide({20000, 20000, 20000, 0, 0, 0}));
+  const RowLayout rgb{1, 1, 3, 1};
+  plan = PlanDepth(3, DepthChoice::Depth32, true, 2);
+  EXPECT_EQ(Through(rgb, plan, {1, 128, 255}), wide({257, 32896, 65535, 65535}));
 }
 
 }  // namespace

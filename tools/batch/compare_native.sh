@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs another build of talvik-batch (the Windows one, under wine) and the
 # native one with the same options on the same BMP, PNG and JPEG files (and
-# TIFF, WebP, GIF, HEIF and AVIF files where both builds read them), in
+# TIFF, WebP, GIF, HEIF, AVIF and JPEG XL files where both builds read them,
+# and results in every format both write), in
 # folders and under file and base names with Hungarian letters, resizing as
 # the window does and making thumbnails, and fails unless both write the
 # same files with the same bytes:
@@ -56,9 +57,10 @@ turned_jpeg() {
 for seed in "$seeds"/bmp/*.bmp "$seeds"/png/*.png "$seeds"/jpeg/*.jpg; do
   cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
 done
-# The formats a build reads, as the first line of its help lists them.
+# The formats a build reads, as its help's first paragraph lists them (over
+# lines, which are joined).
 formats_read() {
-  "$@" --help | tr -d '\r' | sed -n 's/^Resizes image files (\(.*\)) the way.*/\1/p'
+  "$@" --help | tr -d '\r' | tr '\n' ' ' | sed -n 's/.*Resizes and converts pictures (\([^)]*\)).*/\1/p'
 }
 native_formats=", $(formats_read "$native"), "
 other_formats=", $(formats_read "${emulator[@]}" "$other"), "
@@ -66,8 +68,8 @@ both_read() {
   [[ $native_formats == *", $1, "* && $other_formats == *", $1, "* ]]
 }
 # The seeds of the other formats both builds read.
-for format in "TIFF tiff tif" "WebP webp webp" "GIF gif gif" "HEIF heif heic" "AVIF heif avif"; do
-  read -r name folder extension <<<"$format"
+for format in "TIFF|tiff|tif" "WebP|webp|webp" "GIF|gif|gif" "HEIF|heif|heic" "AVIF|heif|avif" "JPEG XL|jxl|jxl"; do
+  IFS='|' read -r name folder extension <<<"$format"
   both_read "$name" || continue
   for seed in "$seeds/$folder"/*."$extension"; do
     cp "$seed" "$sources/tükörfúrógép $(basename "$seed")"
@@ -103,6 +105,21 @@ runs=(
   "fedő|--size 24x24^ --filter catrom --depth 24 --to bmp --no-rotate"
   "kisebb|--size 64x48> --filter triangle --to jpg --quality 80"
 )
+# Thumbnails into each format beyond BMP, PNG and JPEG that both builds
+# write, as the one-line refusal of an unknown --to lists them (16-bit where
+# the format keeps them).
+formats_written() {
+  { "$@" --to none 2>&1 || true; } | tr -d '\r' | sed -n 's/.*--to takes \(.*\), not "none".*/\1/p' | sed 's/ or /, /'
+}
+native_written=", $(formats_written "$native"), "
+other_written=", $(formats_written "${emulator[@]}" "$other"), "
+for extension in tif gif webp avif jxl; do
+  [[ $native_written == *", $extension, "* && $other_written == *", $extension, "* ]] || continue
+  depth=auto
+  [[ $extension == tif || $extension == jxl ]] && depth=16
+  runs+=("in-$extension|--size 36x28 --to $extension --depth $depth --effort 3")
+done
+
 failed=0
 run_both() {
   local name=$1 options=$2

@@ -31,7 +31,27 @@ DepthChoice ParseDepth(const std::string& text) {
   if (text == "24") return DepthChoice::Depth24;
   if (text == "32") return DepthChoice::Depth32;
   if (text == "auto") return DepthChoice::Auto;
-  throw std::invalid_argument("--depth takes 24, 32 or auto, not \"" + text + "\"");
+  if (text == "16") return DepthChoice::Depth16;
+  throw std::invalid_argument("--depth takes 24, 32, auto or 16, not \"" + text + "\"");
+}
+
+// The names of the formats this build writes that have what `has` asks,
+// joined as in a sentence by `last`: "PNG or TIFF".
+std::string WrittenFormatsWith(bool (*has)(const FormatDescription&), std::string_view last) {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite() && has(*format)) names.push_back(format->name);
+  return JoinedInSentence(names, last);
+}
+
+// The formats this build writes with 16-bit samples: "PNG or TIFF".
+std::string DeepFormatList() {
+  return WrittenFormatsWith([](const FormatDescription& f) { return f.keepsDeepSamples; }, " or ");
+}
+
+// The formats this build writes that carry an ICC profile: "JPEG, PNG and TIFF".
+std::string ProfileFormatList() {
+  return WrittenFormatsWith([](const FormatDescription& f) { return f.carries.icc; }, " and ");
 }
 
 ChromaSubsampling ParseSubsampling(const std::string& text) {
@@ -86,13 +106,14 @@ void AddEncodingOptions(std::vector<OptionSpec>& table) {
       .name = "--depth",
       .valueName = "D",
       .kind = ValueKind::Words,
-      .brief = "bit depth: 24, 32 or auto",
+      .brief = "bit depth: 24, 32, auto or 16",
       .help = [] {
-        return std::string("bit depth: 24, 32 or auto (the default: 32 bits for a source with alpha, 8-bit grey "
-                           "for a grey source, else 24; with --as-window the source's own depth, 32 bits where it "
-                           "has alpha)");
+        return "bit depth: 24, 32, auto or 16 (the default: 32 bits for a source with alpha, 8-bit grey "
+               "for a grey source, else 24, and 16-bit samples from a 16-bit source where the result's format "
+               "keeps them; with --as-window the source's own depth, 32 bits where it has alpha); 16: 16-bit "
+               "samples (" + DeepFormatList() + "), not with --as-window";
       },
-      .words = [] { return std::vector<std::string>{"24", "32", "auto"}; },
+      .words = [] { return std::vector<std::string>{"24", "32", "auto", "16"}; },
       .apply = [](BatchOptions& o, const std::string& v) { o.depth = ParseDepth(v); },
   }));
   table.push_back(format({
@@ -167,9 +188,9 @@ void AddEncodingOptions(std::vector<OptionSpec>& table) {
       .road = OptionRoad::Thumbnail,
       .brief = "keep the source's ICC profile instead of converting to sRGB",
       .help = [] {
-        return std::string("JPEG and PNG results of colour sources: write the source's own ICC profile, unchanged, "
-                           "instead of converting to sRGB (grey sources, BMP results and colours given by a gamma, "
-                           "chromaticities or code points are still converted)");
+        return "colour sources: write the source's own ICC profile, unchanged, instead of converting to sRGB, "
+               "into results of " + ProfileFormatList() + " (grey sources, BMP results and colours given by a "
+               "gamma, chromaticities or code points are still converted)";
       },
       .apply = [](BatchOptions& o, const std::string&) { o.thumbnail.keepProfile = true; },
   }));
@@ -197,6 +218,11 @@ void AddEncodingOptions(std::vector<OptionSpec>& table) {
 void CheckEncodingOptions(const BatchOptions& options) {
   if (options.thumbnail.keepProfile && options.thumbnail.strip)
     throw std::invalid_argument("--keep-profile cannot be given with --strip");
+  if (options.depth != DepthChoice::Depth16) return;
+  if (options.asWindow) throw std::invalid_argument("--depth 16 cannot be given with --as-window");
+  if (options.outputFormat != nullptr && !options.outputFormat->keepsDeepSamples)
+    throw std::invalid_argument("--depth 16 goes with " + DeepFormatList() + " results, not " +
+                                std::string(options.outputFormat->name));
 }
 
 }  // namespace talvik

@@ -3,7 +3,7 @@
 // (CMYK, restart markers), and whole-road inputs built from them.
 //   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/png, FOLDER/jpeg, FOLDER/road,
 //                       FOLDER/colour and FOLDER/metadata, and FOLDER/tiff, webp,
-//                       gif and heif where those readers are built
+//                       gif, heif and jxl where those readers are built
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include <lcms2.h>
 
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 #include "platform/picture_classes.h"
 #include "road/resize_file.h"
@@ -167,6 +168,32 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
 void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
   fs::create_directories(folder);
   for (const Seed& seed : seeds) WriteFile(folder / seed.name, seed.bytes);
+}
+
+// Rows of the seed picture's colours through a format's own row encoder.
+Bytes EncodedRows(const FormatDescription& format, uint32_t channels, uint32_t sampleBytes,
+                  const EncodeSettings& settings) {
+  const RowLayout layout{kSeedWidth, kSeedHeight, channels, sampleBytes};
+  const auto encoder = format.createEncoder(settings);
+  MemoryStream out;
+  encoder->Start(EncoderInput{layout, false}, out);
+  std::vector<uint8_t> row(layout.RowBytes());
+  for (int y = 0; y < kSeedHeight; ++y) {
+    for (int x = 0; x < kSeedWidth; ++x) {
+      const Rgba16 colour = SeedColor(x, y, 40, channels == 4);
+      const uint16_t samples[] = {colour.red, colour.green, colour.blue, colour.alpha};
+      for (uint32_t c = 0; c < channels; ++c) {
+        const uint16_t sample = samples[channels == 1 ? 1 : c];
+        if (sampleBytes == 2)
+          std::copy_n(reinterpret_cast<const uint8_t*>(&sample), 2, row.data() + (x * channels + c) * 2);
+        else
+          row[x * channels + c] = static_cast<uint8_t>(sample >> 8);
+      }
+    }
+    encoder->WriteRow(row.data());
+  }
+  encoder->Finish();
+  return out.Bytes();
 }
 
 std::vector<Seed> BmpSeeds() {
@@ -360,6 +387,63 @@ std::vector<Seed> RoadSeeds(const std::vector<Seed>& bmp, const std::vector<Seed
   return seeds;
 }
 
+// Sources of the formats beyond the window's types, and results of every
+// format the window does not write, 16-bit where the format keeps it.
+std::vector<Seed> OtherFormatRoadSeeds(const std::vector<Seed>& png) {
+  std::vector<Seed> seeds;
+  const Seed& deep = Named(png, "rgba16.png");
+  const std::vector<const FormatDescription*>& outputs = RoadOutputFormats();
+  for (size_t type = WindowTypes().size(); type < outputs.size(); ++type) {
+    RoadChoice choice;
+    choice.sourceType = WindowTypeIndex("PNG");
+    choice.outputType = static_cast<int>(type);
+    choice.resampling = ResampleFilter::Lanczos3;
+    choice.depth = outputs[type]->keepsDeepSamples ? DepthChoice::Depth16 : DepthChoice::Auto;
+    choice.width = kSeedWidth / 2;
+    choice.height = kSeedHeight;
+    const std::string name(outputs[type]->extensions.front());
+    seeds.push_back({"to_" + name + "_" + deep.name, RoadInput(choice, deep.bytes)});
+  }
+  const std::vector<const FormatDescription*>& sources = RoadSourceFormats();
+  for (size_t type = WindowTypes().size(); type < sources.size(); ++type) {
+    if (!sources[type]->CanWrite()) continue;
+    EncodeSettings settings;
+    settings.lossless = true;
+    RoadChoice choice;
+    choice.sourceType = static_cast<int>(type);
+    choice.outputType = WindowTypeIndex("PNG");
+    choice.resampling = ResampleFilter::Mitchell;
+    choice.width = kSeedWidth + 3;
+    choice.height = kSeedHeight - 2;
+    const std::string name(sources[type]->extensions.front());
+    seeds.push_back({"from_" + name, RoadInput(choice, EncodedRows(*sources[type], 4, 1, settings))});
+  }
+  return seeds;
+}
+
+#if TALVIK_WITH_JXL
+// Lossy and lossless files, grey and with alpha, 16-bit, and one in a
+// container with a profile, EXIF and XMP boxes.
+std::vector<Seed> JxlSeeds() {
+  const FormatDescription& jxl = BuiltFormat("JPEG XL");
+  EncodeSettings lossy;
+  EncodeSettings lossless;
+  lossless.lossless = true;
+  EncodeSettings boxed = lossless;
+  const ColourDescription profile{ColourDescription::Kind::Icc, SrgbProfileBytes()};
+  const std::vector<MetadataBlock> blocks = {
+      {MetadataBlock::Kind::Exif, {}, {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0}},
+      {MetadataBlock::Kind::Xmp, {}, {'<', 'x', '/', '>'}}};
+  boxed.profile = &profile;
+  boxed.metadata = &blocks;
+  return {{"lossy_rgb.jxl", EncodedRows(jxl, 3, 1, lossy)},
+          {"lossy_alpha.jxl", EncodedRows(jxl, 4, 1, lossy)},
+          {"lossless_grey.jxl", EncodedRows(jxl, 1, 1, lossless)},
+          {"lossless_rgba16.jxl", EncodedRows(jxl, 4, 2, lossless)},
+          {"boxes.jxl", EncodedRows(jxl, 3, 1, boxed)}};
+}
+#endif
+
 #if TALVIK_WITH_HEIF
 // HEVC and AV1 files with alpha, 10-bit samples, a turn, a stored thumbnail
 // and metadata between them.
@@ -408,7 +492,10 @@ int main(int argc, char** argv) {
   WriteSeeds(folder / "bmp", bmp);
   WriteSeeds(folder / "png", png);
   WriteSeeds(folder / "jpeg", jpeg);
-  WriteSeeds(folder / "road", RoadSeeds(bmp, png, jpeg));
+  std::vector<Seed> road = RoadSeeds(bmp, png, jpeg);
+  const std::vector<Seed> others = OtherFormatRoadSeeds(png);
+  road.insert(road.end(), others.begin(), others.end());
+  WriteSeeds(folder / "road", road);
 #if TALVIK_WITH_TIFF
   WriteSeeds(folder / "tiff", TiffSeeds());
 #endif
@@ -420,6 +507,9 @@ int main(int argc, char** argv) {
 #endif
 #if TALVIK_WITH_HEIF
   WriteSeeds(folder / "heif", HeifSeeds());
+#endif
+#if TALVIK_WITH_JXL
+  WriteSeeds(folder / "jxl", JxlSeeds());
 #endif
   WriteSeeds(folder / "colour", ColourSeeds());
   WriteSeeds(folder / "metadata", MetadataSeeds());

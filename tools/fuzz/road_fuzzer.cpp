@@ -1,7 +1,8 @@
 // libFuzzer target: one file through the whole road of a batch run. The
 // leading bytes choose the types, the depth and the target size; the rest is
 // written as the source file, which is loaded, drawn onto the target and
-// encoded in memory. The encoded result must load again at the target's size.
+// encoded in memory. The encoded result must load again at the target's size
+// (through the window's picture codec of its format, or its source of rows).
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "codecs/format_registry.h"
+#include "imaging/memory_stream.h"
 #include "road/file_type.h"
 #include "road/resize_file.h"
 #include "platform/file_names.h"
@@ -37,8 +44,27 @@ void RemoveSourceFolder() {
   std::abort();
 }
 
+// The result's size as its format's reader sees it once every row is read.
+std::pair<uint64_t, uint64_t> LoadedSize(const talvik::FormatDescription& format, talvik::MemoryStream& bytes) {
+  if (talvik::PictureCodecOf(format) != nullptr) {
+    auto written = talvik::CreatePictureOfFormat(format);
+    const talvik::LoadOutcome back = talvik::LoadBytes(*written, bytes.Memory(), static_cast<size_t>(bytes.Size()));
+    if (back.result != talvik::LoadResult::Loaded) Fail("a result the road wrote does not load", back.message);
+    return {written->Width(), written->Height()};
+  }
+  bytes.SetPosition(0);
+  try {
+    const std::unique_ptr<talvik::ImageSource> source = format.openSource(bytes);
+    std::vector<uint8_t> row(source->Layout().RowBytes());
+    for (uint32_t y = 0; y < source->Layout().height; ++y) source->ReadRow(row.data());
+    return {source->Layout().width, source->Layout().height};
+  } catch (const std::exception& failure) {
+    Fail("a result the road wrote does not load", failure.what());
+  }
+}
+
 fs::path WriteSource(const talvik::RoadChoice& choice, const uint8_t* data, size_t size) {
-  const talvik::FormatDescription& type = talvik::WindowTypeAt(choice.sourceType);
+  const talvik::FormatDescription& type = *talvik::RoadSourceFormats()[choice.sourceType];
   const fs::path path = SourceFolder() / ("source." + std::string(type.extensions.front()));
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -59,13 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace talvik;
   if (size < kRoadChoiceBytes) return 0;
   const RoadChoice choice = ReadRoadChoice(data);
-  if (OverDecodeBudget(WindowTypeAt(choice.sourceType), data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
+  const FormatDescription& sourceFormat = *RoadSourceFormats()[choice.sourceType];
+  const FormatDescription& outputFormat = *RoadOutputFormats()[choice.outputType];
+  if (OverDecodeBudget(sourceFormat, data + kRoadChoiceBytes, size - kRoadChoiceBytes)) return 0;
   const fs::path source = WriteSource(choice, data + kRoadChoiceBytes, size - kRoadChoiceBytes);
 
   ResizeRequest request;
   request.sourcePath = Utf8FromPath(source);
   request.entry = "/" + Utf8FromPath(source.filename());
-  request.outputFormat = &WindowTypeAt(choice.outputType);
+  // The window opens its own types by their extension; the others are
+  // known by their content, as talvik-batch knows them.
+  request.recogniseByContent = PictureCodecOf(sourceFormat) == nullptr;
+  request.outputFormat = &outputFormat;
   request.width = choice.width;
   request.height = choice.height;
   request.depth = choice.depth;
@@ -84,11 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  auto written = CreatePictureOfFormat(WindowTypeAt(choice.outputType));
-  const LoadOutcome back = LoadBytes(*written, result.bytes.Memory(), static_cast<size_t>(result.bytes.Size()));
-  if (back.result != LoadResult::Loaded) Fail("a result the road wrote does not load", back.message);
-  if (written->Width() != choice.width || written->Height() != choice.height)
-    Fail("a result the road wrote has the wrong size",
-         std::to_string(written->Width()) + " x " + std::to_string(written->Height()));
+  const auto [width, height] = LoadedSize(outputFormat, result.bytes);
+  if (width != static_cast<uint64_t>(choice.width) || height != static_cast<uint64_t>(choice.height))
+    Fail("a result the road wrote has the wrong size", std::to_string(width) + " x " + std::to_string(height));
   return 0;
 }

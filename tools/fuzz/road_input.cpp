@@ -1,5 +1,8 @@
 #include "tools/fuzz/road_input.h"
 
+#include <algorithm>
+
+#include "codecs/format_registry.h"
 #include "road/file_type.h"
 
 namespace talvik {
@@ -13,22 +16,42 @@ constexpr int kRoadCount = 1 + static_cast<int>(ResampleFilter::Lanczos3) + 1;
 // The flags read above the road's values.
 constexpr int kByContentFlag = 1;
 constexpr int kLinearFlag = 2;
+constexpr int kDeepFlag = 4;
+
+std::vector<const FormatDescription*> WindowTypesThen(bool (FormatDescription::*can)() const) {
+  std::vector<const FormatDescription*> formats = WindowTypes();
+  for (const FormatDescription* format : RegisteredFormats())
+    if ((format->*can)() && std::find(formats.begin(), formats.end(), format) == formats.end())
+      formats.push_back(format);
+  return formats;
+}
 
 enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOffset, kHeightOffset };
 
 }  // namespace
 
+const std::vector<const FormatDescription*>& RoadSourceFormats() {
+  static const std::vector<const FormatDescription*> formats = WindowTypesThen(&FormatDescription::CanRead);
+  return formats;
+}
+
+const std::vector<const FormatDescription*>& RoadOutputFormats() {
+  static const std::vector<const FormatDescription*> formats = WindowTypesThen(&FormatDescription::CanWrite);
+  return formats;
+}
+
 RoadChoice ReadRoadChoice(const uint8_t* bytes) {
   RoadChoice choice;
-  const auto types = static_cast<int>(WindowTypes().size());
-  choice.sourceType = bytes[kSourceTypeOffset] % types;
-  choice.outputType = bytes[kOutputTypeOffset] % types;
+  choice.sourceType = bytes[kSourceTypeOffset] % static_cast<int>(RoadSourceFormats().size());
+  choice.outputType = bytes[kOutputTypeOffset] % static_cast<int>(RoadOutputFormats().size());
   choice.depth = DepthChoiceAtIndex(bytes[kDepthOffset] % kDepthCount);
   const int road = bytes[kDepthOffset] / kDepthCount % kRoadCount;
   const int flags = bytes[kDepthOffset] / kDepthCount / kRoadCount;
   if (road > 0) choice.resampling = static_cast<ResampleFilter>(road - 1);
   choice.filterByContent = (flags & kByContentFlag) != 0;
   choice.linearLight = (flags & kLinearFlag) != 0;
+  if ((flags & kDeepFlag) != 0 && choice.resampling && RoadOutputFormats()[choice.outputType]->keepsDeepSamples)
+    choice.depth = DepthChoice::Depth16;
   choice.width = bytes[kWidthOffset] % kRoadMaxSide + 1;
   choice.height = bytes[kHeightOffset] % kRoadMaxSide + 1;
   return choice;
@@ -39,8 +62,11 @@ std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
   bytes[kSourceTypeOffset] = static_cast<uint8_t>(choice.sourceType);
   bytes[kOutputTypeOffset] = static_cast<uint8_t>(choice.outputType);
   const int road = choice.resampling ? static_cast<int>(*choice.resampling) + 1 : 0;
-  const int flags = (choice.filterByContent ? kByContentFlag : 0) | (choice.linearLight ? kLinearFlag : 0);
-  bytes[kDepthOffset] = static_cast<uint8_t>((flags * kRoadCount + road) * kDepthCount + static_cast<int>(choice.depth));
+  const bool deep = choice.depth == DepthChoice::Depth16;
+  const int flags = (choice.filterByContent ? kByContentFlag : 0) | (choice.linearLight ? kLinearFlag : 0) |
+                    (deep ? kDeepFlag : 0);
+  const int depth = deep ? static_cast<int>(DepthChoice::Auto) : static_cast<int>(choice.depth);
+  bytes[kDepthOffset] = static_cast<uint8_t>((flags * kRoadCount + road) * kDepthCount + depth);
   bytes[kWidthOffset] = static_cast<uint8_t>(choice.width - 1);
   bytes[kHeightOffset] = static_cast<uint8_t>(choice.height - 1);
   return bytes;

@@ -12,10 +12,14 @@
 
 namespace talvik {
 
-// The types are the window's, by their index in its list (road/file_type.h).
+// The types are indices into RoadSourceFormats and RoadOutputFormats, which
+// begin with the window's types in their order (road/file_type.h), so that
+// inputs made before the other formats keep theirs.
 struct RoadChoice {
   int sourceType = 0;
   int outputType = 0;
+  // Depth16 is read from a flag above the others, and taken only by the
+  // resampling road into a format that keeps 16-bit samples.
   DepthChoice depth = DepthChoice::Depth24;
   // The window's road, or the resampling road with this filter at exactly
   // width x height. Read from the depth byte's higher values, so that inputs
@@ -31,6 +35,10 @@ struct RoadChoice {
   int width = 1;       // 1 .. kRoadMaxSide
   int height = 1;
 };
+
+// The window's types, then every other format the build reads, or writes.
+const std::vector<const FormatDescription*>& RoadSourceFormats();
+const std::vector<const FormatDescription*>& RoadOutputFormats();
 
 // Targets stay small: the road's cost should lie in decoding the source.
 constexpr int kRoadMaxSide = 64;

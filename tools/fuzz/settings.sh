@@ -4,7 +4,7 @@
 fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 fuzz_sources=$fuzz_root/tools/fuzz
 fuzz_build=${TALVIK_FUZZ_BUILD:-$fuzz_root/build/fuzz}
-fuzz_targets=(bmp png jpeg road webp gif tiff heif colour metadata)
+fuzz_targets=(bmp png jpeg road webp gif tiff heif jxl colour metadata)
 
 # A raster may take 1 GiB (the store's limit); no single allocation may pass
 # it by more than a little, and the process as a whole stays within 3 GiB
@@ -17,7 +17,7 @@ fuzzer_binary() {
     road) echo "$fuzz_build/tools/fuzz/road_fuzzer" ;;
     colour) echo "$fuzz_build/tools/fuzz/colour_profile_fuzzer" ;;
     metadata) echo "$fuzz_build/tools/fuzz/metadata_fuzzer" ;;
-    bmp | png | jpeg | webp | gif | tiff | heif) echo "$fuzz_build/tools/fuzz/${1}_load_fuzzer" ;;
+    bmp | png | jpeg | webp | gif | tiff | heif | jxl) echo "$fuzz_build/tools/fuzz/${1}_load_fuzzer" ;;
     *) echo "unknown fuzz target '$1' (one of: ${fuzz_targets[*]})" >&2; return 1 ;;
   esac
 }

@@ -1,4 +1,4 @@
-#include "tests/formats/encoded_rows.h"
+#include "tests/support/encoded_rows.h"
 
 #include "imaging/memory_stream.h"
 

@@ -1,0 +1,24 @@
+// The libjxl objects as owning pointers, and its failures as our messages.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <jxl/decode.h>
+#include <jxl/encode.h>
+
+namespace talvik {
+
+struct JxlDecoderRelease {
+  void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
+};
+struct JxlEncoderRelease {
+  void operator()(JxlEncoder* encoder) const { JxlEncoderDestroy(encoder); }
+};
+using JxlDecoderPtr = std::unique_ptr<JxlDecoder, JxlDecoderRelease>;
+using JxlEncoderPtr = std::unique_ptr<JxlEncoder, JxlEncoderRelease>;
+
+// Raises ImageException "JPEG XL error: <reason>".
+[[noreturn]] void RaiseJxlError(const std::string& reason);
+
+}  // namespace talvik
