@@ -5,6 +5,7 @@
 #include "codecs/gif/gif_frames.h"
 #include "codecs/gif/gif_row_decoder.h"
 #if TALVIK_WITH_GIF_WRITER
+#include "codecs/gif/gif_frame_encoder.h"
 #include "codecs/gif/gif_row_encoder.h"
 #endif
 
@@ -33,6 +34,10 @@ std::unique_ptr<RowEncoder> CreateGifEncoder(const EncodeSettings& settings) {
   return std::make_unique<GifRowEncoder>(settings);
 }
 
+std::unique_ptr<FrameEncoder> CreateGifFrameEncoder(const EncodeSettings& settings) {
+  return std::make_unique<GifFrameEncoder>(settings);
+}
+
 // The encoder's gathered picture (4 bytes a pixel) and indices (1), and
 // what libimagequant holds besides while it works: the picture in floats
 // (16 bytes a pixel, for pictures of up to 4 million pixels) and its maps
@@ -52,6 +57,7 @@ FormatDescription MakeGifDescription() {
   d.keepsAlpha = true;
 #if TALVIK_WITH_GIF_WRITER
   d.createEncoder = CreateGifEncoder;
+  d.createFrameEncoder = CreateGifFrameEncoder;
   d.fewestBytesPixelBytes = kEncoderPixelBytes;
   d.takes = EncoderSettingsTaken{.effort = true,
                                  .effortMeaning = "GIF: the palette search's speed 10 - N (default 4)"};

@@ -91,6 +91,39 @@ TEST(AnimationRoad, GifBecomesAnimatedWebpFrameByFrame) {
   for (const char* duration : {" 50 ", " 70 ", " 90 "}) EXPECT_NE(info.find(duration), std::string::npos) << info;
 }
 
+// GIF to GIF: every frame with its own palette, its delay and the loop
+// count, read back by giflib and by gifsicle.
+TEST(AnimationRoad, GifBecomesAnimatedGif) {
+  if (FormatNamed("GIF")->createFrameEncoder == nullptr) GTEST_SKIP() << "this build writes no GIF files";
+  TempFolder folder;
+  const GifBytes gif = ThreeFrames();
+  const fs::path source = folder.Write("anim.gif", std::string(gif.begin(), gif.end()));
+  EncodedResult result;
+  ResizeToMemory(AnimationRequest(source, "GIF"), result);
+  result.bytes.SetPosition(0);
+  const std::unique_ptr<FrameSource> frames = FormatNamed("GIF")->openFrames(result.bytes);
+  ASSERT_EQ(frames->FrameCount(), 3u);
+  EXPECT_EQ(frames->LoopCount(), 5u);
+  const uint8_t indices[] = {2, 9, 14};
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint32_t duration = 0;
+    const uint8_t* canvas = frames->NextFrame(duration);
+    EXPECT_EQ(duration, 50 + 20 * i);
+    const auto colour = GifFixture::Colour(indices[i]);
+    for (uint32_t c = 0; c < 3; ++c) EXPECT_EQ(canvas[(5 * 10 + 5) * 4 + c], colour[c]) << "frame " << i;
+  }
+#ifdef _WIN32
+  GTEST_SKIP() << "gifsicle is a host tool, which the Windows build cannot start";
+#endif
+  if (!fs::exists("/usr/bin/gifsicle")) GTEST_SKIP() << "no gifsicle";
+  const fs::path written = folder.Write("small.gif", std::string(reinterpret_cast<const char*>(result.bytes.Memory()),
+                                                                 static_cast<size_t>(result.bytes.Size())));
+  const std::string info = CommandOutput("/usr/bin/gifsicle --info '" + written.string() + "'");
+  EXPECT_NE(info.find("3 images"), std::string::npos) << info;
+  EXPECT_NE(info.find("loop count 4"), std::string::npos) << info;
+  for (const char* delay : {"delay 0.05s", "delay 0.07s", "delay 0.09s"}) EXPECT_NE(info.find(delay), std::string::npos) << info;
+}
+
 // Into PNG the first frame is taken, and a warning says so unless
 // --first-frame asked for it; --first-frame makes a WebP still too.
 TEST(AnimationRoad, StillResultsTakeTheFirstFrame) {

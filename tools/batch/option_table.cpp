@@ -330,8 +330,9 @@ void AddSizeOptions(std::vector<OptionSpec>& table) {
       .brief = "an animation gives a still picture of its first frame",
       .help = [] {
         return std::string("an animated GIF or WebP gives a still picture of its first frame. Without it, an "
-                           "animation written as WebP keeps every frame, each resized, with its time and the loop "
-                           "count; written in a type that holds one picture, its first frame is kept with a warning");
+                           "animation written as WebP or GIF keeps every frame, each resized, with its time and the "
+                           "loop count; written in a type that holds one picture, its first frame is kept with a "
+                           "warning");
       },
       .apply = [](BatchOptions& o, const std::string&) { o.firstFrame = true; },
   }));
