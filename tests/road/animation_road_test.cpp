@@ -44,27 +44,12 @@ ResizeRequest AnimationRequest(const fs::path& source, const char* to) {
   return request;
 }
 
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-TEST(AnimationRoad, GifBecomesAnimatedWebpFrameByFrame) {
-  TempFolder folder;
-  const GifBytes gif = ThreeFrames();
-  const fs::path source = folder.Write("anim.gif", std::string(gif.begin(), gif.end()));
-  EncodedResult result;
-  ResizeToMemory(AnimationRequest(source, "WebP"), result);
-  EXPECT_TRUE(result.warnings.empty());
-  EXPECT_EQ(result.extension, "webp");
-
+// The result of ThreeFrames at 10 x 10, read back by the format's reader:
+// its frames, times and loop count, and each frame's colour within
+// `tolerance`.
+void ExpectThreeFrames(EncodedResult& result, const char* format, int tolerance) {
   result.bytes.SetPosition(0);
-  const std::unique_ptr<FrameSource> frames = FormatNamed("WebP")->openFrames(result.bytes);
+  const std::unique_ptr<FrameSource> frames = FormatNamed(format)->openFrames(result.bytes);
   ASSERT_EQ(frames->FrameCount(), 3u);
   EXPECT_EQ(frames->Width(), 10u);
   EXPECT_EQ(frames->Height(), 10u);
@@ -75,12 +60,37 @@ TEST(AnimationRoad, GifBecomesAnimatedWebpFrameByFrame) {
     const uint8_t* canvas = frames->NextFrame(duration);
     EXPECT_EQ(duration, 50 + 20 * i);
     const auto colour = GifFixture::Colour(indices[i]);
-    for (uint32_t c = 0; c < 3; ++c) EXPECT_NEAR(canvas[(5 * 10 + 5) * 4 + c], colour[c], 1) << "frame " << i;
+    for (uint32_t c = 0; c < 3; ++c) EXPECT_NEAR(canvas[(5 * 10 + 5) * 4 + c], colour[c], tolerance) << "frame " << i;
   }
+}
+
+#ifndef _WIN32
+// What a host tool prints (the Windows build, under wine, cannot start one).
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  pclose(pipe);
+  return output;
+}
+#endif
+
+TEST(AnimationRoad, GifBecomesAnimatedWebpFrameByFrame) {
+  TempFolder folder;
+  const GifBytes gif = ThreeFrames();
+  const fs::path source = folder.Write("anim.gif", std::string(gif.begin(), gif.end()));
+  EncodedResult result;
+  ResizeToMemory(AnimationRequest(source, "WebP"), result);
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_EQ(result.extension, "webp");
+
+  ExpectThreeFrames(result, "WebP", 1);
 
 #ifdef _WIN32
   GTEST_SKIP() << "webpmux is a host tool, which the Windows build cannot start";
-#endif
+#else
   if (!fs::exists(kWebpmux)) GTEST_SKIP() << "no " << kWebpmux;
   const fs::path written = folder.Write("anim.webp", std::string(reinterpret_cast<const char*>(result.bytes.Memory()),
                                                                  static_cast<size_t>(result.bytes.Size())));
@@ -89,6 +99,7 @@ TEST(AnimationRoad, GifBecomesAnimatedWebpFrameByFrame) {
   EXPECT_NE(info.find("Loop Count : 5"), std::string::npos) << info;
   EXPECT_NE(info.find("Number of frames: 3"), std::string::npos) << info;
   for (const char* duration : {" 50 ", " 70 ", " 90 "}) EXPECT_NE(info.find(duration), std::string::npos) << info;
+#endif
 }
 
 // GIF to GIF: every frame with its own palette, its delay and the loop
@@ -100,28 +111,19 @@ TEST(AnimationRoad, GifBecomesAnimatedGif) {
   const fs::path source = folder.Write("anim.gif", std::string(gif.begin(), gif.end()));
   EncodedResult result;
   ResizeToMemory(AnimationRequest(source, "GIF"), result);
-  result.bytes.SetPosition(0);
-  const std::unique_ptr<FrameSource> frames = FormatNamed("GIF")->openFrames(result.bytes);
-  ASSERT_EQ(frames->FrameCount(), 3u);
-  EXPECT_EQ(frames->LoopCount(), 5u);
-  const uint8_t indices[] = {2, 9, 14};
-  for (uint32_t i = 0; i < 3; ++i) {
-    uint32_t duration = 0;
-    const uint8_t* canvas = frames->NextFrame(duration);
-    EXPECT_EQ(duration, 50 + 20 * i);
-    const auto colour = GifFixture::Colour(indices[i]);
-    for (uint32_t c = 0; c < 3; ++c) EXPECT_EQ(canvas[(5 * 10 + 5) * 4 + c], colour[c]) << "frame " << i;
-  }
+  ExpectThreeFrames(result, "GIF", 0);
 #ifdef _WIN32
   GTEST_SKIP() << "gifsicle is a host tool, which the Windows build cannot start";
-#endif
+#else
   if (!fs::exists("/usr/bin/gifsicle")) GTEST_SKIP() << "no gifsicle";
   const fs::path written = folder.Write("small.gif", std::string(reinterpret_cast<const char*>(result.bytes.Memory()),
                                                                  static_cast<size_t>(result.bytes.Size())));
   const std::string info = CommandOutput("/usr/bin/gifsicle --info '" + written.string() + "'");
   EXPECT_NE(info.find("3 images"), std::string::npos) << info;
   EXPECT_NE(info.find("loop count 4"), std::string::npos) << info;
-  for (const char* delay : {"delay 0.05s", "delay 0.07s", "delay 0.09s"}) EXPECT_NE(info.find(delay), std::string::npos) << info;
+  for (const char* delay : {"delay 0.05s", "delay 0.07s", "delay 0.09s"})
+    EXPECT_NE(info.find(delay), std::string::npos) << info;
+#endif
 }
 
 // Into PNG the first frame is taken, and a warning says so unless
