@@ -18,22 +18,6 @@ struct Pixel8 {
   uint32_t red = 0, green = 0, blue = 0, alpha = kFull;
 };
 
-Pixel8 PixelAt(const RowLayout& layout, const uint8_t* pixels, uint64_t x, uint64_t y) {
-  const uint8_t* at = pixels + y * layout.RowBytes() + x * layout.channels * layout.sampleBytes;
-  uint32_t samples[4] = {0, 0, 0, kFull};
-  for (uint32_t c = 0; c < layout.channels; ++c) {
-    if (layout.sampleBytes == 1) {
-      samples[c] = at[c];
-    } else {
-      uint16_t wide = 0;
-      std::memcpy(&wide, at + size_t{c} * 2, 2);
-      samples[c] = wide >> 8;
-    }
-  }
-  if (layout.channels < kRgbChannels) return {samples[0], samples[0], samples[0], layout.channels == 2 ? samples[1] : kFull};
-  return {samples[0], samples[1], samples[2], layout.channels == 4 ? samples[3] : kFull};
-}
-
 uint32_t Luma(const Pixel8& p) { return (299 * p.red + 587 * p.green + 114 * p.blue + 500) / 1000; }
 
 // A widely used rule for skin tones in sRGB daylight pictures.
@@ -46,20 +30,65 @@ bool IsSkin(const Pixel8& p) {
 
 uint32_t Difference(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 
+// What the scores read of each pixel, found in one pass: its luma and
+// alpha, and for attention the part of its score its colour gives.
+struct Planes {
+  std::vector<uint8_t> luma;
+  std::vector<uint8_t> alpha;
+  std::vector<uint16_t> colour;
+};
+
+template <typename Sample>
+Planes PlanesOf(const RowLayout& layout, const uint8_t* pixels, bool withColour) {
+  constexpr uint32_t kShift = sizeof(Sample) > 1 ? 8 : 0;
+  const size_t count = size_t{layout.width} * layout.height;
+  Planes planes;
+  planes.luma.resize(count);
+  planes.alpha.resize(count);
+  if (withColour) planes.colour.resize(count);
+  const uint32_t channels = layout.channels;
+  const bool grey = channels < kRgbChannels;
+  const bool alpha = layout.HasAlpha();
+  std::vector<Sample> row(size_t{layout.width} * channels);
+  for (uint32_t y = 0; y < layout.height; ++y) {
+    std::memcpy(row.data(), pixels + size_t{y} * layout.RowBytes(), layout.RowBytes());
+    for (uint32_t x = 0; x < layout.width; ++x) {
+      const Sample* at = row.data() + size_t{x} * channels;
+      Pixel8 p;
+      p.red = at[0] >> kShift;
+      p.green = grey ? p.red : at[1] >> kShift;
+      p.blue = grey ? p.red : at[2] >> kShift;
+      p.alpha = alpha ? at[channels - 1] >> kShift : kFull;
+      const size_t i = size_t{y} * layout.width + x;
+      planes.luma[i] = static_cast<uint8_t>(Luma(p));
+      planes.alpha[i] = static_cast<uint8_t>(p.alpha);
+      if (!withColour || grey) continue;
+      const uint32_t saturation = std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue});
+      planes.colour[i] = static_cast<uint16_t>(saturation / 2 + (IsSkin(p) ? kSkinScore : 0));
+    }
+  }
+  return planes;
+}
+
+Planes PlanesOf(const RowLayout& layout, const uint8_t* pixels, bool withColour) {
+  return layout.sampleBytes == 2 ? PlanesOf<uint16_t>(layout, pixels, withColour)
+                                 : PlanesOf<uint8_t>(layout, pixels, withColour);
+}
+
 // Each pixel's attention score, by lines across the long side: line i holds
 // the scores of column i (or row i when vertical).
-std::vector<uint64_t> AttentionOfLines(const RowLayout& layout, const uint8_t* pixels, bool vertical) {
+std::vector<uint64_t> AttentionOfLines(const RowLayout& layout, const Planes& planes, bool vertical) {
   std::vector<uint64_t> lines(vertical ? layout.height : layout.width, 0);
-  for (uint64_t y = 0; y < layout.height; ++y) {
-    for (uint64_t x = 0; x < layout.width; ++x) {
-      const Pixel8 p = PixelAt(layout, pixels, x, y);
-      const uint32_t luma = Luma(p);
-      uint32_t edge = 0;
-      if (x + 1 < layout.width) edge += Difference(luma, Luma(PixelAt(layout, pixels, x + 1, y)));
-      if (y + 1 < layout.height) edge += Difference(luma, Luma(PixelAt(layout, pixels, x, y + 1)));
-      const uint32_t saturation = std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue});
-      const uint64_t score = edge + saturation / 2 + (IsSkin(p) ? kSkinScore : 0);
-      lines[vertical ? y : x] += score * p.alpha;
+  const uint32_t width = layout.width;
+  for (uint32_t y = 0; y < layout.height; ++y) {
+    const size_t start = size_t{y} * width;
+    const uint8_t* luma = planes.luma.data() + start;
+    const uint8_t* below = y + 1 < layout.height ? luma + width : nullptr;
+    for (uint32_t x = 0; x < width; ++x) {
+      uint32_t score = planes.colour[start + x];
+      if (x + 1 < width) score += Difference(luma[x], luma[x + 1]);
+      if (below != nullptr) score += Difference(luma[x], below[x]);
+      lines[vertical ? y : x] += uint64_t{score} * planes.alpha[start + x];
     }
   }
   return lines;
@@ -80,8 +109,8 @@ uint64_t BestOffset(const std::vector<double>& scores) {
   return best;
 }
 
-std::vector<double> AttentionScores(const RowLayout& layout, const uint8_t* pixels, uint64_t length, bool vertical) {
-  const std::vector<uint64_t> lines = AttentionOfLines(layout, pixels, vertical);
+std::vector<double> AttentionScores(const RowLayout& layout, const Planes& planes, uint64_t length, bool vertical) {
+  const std::vector<uint64_t> lines = AttentionOfLines(layout, planes, vertical);
   std::vector<double> scores(lines.size() - length + 1);
   uint64_t sum = 0;
   for (uint64_t i = 0; i < length; ++i) sum += lines[i];
@@ -104,7 +133,7 @@ double Entropy(const std::vector<uint64_t>& histogram, uint64_t total) {
   return entropy;
 }
 
-std::vector<double> EntropyScores(const RowLayout& layout, const uint8_t* pixels, uint64_t length, bool vertical) {
+std::vector<double> EntropyScores(const RowLayout& layout, const Planes& planes, uint64_t length, bool vertical) {
   // Each line's histogram is added as the window takes it and taken out as
   // it leaves; the counts are weighted by alpha.
   const uint64_t lineCount = vertical ? layout.height : layout.width;
@@ -113,10 +142,11 @@ std::vector<double> EntropyScores(const RowLayout& layout, const uint8_t* pixels
   uint64_t total = 0;
   const auto addLine = [&](uint64_t line, bool add) {
     for (uint64_t j = 0; j < across; ++j) {
-      const Pixel8 p = vertical ? PixelAt(layout, pixels, j, line) : PixelAt(layout, pixels, line, j);
-      uint64_t& count = histogram[Luma(p) >> kLevelShift];
-      count = add ? count + p.alpha : count - p.alpha;
-      total = add ? total + p.alpha : total - p.alpha;
+      const size_t i = vertical ? line * layout.width + j : j * layout.width + line;
+      const uint64_t alpha = planes.alpha[i];
+      uint64_t& count = histogram[planes.luma[i] >> kLevelShift];
+      count = add ? count + alpha : count - alpha;
+      total = add ? total + alpha : total - alpha;
     }
   };
   for (uint64_t i = 0; i < length; ++i) addLine(i, true);
@@ -136,9 +166,10 @@ uint64_t SmartCropOffset(const RowLayout& layout, const uint8_t* pixels, uint64_
                          Gravity gravity) {
   const uint64_t lineCount = vertical ? layout.height : layout.width;
   if (length >= lineCount || length == 0) return 0;
-  const std::vector<double> scores = gravity == Gravity::Attention
-                                         ? AttentionScores(layout, pixels, length, vertical)
-                                         : EntropyScores(layout, pixels, length, vertical);
+  const bool attention = gravity == Gravity::Attention;
+  const Planes planes = PlanesOf(layout, pixels, attention);
+  const std::vector<double> scores =
+      attention ? AttentionScores(layout, planes, length, vertical) : EntropyScores(layout, planes, length, vertical);
   return BestOffset(scores);
 }
 
