@@ -37,6 +37,15 @@ uint32_t PlaysOf(int repeats) {
   return repeats == 0 ? 0 : std::min(static_cast<uint32_t>(repeats) + 1, kMostPlays);
 }
 
+// The library keeps a record of every image descriptor it has read (and a
+// copy of its colour map) until the file is closed; a file of many frames
+// would grow them without end, so each frame's record goes once it is read.
+void ForgetSavedImages(GifFileType& gif) {
+  GifFreeSavedImages(&gif);
+  gif.SavedImages = nullptr;
+  gif.ImageCount = 0;
+}
+
 }  // namespace
 
 GifFrames::GifFrames(Stream& stream) {
@@ -69,6 +78,7 @@ void GifFrames::CountFrames(Stream& stream) {
     GifByteType* block = nullptr;
     file.Check(DGifGetCode(&file.Get(), &codeSize, &block));
     while (block != nullptr) file.Check(DGifGetCodeNext(&file.Get(), &block));
+    ForgetSavedImages(file.Get());
   }
   if (frameCount_ == 0) throw ImageException("GIF error: the file has no image");
 }
@@ -107,6 +117,7 @@ void GifFrames::DrawFrame(const GifFirstFrame& frame) {
 const uint8_t* GifFrames::NextFrame(uint32_t& durationMs) {
   std::optional<GifFirstFrame> frame = ReadGifNextFrame(*file_);
   if (!frame) throw ImageException("GIF error: the file has no more images");
+  ForgetSavedImages(file_->Get());
   if (canvas_.empty()) canvas_.assign(size_t{width_} * height_ * kRgbaChannels, 0);
   Dispose();
   DrawFrame(*frame);
