@@ -90,6 +90,12 @@ struct FormatDescription {
   // (ImageSource::ShrinkWhileDecoding): {1, 2, 4, 8} for JPEG; empty when
   // it decodes at the stored size only.
   std::vector<unsigned> shrinkDenominators;
+  // How many times the result's sides a decode at 1 / denominator must
+  // still hold, so that the result's filter, not the decoder's own shrinking
+  // (JPEG's reduced transforms, which alias fine detail), decides what the
+  // result shows; measured for the decoder. Null for a decoder that shrinks
+  // to any size by its own filtering: the road keeps a margin of its own.
+  double (*shrinkMargin)(unsigned denominator) = nullptr;
 
   // Opens the stream, at the file's start, as an animation: its frames one
   // after another (imaging/frame_source.h). Null for formats without

@@ -43,11 +43,19 @@ std::string NamesWhere(bool (FormatDescription::*can)() const) {
   return names;
 }
 
-// A format of the build, with the window's picture codec of it, if any.
+// A format of the build, with the window's picture codec of it, if any. A
+// format over a library that is asked only when needed (late) has here
+// only its name, extensions and check of the first bytes; `late` gives its
+// whole description, or null when the library does not offer it.
 struct Registered {
   const FormatDescription* format;
   const PictureCodec* picture = nullptr;
+  const FormatDescription* (*late)() = nullptr;
 };
+
+const FormatDescription* Offered(const Registered& registered) {
+  return registered.late != nullptr ? registered.late() : registered.format;
+}
 
 // The formats of the codecs built in; those over a library that can do
 // less in this build list only what it can do.
@@ -69,7 +77,7 @@ std::vector<Registered> BuiltFormats() {
 #endif
   };
 #if TALVIK_WITH_HEIF
-  for (const FormatDescription* heif : HeifFamilyDescriptions()) formats.push_back({heif});
+  for (const LateFormat& heif : HeifFamilyFormats()) formats.push_back({heif.shape, nullptr, heif.offered});
 #endif
 #if TALVIK_WITH_JXL
   formats.push_back({&JxlDescription()});
@@ -82,11 +90,25 @@ const std::vector<Registered>& Built() {
   return formats;
 }
 
+// Every offered format, or those with a picture codec (never late).
 std::vector<const FormatDescription*> FormatsWhere(bool withPicture) {
   std::vector<const FormatDescription*> formats;
-  for (const Registered& registered : Built())
-    if (!withPicture || registered.picture != nullptr) formats.push_back(registered.format);
+  for (const Registered& registered : Built()) {
+    if (withPicture && registered.picture == nullptr) continue;
+    if (const FormatDescription* format = Offered(registered)) formats.push_back(format);
+  }
   return formats;
+}
+
+// The first offered format whose name or first bytes pass `matches`, which
+// is asked before a late format's library is.
+template <typename Matches>
+const FormatDescription* FirstOffered(Matches&& matches) {
+  for (const Registered& registered : Built()) {
+    if (!matches(*registered.format)) continue;
+    if (const FormatDescription* format = Offered(registered); format != nullptr && matches(*format)) return format;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -109,27 +131,25 @@ const std::vector<const FormatDescription*>& PictureFormats() {
 
 size_t LongestHead() {
   size_t longest = 0;
-  for (const FormatDescription* format : RegisteredFormats()) longest = std::max(longest, format->headBytes);
+  for (const Registered& registered : Built()) longest = std::max(longest, registered.format->headBytes);
   return longest;
 }
 
 const FormatDescription* FormatForHead(std::span<const uint8_t> head) {
-  for (const FormatDescription* format : RegisteredFormats())
-    if (format->CanRead() && format->matchesHead(head.first(std::min(head.size(), format->headBytes)))) return format;
-  return nullptr;
+  return FirstOffered([head](const FormatDescription& format) {
+    return format.CanRead() && format.matchesHead(head.first(std::min(head.size(), format.headBytes)));
+  });
 }
 
 const FormatDescription* FormatForExtension(std::string_view extension) {
-  for (const FormatDescription* format : RegisteredFormats())
-    for (std::string_view listed : format->extensions)
-      if (SameIgnoringCase(listed, extension)) return format;
-  return nullptr;
+  return FirstOffered([extension](const FormatDescription& format) {
+    return std::any_of(format.extensions.begin(), format.extensions.end(),
+                       [extension](std::string_view listed) { return SameIgnoringCase(listed, extension); });
+  });
 }
 
 const FormatDescription* FormatNamed(std::string_view name) {
-  for (const FormatDescription* format : RegisteredFormats())
-    if (SameIgnoringCase(format->name, name)) return format;
-  return nullptr;
+  return FirstOffered([name](const FormatDescription& format) { return SameIgnoringCase(format.name, name); });
 }
 
 std::string ReadableFormatNames() { return NamesWhere(&FormatDescription::CanRead); }

@@ -148,4 +148,34 @@ void FileStream::SetSize(int64_t size) {
   Seek(position < size ? position : size, SeekOrigin::Begin);
 }
 
+#if defined(_WIN32)
+size_t FileStream::ReadAt(int64_t offset, void* buffer, size_t count) {
+  std::lock_guard lock(viewMutex_);
+  const int64_t position = TellFile(file_);
+  size_t got = 0;
+  if (SeekFile(file_, offset, SEEK_SET) == 0) got = std::fread(buffer, 1, count, file_);
+  SeekFile(file_, position, SEEK_SET);
+  return got;
+}
+#else
+// The system reads at the offset without the C stream's position or buffer.
+size_t FileStream::ReadAt(int64_t offset, void* buffer, size_t count) {
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t read = ::pread(fileno(file_), static_cast<uint8_t*>(buffer) + got, count - got,
+                                 static_cast<off_t>(offset + static_cast<int64_t>(got)));
+    if (read <= 0) break;
+    got += static_cast<size_t>(read);
+  }
+  return got;
+}
+#endif
+
+std::unique_ptr<Stream> FileStream::OpenReadView() {
+  if (file_ == nullptr) return nullptr;
+  return std::make_unique<ReadView>([this](int64_t offset, void* buffer, size_t count) {
+    return ReadAt(offset, buffer, count);
+  }, Size());
+}
+
 }  // namespace talvik

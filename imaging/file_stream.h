@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "imaging/stream.h"
@@ -33,6 +35,9 @@ public:
   size_t Write(const void* buffer, size_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   void SetSize(int64_t size) override;
+  // Views read at their own offsets without moving this stream (a file
+  // opened for reading).
+  std::unique_ptr<Stream> OpenReadView() override;
 
   // Flushes and closes; raises EWriteError when buffered bytes cannot be written.
   void Close();
@@ -43,7 +48,14 @@ public:
   static uint64_t ReadOpens();
 
 private:
+  // Up to count bytes at offset, leaving the stream's position as it is;
+  // views on several threads may call it at once.
+  size_t ReadAt(int64_t offset, void* buffer, size_t count);
+
   std::FILE* file_ = nullptr;
+#if defined(_WIN32)
+  std::mutex viewMutex_;  // the views' seeks and reads
+#endif
 };
 
 }  // namespace talvik

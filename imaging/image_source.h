@@ -68,6 +68,14 @@ public:
   // format's openFrames reads (codecs/format_description.h).
   virtual bool MayHoldFrames() const { return false; }
 
+  // Lets the decoder use up to `helpers` threads of its own besides the
+  // caller's (cores the run leaves idle), for the same rows. Only before
+  // the first row. The default uses none.
+  virtual void UseThreads(unsigned helpers);
+  // What the decoder holds for each thread UseThreads lets it use; 0 for
+  // a decoder that uses none (at the size chosen so far).
+  virtual uint64_t BytesPerThread() const { return 0; }
+
   // Asks a source of cyan, magenta, yellow and black pixels to hand them as
   // they are, 4 channels of 8 bits (0 no ink, 255 full ink), instead of
   // turning them into red, green and blue itself; answers whether its rows

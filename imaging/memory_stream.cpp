@@ -44,6 +44,14 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept {
   return *this;
 }
 
+std::unique_ptr<Stream> MemoryStream::OpenReadView() {
+  const uint8_t* bytes = buffer_.get();
+  return std::make_unique<ReadView>([bytes](int64_t offset, void* buffer, size_t count) {
+    std::memcpy(buffer, bytes + offset, count);
+    return count;
+  }, static_cast<int64_t>(size_));
+}
+
 size_t MemoryStream::Read(void* buffer, size_t count) {
   if (count == 0 || position_ >= size_) return 0;
   const size_t available = std::min(count, size_ - position_);

@@ -22,6 +22,7 @@ public:
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   int64_t Size() override { return static_cast<int64_t>(size_); }
   void SetSize(int64_t size) override;
+  std::unique_ptr<Stream> OpenReadView() override;
 
   // The stream's bytes; valid until the next write or size change.
   uint8_t* Memory() { return buffer_.get(); }

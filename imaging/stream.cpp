@@ -47,4 +47,20 @@ int64_t Stream::CopyFrom(Stream& source, int64_t count) {
   return count;
 }
 
+std::unique_ptr<Stream> Stream::OpenReadView() { return nullptr; }
+
+size_t ReadView::Read(void* buffer, size_t count) {
+  if (count == 0 || position_ >= size_) return 0;
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size_ - position_));
+  const size_t got = readAt_(position_, buffer, wanted);
+  position_ += static_cast<int64_t>(got);
+  return got;
+}
+
+int64_t ReadView::Seek(int64_t offset, SeekOrigin origin) {
+  const int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position_ : size_;
+  position_ = std::max<int64_t>(0, base + offset);
+  return position_;
+}
+
 }  // namespace talvik

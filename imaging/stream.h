@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace talvik {
 
@@ -33,9 +36,34 @@ public:
   void ReadBuffer(void* buffer, size_t count);
   void WriteBuffer(const void* buffer, size_t count);
 
+  // Another read-only stream over the same bytes, at position 0, with a
+  // position of its own, which may be read on another thread while this
+  // stream and other views are (none of them written meanwhile); it must
+  // not outlive this stream. Null where this kind of stream has none.
+  virtual std::unique_ptr<Stream> OpenReadView();
+
   // Copies count bytes from source's position (count 0: the whole source from
   // its start). Answers the bytes copied; raises EReadError on a short read.
   int64_t CopyFrom(Stream& source, int64_t count);
+};
+
+// A read-only view over bytes that `readAt` reads from any offset (up to
+// count bytes there, answering how many) and that end at `size`.
+class ReadView : public Stream {
+public:
+  using ReadAt = std::function<size_t(int64_t offset, void* buffer, size_t count)>;
+  ReadView(ReadAt readAt, int64_t size) : readAt_(std::move(readAt)), size_(size) {}
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void*, size_t) override { return 0; }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  int64_t Size() override { return size_; }
+  void SetSize(int64_t) override {}
+
+private:
+  ReadAt readAt_;
+  int64_t size_;
+  int64_t position_ = 0;
 };
 
 }  // namespace talvik

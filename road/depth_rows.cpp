@@ -104,6 +104,13 @@ void DepthRows::PassHeldRows(bool overBlack) {
 }
 
 void DepthRows::Convert(const uint8_t* row, bool overBlack) {
+  // Rows already of the depth and channels asked (grey, RGB or RGBA kept
+  // as they are) go on as they came.
+  if (!overBlack && !plan_.opaqueAlpha && plan_.channels == source_.channels &&
+      plan_.sampleBytes == source_.sampleBytes) {
+    next_.WriteRow(row);
+    return;
+  }
   // 16-bit samples are worked on in arrays of their own, as the rows'
   // bytes need not be aligned for them.
   if (source_.sampleBytes == 2) {

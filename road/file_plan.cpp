@@ -1,8 +1,10 @@
 #include "road/file_plan.h"
 
+#include <algorithm>
 #include <string>
 
 #include "imaging/exception.h"
+#include "imaging/threaded_row_sink.h"
 #include "imaging/orientation.h"
 #include "imaging/size_limits.h"
 #include "road/memory_estimate.h"
@@ -13,9 +15,9 @@ namespace talvik {
 
 namespace {
 
-// A source shrinks while decoding only while every side keeps at least this
-// many times the pixels of the result, so that the filter, not the
-// decoder's block averaging, decides what the result shows.
+// A decoder that shrinks to any size by its own filtering keeps at least
+// this many times the result's sides, so that the filter, not the decoder's
+// averaging, decides what the result shows.
 constexpr uint64_t kDecodeMarginNumerator = 3;
 constexpr uint64_t kDecodeMarginDenominator = 2;
 
@@ -23,17 +25,35 @@ uint64_t WithDecodeMargin(uint64_t side) {
   return (side * kDecodeMarginNumerator + kDecodeMarginDenominator - 1) / kDecodeMarginDenominator;
 }
 
-// The one choice of how far a decoder may shrink: to the result with the
-// margin above. In linear light the decoder's averaging of stored levels
-// would undo what the filter does (a shrunk decode of fine detail is darker
-// than its light), so the source is decoded at its stored size.
+uint64_t ScaledSide(uint64_t side, unsigned denominator) { return (side + denominator - 1) / denominator; }
+
+// The strongest of the format's scales whose decode keeps the format's
+// margin over the result in both sides; 1 when none does.
+unsigned ChosenDenominator(const FormatDescription& format, uint64_t width, uint64_t height, const TargetSize& result) {
+  unsigned chosen = 1;
+  for (const unsigned denominator : format.shrinkDenominators) {
+    const double margin = format.shrinkMargin(denominator);
+    if (denominator > chosen && static_cast<double>(ScaledSide(width, denominator)) >= margin * result.width &&
+        static_cast<double>(ScaledSide(height, denominator)) >= margin * result.height)
+      chosen = denominator;
+  }
+  return chosen;
+}
+
+// The one choice of how far a decoder may shrink. A decoder of fixed scales
+// with a measured margin (JPEG) decodes at the strongest scale that keeps
+// it; one that shrinks to any size keeps the margin above. In linear light
+// the decoder's averaging of stored levels would undo what the filter does
+// (a shrunk decode of fine detail is darker than its light), so the source
+// is decoded at its stored size.
 void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, FilePlan& plan) {
   if (request.linearLight) {
     plan.leastDecodedWidth = source.Width();
     plan.leastDecodedHeight = source.Height();
     return;
   }
-  // The whole source at the scale the window of it is resampled at.
+  // The whole source at the scale the window of it is resampled at, in
+  // its stored orientation.
   const bool swaps = SwapsSides(plan.orientation);
   const uint64_t uprightWidth = swaps ? source.Height() : source.Width();
   const uint64_t uprightHeight = swaps ? source.Width() : source.Height();
@@ -42,8 +62,16 @@ void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, F
   };
   const uint64_t width = scaled(plan.picture.width, uprightWidth, plan.window.width);
   const uint64_t height = scaled(plan.picture.height, uprightHeight, plan.window.height);
-  plan.leastDecodedWidth = WithDecodeMargin(swaps ? height : width);
-  plan.leastDecodedHeight = WithDecodeMargin(swaps ? width : height);
+  const TargetSize whole = swaps ? TargetSize{height, width} : TargetSize{width, height};
+  const FormatDescription& format = source.Format();
+  if (format.shrinkMargin != nullptr) {
+    const unsigned denominator = ChosenDenominator(format, source.Width(), source.Height(), whole);
+    plan.leastDecodedWidth = ScaledSide(source.Width(), denominator);
+    plan.leastDecodedHeight = ScaledSide(source.Height(), denominator);
+    return;
+  }
+  plan.leastDecodedWidth = WithDecodeMargin(whole.width);
+  plan.leastDecodedHeight = WithDecodeMargin(whole.height);
 }
 
 // The result's size, upright, when the request tells it: the geometry's for
@@ -178,6 +206,17 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     }
   }
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);
+  // The animation road decodes and encodes its frames on its own thread.
+  if (resampling && !plan.animated) {
+    const uint64_t resultRowBytes = plan.picture.width * kHeldPixelBytes;
+    const uint64_t decoding = source.Rows().BytesPerThread();
+    plan.bytesPerHelper = std::max(decoding, ThreadedRowSink::HeldBytes(resultRowBytes));
+    // A decoder that takes threads decodes on two (or more), one more
+    // hands the rows on; others only hand them on, where the result is
+    // large enough to gain by it.
+    const bool handsOn = plan.size->width * plan.size->height >= kLeastPixelsHandedOn;
+    plan.mostHelpers = decoding > 0 ? kMostHelperThreads : handsOn ? 1 : 0;
+  }
   return plan;
 }
 

@@ -52,7 +52,22 @@ struct FilePlan {
   uint64_t leastDecodedHeight = 0;
   // What the road holds at its peak, roughly and at most.
   uint64_t memoryBytes = 0;
+  // Threads the resampling road may use besides the caller's, granted
+  // before the decode (0: none), and what it holds for each of them beside
+  // memoryBytes (0 where it uses none). The result is the same either way.
+  unsigned helperThreads = 0;
+  uint64_t bytesPerHelper = 0;
+  // The most helper threads the road would use (0 on the window's road).
+  unsigned mostHelpers = 0;
 };
+
+// The most threads a road uses besides the caller's: one hands the
+// result's rows to the colour step and the encoder, the others decode.
+inline constexpr unsigned kMostHelperThreads = 3;
+// The fewest result pixels a thread of their own hands on: for smaller
+// results the encoder's work is less than starting and joining a thread
+// (tens of microseconds), so they are encoded by the caller's.
+inline constexpr uint64_t kLeastPixelsHandedOn = uint64_t{1} << 16;
 
 // The plan for the request's source. Raises "Unknown picture extension" for
 // an output format the build cannot write and "Too large for <format> (W x

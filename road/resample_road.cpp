@@ -7,6 +7,7 @@
 #include "imaging/exception.h"
 #include "imaging/orientation.h"
 #include "imaging/resample/row_resampler.h"
+#include "imaging/threaded_row_sink.h"
 #include "road/colour_choice.h"
 #include "road/cropped_rows.h"
 #include "road/filter_choice.h"
@@ -42,6 +43,12 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   const auto storedHeight = static_cast<uint32_t>(stored.height);
 
   ImageSource& rows = source.Rows();
+  // Helper threads decode first (the slowest step), in two bands or more;
+  // one more, or a lone one, hands the result's rows on to the colour step
+  // and the encoder.
+  const unsigned helpers = plan.helperThreads;
+  const bool handsOn = helpers == 1 || helpers > 2;
+  if (helpers > 1) rows.UseThreads(handsOn ? helpers - 1 : helpers);
   const PixelBox window = DecodedWindow(plan, source, rows.Layout());
   RowLayout windowLayout = rows.Layout();
   windowLayout.width = static_cast<uint32_t>(window.width);
@@ -66,7 +73,13 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   ResultEncoding encoding(framing.ResultLayout(), plan.orientation, request.depth, format, settings, result.bytes,
                           flattenOnto);
   ColourSink converted(colour, resampler.TargetLayout(), framing.Start(encoding));
-  resampler.Run(filter.Rows(), converted);
+  if (handsOn) {
+    ThreadedRowSink handedOn(resampler.TargetLayout().RowBytes(), converted);
+    resampler.Run(filter.Rows(), handedOn);
+    handedOn.Finish();
+  } else {
+    resampler.Run(filter.Rows(), converted);
+  }
   framing.Finish();
   encoding.Finish();
   result.warnings = rows.Info().warnings;

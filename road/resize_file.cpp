@@ -39,7 +39,7 @@ void ResizeToMemory(const ResizeRequest& request, EncodedResult& result, const B
   std::optional<TargetSize> size;
   try {
     SourceFile source(request);
-    const FilePlan plan = PlanFile(request, source);
+    FilePlan plan = PlanFile(request, source);
     size = plan.size;
     if (beforeDecode) beforeDecode(plan);
     if (plan.animated)

@@ -14,8 +14,9 @@
 namespace talvik {
 
 // Called with a file's plan once its source is open and before anything
-// is decoded: talvik-batch reserves the plan's memory there.
-using BeforeDecode = std::function<void(const FilePlan& plan)>;
+// is decoded: talvik-batch reserves the plan's memory there, and grants the
+// road the cores its run leaves idle (FilePlan::helperThreads).
+using BeforeDecode = std::function<void(FilePlan& plan)>;
 
 // Opens the request's source once, plans its road from the header and
 // loads, resizes and encodes it. The window's sides are refused after the

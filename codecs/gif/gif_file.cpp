@@ -17,13 +17,13 @@ int ReadFromStream(GifFileType* gif, GifByteType* buffer, int count) {
 }  // namespace
 
 void RaiseGifError(int code) {
-  const char* reason = GifErrorString(code);
+  const char* reason = Gif().GifErrorString(code);
   throw ImageException(std::string("GIF error: ") + (reason != nullptr ? reason : "unknown failure"));
 }
 
 GifFile::GifFile(Stream& stream) {
   int error = 0;
-  gif_ = DGifOpen(&stream, ReadFromStream, &error);
+  gif_ = Gif().DGifOpen(&stream, ReadFromStream, &error);
   if (gif_ == nullptr) {
     if (error == D_GIF_ERR_NOT_GIF_FILE) RaiseWrongImageFormat();
     RaiseGifError(error);
@@ -32,7 +32,7 @@ GifFile::GifFile(Stream& stream) {
 
 GifFile::~GifFile() {
   int error = 0;
-  DGifCloseFile(gif_, &error);
+  Gif().DGifCloseFile(gif_, &error);
 }
 
 void GifFile::Check(int result) {

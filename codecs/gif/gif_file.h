@@ -2,7 +2,7 @@
 // the library's failures as our messages.
 #pragma once
 
-#include <gif_lib.h>
+#include "codecs/gif/gif_api.h"
 
 #include "imaging/stream.h"
 

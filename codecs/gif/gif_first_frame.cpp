@@ -39,7 +39,7 @@ public:
   std::optional<GifFirstFrame> Read() {
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      file_.Check(DGifGetRecordType(&gif_, &type));
+      file_.Check(Gif().DGifGetRecordType(&gif_, &type));
       if (type == IMAGE_DESC_RECORD_TYPE) return ReadImageDescriptor();
       if (type == TERMINATE_RECORD_TYPE) return std::nullopt;
       if (type == EXTENSION_RECORD_TYPE) ReadExtension();
@@ -50,7 +50,7 @@ private:
   void ReadExtension() {
     int code = 0;
     GifByteType* block = nullptr;
-    file_.Check(DGifGetExtension(&gif_, &code, &block));
+    file_.Check(Gif().DGifGetExtension(&gif_, &code, &block));
     std::vector<uint8_t> text;
     bool first = true;
     bool looping = false;
@@ -66,7 +66,7 @@ private:
         commentBytes_ += block[0];
       }
       first = false;
-      file_.Check(DGifGetExtensionNext(&gif_, &block));
+      file_.Check(Gif().DGifGetExtensionNext(&gif_, &block));
     }
     if (!text.empty()) frame_.comments.push_back(Latin1ToUtf8(text));
   }
@@ -75,14 +75,14 @@ private:
   // the library cannot read is left out.
   void ReadGraphicsControl(const GifByteType* block) {
     GraphicsControlBlock control;
-    if (DGifExtensionToGCB(block[0], block + 1, &control) != GIF_OK) return;
+    if (Gif().DGifExtensionToGCB(block[0], block + 1, &control) != GIF_OK) return;
     transparentIndex_ = control.TransparentColor;
     frame_.delay = static_cast<uint32_t>(std::max(control.DelayTime, 0));
     frame_.disposal = control.DisposalMode;
   }
 
   GifFirstFrame ReadImageDescriptor() {
-    file_.Check(DGifGetImageDesc(&gif_));
+    file_.Check(Gif().DGifGetImageDesc(&gif_));
     const GifImageDesc& image = gif_.Image;
     frame_.left = static_cast<uint32_t>(image.Left);
     frame_.top = static_cast<uint32_t>(image.Top);

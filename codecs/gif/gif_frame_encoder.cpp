@@ -22,10 +22,10 @@ void PutLoopCount(const GifWriter& writer, uint32_t plays) {
   if (plays == 1) return;
   const uint32_t repeats = plays == 0 ? 0 : std::min(plays - 1, kMostRepeats);
   const GifByteType loop[] = {1, static_cast<GifByteType>(repeats & 0xFF), static_cast<GifByteType>(repeats >> 8)};
-  writer.Check(EGifPutExtensionLeader(writer.gif, APPLICATION_EXT_FUNC_CODE));
-  writer.Check(EGifPutExtensionBlock(writer.gif, kApplicationBytes, "NETSCAPE2.0"));
-  writer.Check(EGifPutExtensionBlock(writer.gif, sizeof loop, loop));
-  writer.Check(EGifPutExtensionTrailer(writer.gif));
+  writer.Check(Gif().EGifPutExtensionLeader(writer.gif, APPLICATION_EXT_FUNC_CODE));
+  writer.Check(Gif().EGifPutExtensionBlock(writer.gif, kApplicationBytes, "NETSCAPE2.0"));
+  writer.Check(Gif().EGifPutExtensionBlock(writer.gif, sizeof loop, loop));
+  writer.Check(Gif().EGifPutExtensionTrailer(writer.gif));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void GifFrameEncoder::Start(uint32_t width, uint32_t height, uint32_t loopCount,
   out.SetPosition(0);
   out.SetSize(0);
   writer_ = std::make_unique<GifWriter>(out);
-  writer_->Check(EGifPutScreenDesc(writer_->gif, static_cast<int>(width), static_cast<int>(height),
+  writer_->Check(Gif().EGifPutScreenDesc(writer_->gif, static_cast<int>(width), static_cast<int>(height),
                                    kGifColourResolution, 0, nullptr));
   PutLoopCount(*writer_, loopCount);
 }

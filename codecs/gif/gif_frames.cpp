@@ -41,7 +41,7 @@ uint32_t PlaysOf(int repeats) {
 // copy of its colour map) until the file is closed; a file of many frames
 // would grow them without end, so each frame's record goes once it is read.
 void ForgetSavedImages(GifFileType& gif) {
-  GifFreeSavedImages(&gif);
+  Gif().GifFreeSavedImages(&gif);
   gif.SavedImages = nullptr;
   gif.ImageCount = 0;
 }
@@ -76,8 +76,8 @@ void GifFrames::CountFrames(Stream& stream) {
     ++frameCount_;
     int codeSize = 0;
     GifByteType* block = nullptr;
-    file.Check(DGifGetCode(&file.Get(), &codeSize, &block));
-    while (block != nullptr) file.Check(DGifGetCodeNext(&file.Get(), &block));
+    file.Check(Gif().DGifGetCode(&file.Get(), &codeSize, &block));
+    while (block != nullptr) file.Check(Gif().DGifGetCodeNext(&file.Get(), &block));
     ForgetSavedImages(file.Get());
   }
   if (frameCount_ == 0) throw ImageException("GIF error: the file has no image");
@@ -102,7 +102,7 @@ void GifFrames::DrawFrame(const GifFirstFrame& frame) {
   if (frame.disposal == DISPOSE_PREVIOUS) before_ = canvas_;
   line_.resize(frame.width);
   for (const uint32_t line : StoredLineOrder(frame)) {
-    file_->Check(DGifGetLine(&file_->Get(), line_.data(), static_cast<int>(frame.width)));
+    file_->Check(Gif().DGifGetLine(&file_->Get(), line_.data(), static_cast<int>(frame.width)));
     const uint64_t y = uint64_t{frame.top} + line;
     if (y >= height_ || frame.left >= width_) continue;
     const uint32_t visible = std::min(frame.width, width_ - frame.left);

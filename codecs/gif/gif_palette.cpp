@@ -11,16 +11,8 @@
 
 #include <libimagequant.h>
 
+#include "codecs/late/late_library.h"
 #include "imaging/exception.h"
-
-// The library spreads its work over OpenMP's threads where it was built
-// with it, and the palette it finds then depends on how many there are.
-// Each file is quantised in one thread, so that the same picture gives the
-// same file on every machine, and talvik-batch's jobs share the cores.
-#if defined(__GNUC__) && !defined(_WIN32)
-extern "C" __attribute__((weak)) void omp_set_num_threads(int threads);
-#define TALVIK_OMP_SET_THREADS 1
-#endif
 
 #if defined(_WIN32)
 // The library sorts with the C library's qsort, and which of two equal
@@ -54,6 +46,48 @@ namespace talvik {
 
 namespace {
 
+// libimagequant's functions, through a table filled when a palette is first
+// chosen: linking the library (and the OpenMP run-time it links) would load
+// them at every start. The Windows build links it statically.
+#define TALVIK_QUANTISER_FUNCTIONS(X) \
+  X(liq_attr_create)                  \
+  X(liq_attr_destroy)                 \
+  X(liq_get_palette)                  \
+  X(liq_image_create_rgba)            \
+  X(liq_image_destroy)                \
+  X(liq_image_quantize)               \
+  X(liq_result_destroy)               \
+  X(liq_set_dithering_level)          \
+  X(liq_set_max_colors)               \
+  X(liq_set_speed)                    \
+  X(liq_write_remapped_image)
+
+struct QuantiserApi {
+  TALVIK_QUANTISER_FUNCTIONS(TALVIK_LATE_MEMBER)
+  // The library spreads its work over OpenMP's threads where it was built
+  // with it, and the palette it finds then depends on how many there are:
+  // the OpenMP run-time's setting, found among the libraries it links (null
+  // where it links none).
+  void (*setOpenMpThreads)(int threads) = nullptr;
+};
+
+#if defined(_WIN32)
+TALVIK_LATE_FILL(FillQuantiserApi, QuantiserApi, TALVIK_QUANTISER_FUNCTIONS, TALVIK_IMAGEQUANT_LIBRARY)
+#else
+TALVIK_LATE_FILL(FillQuantiserFunctions, QuantiserApi, TALVIK_QUANTISER_FUNCTIONS, TALVIK_IMAGEQUANT_LIBRARY)
+
+bool FillQuantiserApi(QuantiserApi& table) {
+  if (!FillQuantiserFunctions(table)) return false;
+  table.setOpenMpThreads =
+      reinterpret_cast<void (*)(int)>(LateSymbol(OpenLateLibrary(TALVIK_IMAGEQUANT_LIBRARY), "omp_set_num_threads"));
+  return true;
+}
+#endif
+
+const QuantiserApi& Quantiser() {
+  return LateTable<QuantiserApi>(FillQuantiserApi, "GIF error: the palette library could not be opened");
+}
+
 constexpr uint8_t kHalfOpacity = 128;
 constexpr uint8_t kOpaque = 255;
 constexpr size_t kRgbaBytes = 4;
@@ -62,13 +96,13 @@ constexpr int kMostColours = 256;
 constexpr float kDitheringLevel = 1.0F;
 
 struct AttrRelease {
-  void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+  void operator()(liq_attr* attr) const { Quantiser().liq_attr_destroy(attr); }
 };
 struct ImageRelease {
-  void operator()(liq_image* image) const { liq_image_destroy(image); }
+  void operator()(liq_image* image) const { Quantiser().liq_image_destroy(image); }
 };
 struct ResultRelease {
-  void operator()(liq_result* result) const { liq_result_destroy(result); }
+  void operator()(liq_result* result) const { Quantiser().liq_result_destroy(result); }
 };
 
 [[noreturn]] void RaiseQuantiserError(liq_error error) {
@@ -119,27 +153,27 @@ GifPalette InCanonicalOrder(const liq_palette& entries, std::vector<uint8_t> ind
 }  // namespace
 
 GifPalette QuantisePicture(std::vector<uint8_t>& rgba, uint32_t width, uint32_t height, int speed) {
-#ifdef TALVIK_OMP_SET_THREADS
-  if (omp_set_num_threads != nullptr) omp_set_num_threads(1);
-#endif
+  // Each file is quantised in one thread, so that the same picture gives
+  // the same file on every machine, and talvik-batch's jobs share the cores.
+  if (Quantiser().setOpenMpThreads != nullptr) Quantiser().setOpenMpThreads(1);
   ApplyAlphaRule(rgba);
-  const std::unique_ptr<liq_attr, AttrRelease> attr(liq_attr_create());
+  const std::unique_ptr<liq_attr, AttrRelease> attr(Quantiser().liq_attr_create());
   if (!attr) throw std::bad_alloc();
-  Check(liq_set_max_colors(attr.get(), kMostColours));
-  if (speed != 0) Check(liq_set_speed(attr.get(), speed));
+  Check(Quantiser().liq_set_max_colors(attr.get(), kMostColours));
+  if (speed != 0) Check(Quantiser().liq_set_speed(attr.get(), speed));
   const std::unique_ptr<liq_image, ImageRelease> image(
-      liq_image_create_rgba(attr.get(), rgba.data(), static_cast<int>(width), static_cast<int>(height), 0));
+      Quantiser().liq_image_create_rgba(attr.get(), rgba.data(), static_cast<int>(width), static_cast<int>(height), 0));
   if (!image) RaiseQuantiserError(LIQ_INVALID_POINTER);
   liq_result* quantised = nullptr;
-  Check(liq_image_quantize(image.get(), attr.get(), &quantised));
+  Check(Quantiser().liq_image_quantize(image.get(), attr.get(), &quantised));
   const std::unique_ptr<liq_result, ResultRelease> result(quantised);
-  Check(liq_set_dithering_level(result.get(), kDitheringLevel));
+  Check(Quantiser().liq_set_dithering_level(result.get(), kDitheringLevel));
 
   GifPalette palette;
   palette.indices.resize(size_t{width} * height);
-  Check(liq_write_remapped_image(result.get(), image.get(), palette.indices.data(), palette.indices.size()));
+  Check(Quantiser().liq_write_remapped_image(result.get(), image.get(), palette.indices.data(), palette.indices.size()));
   // The palette is final once the image is remapped.
-  const liq_palette* entries = liq_get_palette(result.get());
+  const liq_palette* entries = Quantiser().liq_get_palette(result.get());
   return InCanonicalOrder(*entries, std::move(palette.indices));
 }
 

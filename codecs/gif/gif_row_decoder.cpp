@@ -51,7 +51,7 @@ void GifRowDecoder::ReadInterlacedFrame() {
   frameIndices_ = std::make_unique_for_overwrite<uint8_t[]>(size_t{frame_.width} * frame_.height);
   for (size_t pass = 0; pass < std::size(kPassStart); ++pass)
     for (uint32_t line = kPassStart[pass]; line < frame_.height; line += kPassStep[pass])
-      file_->Check(DGifGetLine(&file_->Get(), frameIndices_.get() + size_t{line} * frame_.width,
+      file_->Check(Gif().DGifGetLine(&file_->Get(), frameIndices_.get() + size_t{line} * frame_.width,
                                static_cast<int>(frame_.width)));
 }
 
@@ -62,7 +62,7 @@ const uint8_t* GifRowDecoder::FrameLine(uint32_t line) {
     return frameIndices_.get() + size_t{line} * frame_.width;
   }
   lineIndices_.resize(frame_.width);
-  file_->Check(DGifGetLine(&file_->Get(), lineIndices_.data(), static_cast<int>(frame_.width)));
+  file_->Check(Gif().DGifGetLine(&file_->Get(), lineIndices_.data(), static_cast<int>(frame_.width)));
   return lineIndices_.data();
 }
 

@@ -17,7 +17,7 @@ void PutComments(const GifWriter& writer, const std::vector<MetadataBlock>* meta
   for (const MetadataBlock& block : *metadata) {
     if (block.kind != MetadataBlock::Kind::Comment || block.bytes.empty()) continue;
     const std::string text(block.bytes.begin(), block.bytes.end());
-    writer.Check(EGifPutComment(writer.gif, text.c_str()));
+    writer.Check(Gif().EGifPutComment(writer.gif, text.c_str()));
   }
 }
 
@@ -34,9 +34,9 @@ void GifRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& pictur
 
   GifWriter writer(out);
   ColorMapObject* map = MakeColourMap(palette);
-  const int screen = EGifPutScreenDesc(writer.gif, static_cast<int>(picture.width), static_cast<int>(picture.height),
+  const int screen = Gif().EGifPutScreenDesc(writer.gif, static_cast<int>(picture.width), static_cast<int>(picture.height),
                                        kGifColourResolution, 0, map);
-  GifFreeMapObject(map);
+  Gif().GifFreeMapObject(map);
   writer.Check(screen);
   PutComments(writer, settings_.metadata);
   PutGifImage(writer, palette, picture.width, picture.height, false, 0, DISPOSAL_UNSPECIFIED, false);

@@ -29,14 +29,14 @@ int SpeedForEffort(int effort) { return effort == kFormatsOwnChoice ? 0 : kFaste
 
 GifWriter::GifWriter(Stream& out) {
   int error = 0;
-  gif = EGifOpen(&out, WriteToStream, &error);
+  gif = Gif().EGifOpen(&out, WriteToStream, &error);
   if (gif == nullptr) RaiseGifError(error);
-  EGifSetGifVersion(gif, true);
+  Gif().EGifSetGifVersion(gif, true);
 }
 
 GifWriter::~GifWriter() {
   int error = 0;
-  if (gif != nullptr) EGifCloseFile(gif, &error);
+  if (gif != nullptr) Gif().EGifCloseFile(gif, &error);
 }
 
 void GifWriter::Check(int result) const {
@@ -45,7 +45,7 @@ void GifWriter::Check(int result) const {
 
 void GifWriter::Close() {
   int error = 0;
-  const int closed = EGifCloseFile(gif, &error);
+  const int closed = Gif().EGifCloseFile(gif, &error);
   gif = nullptr;
   if (closed != GIF_OK) RaiseGifError(error);
 }
@@ -56,7 +56,7 @@ ColorMapObject* MakeColourMap(const GifPalette& palette) {
   std::vector<GifColorType> colours(static_cast<size_t>(size), GifColorType{0, 0, 0});
   for (size_t i = 0; i < palette.colours.size(); ++i)
     colours[i] = GifColorType{palette.colours[i][0], palette.colours[i][1], palette.colours[i][2]};
-  ColorMapObject* map = GifMakeMapObject(size, colours.data());
+  ColorMapObject* map = Gif().GifMakeMapObject(size, colours.data());
   if (map == nullptr) throw std::bad_alloc();
   return map;
 }
@@ -66,16 +66,16 @@ void PutGifImage(const GifWriter& writer, GifPalette& palette, uint32_t width, u
   if (control || palette.transparent >= 0) {
     GraphicsControlBlock block{disposal, false, delay, palette.transparent};
     GifByteType extension[4];
-    const size_t length = EGifGCBToExtension(&block, extension);
-    writer.Check(EGifPutExtension(writer.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+    const size_t length = Gif().EGifGCBToExtension(&block, extension);
+    writer.Check(Gif().EGifPutExtension(writer.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
   }
   ColorMapObject* map = localMap ? MakeColourMap(palette) : nullptr;
   const int described =
-      EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false, map);
-  if (map != nullptr) GifFreeMapObject(map);
+      Gif().EGifPutImageDesc(writer.gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false, map);
+  if (map != nullptr) Gif().GifFreeMapObject(map);
   writer.Check(described);
   for (uint32_t y = 0; y < height; ++y)
-    writer.Check(EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * width, static_cast<int>(width)));
+    writer.Check(Gif().EGifPutLine(writer.gif, palette.indices.data() + size_t{y} * width, static_cast<int>(width)));
 }
 
 }  // namespace talvik

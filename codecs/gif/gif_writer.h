@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include <gif_lib.h>
-
+#include "codecs/gif/gif_api.h"
 #include "codecs/gif/gif_palette.h"
 #include "imaging/stream.h"
 

@@ -20,7 +20,7 @@ constexpr const char* kIccProfileType = "prof";
 constexpr int kWriterApiVersion = 1;
 
 struct EncodingOptionsRelease {
-  void operator()(heif_encoding_options* options) const { heif_encoding_options_free(options); }
+  void operator()(heif_encoding_options* options) const { Heif().heif_encoding_options_free(options); }
 };
 
 heif_error WriteToStream(heif_context*, const void* data, size_t size, void* stream) {
@@ -32,7 +32,7 @@ heif_error WriteToStream(heif_context*, const void* data, size_t size, void* str
 // Lossless coding keeps red, green and blue as they are: no conversion to
 // luma and chroma, which would round.
 HeifNclxPtr IdentityNclx() {
-  HeifNclxPtr nclx(heif_nclx_color_profile_alloc());
+  HeifNclxPtr nclx(Heif().heif_nclx_color_profile_alloc());
   if (!nclx) throw ImageException("HEIF error: out of memory");
   nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
   nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
@@ -72,15 +72,15 @@ void AvifRowEncoder::Start(const EncoderInput& input, Stream& out) {
 
 void AvifRowEncoder::CreateInterleavedImage() {
   heif_image* image = nullptr;
-  CheckHeif(heif_image_create(static_cast<int>(input_.width), static_cast<int>(input_.height), heif_colorspace_RGB,
+  CheckHeif(Heif().heif_image_create(static_cast<int>(input_.width), static_cast<int>(input_.height), heif_colorspace_RGB,
                               channels_ == kRgbaChannels ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
                               &image));
   image_.reset(image);
   targets_.clear();
-  CheckHeif(heif_image_add_plane(image, heif_channel_interleaved, static_cast<int>(input_.width),
+  CheckHeif(Heif().heif_image_add_plane(image, heif_channel_interleaved, static_cast<int>(input_.width),
                                  static_cast<int>(input_.height), kSampleBits));
   int stride = 0;
-  uint8_t* samples = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+  uint8_t* samples = Heif().heif_image_get_plane(image, heif_channel_interleaved, &stride);
   if (samples == nullptr) throw ImageException("HEIF error: out of memory");
   for (uint32_t c = 0; c < channels_; ++c) targets_.push_back({samples + c, stride, channels_, c});
 }
@@ -89,7 +89,7 @@ void AvifRowEncoder::CreateInterleavedImage() {
 // plane blue and the red-difference plane red.
 void AvifRowEncoder::CreatePlanarImage() {
   heif_image* image = nullptr;
-  CheckHeif(heif_image_create(static_cast<int>(input_.width), static_cast<int>(input_.height),
+  CheckHeif(Heif().heif_image_create(static_cast<int>(input_.width), static_cast<int>(input_.height),
                               heif_colorspace_YCbCr, heif_chroma_444, &image));
   image_.reset(image);
   targets_.clear();
@@ -97,15 +97,15 @@ void AvifRowEncoder::CreatePlanarImage() {
       {heif_channel_Y, 1}, {heif_channel_Cb, 2}, {heif_channel_Cr, 0}, {heif_channel_Alpha, 3}};
   for (uint32_t p = 0; p < channels_; ++p) {
     const auto [channel, rowChannel] = kPlanes[p];
-    CheckHeif(heif_image_add_plane(image, channel, static_cast<int>(input_.width), static_cast<int>(input_.height),
+    CheckHeif(Heif().heif_image_add_plane(image, channel, static_cast<int>(input_.width), static_cast<int>(input_.height),
                                    kSampleBits));
     int stride = 0;
-    uint8_t* samples = heif_image_get_plane(image, channel, &stride);
+    uint8_t* samples = Heif().heif_image_get_plane(image, channel, &stride);
     if (samples == nullptr) throw ImageException("HEIF error: out of memory");
     targets_.push_back({samples, stride, 1, rowChannel});
   }
   const HeifNclxPtr nclx = IdentityNclx();
-  CheckHeif(heif_image_set_nclx_color_profile(image, nclx.get()));
+  CheckHeif(Heif().heif_image_set_nclx_color_profile(image, nclx.get()));
 }
 
 void AvifRowEncoder::WriteRow(const uint8_t* row) {
@@ -122,16 +122,16 @@ void AvifRowEncoder::WriteRow(const uint8_t* row) {
 void AvifRowEncoder::SetColour(heif_image& image) const {
   if (settings_.profile == nullptr || settings_.profile->kind != ColourDescription::Kind::Icc) return;
   const std::vector<uint8_t>& icc = settings_.profile->icc;
-  CheckHeif(heif_image_set_raw_color_profile(&image, kIccProfileType, icc.data(), icc.size()));
+  CheckHeif(Heif().heif_image_set_raw_color_profile(&image, kIccProfileType, icc.data(), icc.size()));
 }
 
 void AvifRowEncoder::AddMetadata(heif_context& context, const heif_image_handle& handle) const {
   if (settings_.metadata == nullptr) return;
   for (const MetadataBlock& block : *settings_.metadata) {
     if (block.kind == MetadataBlock::Kind::Exif)
-      CheckHeif(heif_context_add_exif_metadata(&context, &handle, block.bytes.data(), IntSize(block.bytes.size())));
+      CheckHeif(Heif().heif_context_add_exif_metadata(&context, &handle, block.bytes.data(), IntSize(block.bytes.size())));
     else if (block.kind == MetadataBlock::Kind::Xmp)
-      CheckHeif(heif_context_add_XMP_metadata(&context, &handle, block.bytes.data(), IntSize(block.bytes.size())));
+      CheckHeif(Heif().heif_context_add_XMP_metadata(&context, &handle, block.bytes.data(), IntSize(block.bytes.size())));
   }
 }
 
@@ -139,24 +139,24 @@ void AvifRowEncoder::Finish() {
   if (!image_ || rowsWritten_ != input_.height) throw std::logic_error("AvifRowEncoder: finished before the last row");
   HeifContextPtr context = NewHeifContext();
   heif_encoder* made = nullptr;
-  CheckHeif(heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &made));
+  CheckHeif(Heif().heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &made));
   const HeifEncoderPtr encoder(made);
-  CheckHeif(heif_encoder_set_parameter_integer(made, kSpeedParameter, AvifSpeedForEffort(settings_.effort)));
-  const std::unique_ptr<heif_encoding_options, EncodingOptionsRelease> options(heif_encoding_options_alloc());
+  CheckHeif(Heif().heif_encoder_set_parameter_integer(made, kSpeedParameter, AvifSpeedForEffort(settings_.effort)));
+  const std::unique_ptr<heif_encoding_options, EncodingOptionsRelease> options(Heif().heif_encoding_options_alloc());
   if (!options) throw ImageException("HEIF error: out of memory");
   if (settings_.lossless) {
-    CheckHeif(heif_encoder_set_lossless(made, 1));
-    CheckHeif(heif_encoder_set_parameter_string(made, kChromaParameter, kFullChroma));
+    CheckHeif(Heif().heif_encoder_set_lossless(made, 1));
+    CheckHeif(Heif().heif_encoder_set_parameter_string(made, kChromaParameter, kFullChroma));
   } else {
-    CheckHeif(heif_encoder_set_lossy_quality(made, settings_.quality));
+    CheckHeif(Heif().heif_encoder_set_lossy_quality(made, settings_.quality));
   }
   SetColour(*image_);
   heif_image_handle* handle = nullptr;
-  CheckHeif(heif_context_encode_image(context.get(), image_.get(), made, options.get(), &handle));
+  CheckHeif(Heif().heif_context_encode_image(context.get(), image_.get(), made, options.get(), &handle));
   const HeifHandlePtr encoded(handle);
   AddMetadata(*context, *handle);
   heif_writer writer{kWriterApiVersion, WriteToStream};
-  CheckHeif(heif_context_write(context.get(), &writer, out_));
+  CheckHeif(Heif().heif_context_write(context.get(), &writer, out_));
   image_.reset();
 }
 

@@ -35,7 +35,7 @@ FormatDescription HeifFamilyDescription() {
   return d;
 }
 
-FormatDescription MakeHeifDescription() {
+FormatDescription HeifShape() {
   FormatDescription d = HeifFamilyDescription();
   d.name = "HEIF";
   d.extensions = {"heic", "heif", "hif"};
@@ -43,28 +43,46 @@ FormatDescription MakeHeifDescription() {
   return d;
 }
 
-FormatDescription MakeAvifDescription(const HeifLibraryCodecs& codecs) {
+FormatDescription AvifShape() {
   FormatDescription d = HeifFamilyDescription();
   d.name = "AVIF";
   d.extensions = {"avif"};
   d.matchesHead = MatchesAvifHead;
-  if (!codecs.decodesAv1) d.openSource = nullptr;
-  if (codecs.encodesAv1) d.createEncoder = CreateAvifEncoder;
   d.takes = EncoderSettingsTaken{.quality = true, .lossless = true, .effort = true,
                                  .effortMeaning = "AVIF: the AV1 encoder's speed 9 - N (default speed 8)"};
   return d;
 }
 
+const FormatDescription& HeifShapeOnce() {
+  static const FormatDescription heif = HeifShape();
+  return heif;
+}
+
+const FormatDescription& AvifShapeOnce() {
+  static const FormatDescription avif = AvifShape();
+  return avif;
+}
+
+const FormatDescription* OfferedHeif() {
+  return CodecsOfHeifLibrary().decodesHevc ? &HeifShapeOnce() : nullptr;
+}
+
+FormatDescription MakeAvifDescription(const HeifLibraryCodecs& codecs) {
+  FormatDescription d = AvifShape();
+  if (!codecs.decodesAv1) d.openSource = nullptr;
+  if (codecs.encodesAv1) d.createEncoder = CreateAvifEncoder;
+  return d;
+}
+
+const FormatDescription* OfferedAvif() {
+  static const FormatDescription avif = MakeAvifDescription(CodecsOfHeifLibrary());
+  return avif.CanRead() || avif.CanWrite() ? &avif : nullptr;
+}
+
 }  // namespace
 
-std::vector<const FormatDescription*> HeifFamilyDescriptions() {
-  const HeifLibraryCodecs& codecs = CodecsOfHeifLibrary();
-  static const FormatDescription heif = MakeHeifDescription();
-  static const FormatDescription avif = MakeAvifDescription(codecs);
-  std::vector<const FormatDescription*> formats;
-  if (codecs.decodesHevc) formats.push_back(&heif);
-  if (avif.CanRead() || avif.CanWrite()) formats.push_back(&avif);
-  return formats;
+std::vector<LateFormat> HeifFamilyFormats() {
+  return {{&HeifShapeOnce(), OfferedHeif}, {&AvifShapeOnce(), OfferedAvif}};
 }
 
 }  // namespace talvik

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "codecs/heif/heif_rows.h"
 #include "codecs/heif/heif_source_info.h"
 #include "imaging/exception.h"
 #include "imaging/size_limits.h"
@@ -23,26 +22,23 @@ uint32_t SideOf(int side) {
   return static_cast<uint32_t>(side);
 }
 
-heif_chroma ChromaFor(const RowLayout& layout) {
-  if (layout.sampleBytes == 1)
-    return layout.HasAlpha() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-  return layout.HasAlpha() ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE;
-}
+// The planes of the rows' channels, in their order.
+constexpr heif_channel kPlanes[kRgbaChannels] = {heif_channel_R, heif_channel_G, heif_channel_B, heif_channel_Alpha};
 
 struct DecodingOptionsRelease {
-  void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+  void operator()(heif_decoding_options* options) const { Heif().heif_decoding_options_free(options); }
 };
 
 }  // namespace
 
 HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(NewHeifContext()) {
-  heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
-  CheckHeif(heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
+  Heif().heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
+  CheckHeif(Heif().heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
   heif_image_handle* primary = nullptr;
-  CheckHeif(heif_context_get_primary_image_handle(context_.get(), &primary));
+  CheckHeif(Heif().heif_context_get_primary_image_handle(context_.get(), &primary));
   primary_.reset(primary);
-  storedWidth_ = SideOf(heif_image_handle_get_width(primary));
-  storedHeight_ = SideOf(heif_image_handle_get_height(primary));
+  storedWidth_ = SideOf(Heif().heif_image_handle_get_width(primary));
+  storedHeight_ = SideOf(Heif().heif_image_handle_get_height(primary));
   Info().colour = HeifColourOf(*primary, Info().warnings);
   Info().metadata = HeifMetadataOf(*primary, Info().warnings);
   // The library applies the file's rotation and mirroring to every image it
@@ -57,36 +53,36 @@ HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(New
 void HeifImageSource::Choose(HeifHandlePtr thumbnail) {
   if (thumbnail) {
     chosen_ = thumbnail.get();
-    if (heif_image_handle_get_color_profile_type(chosen_) != heif_color_profile_type_not_present)
+    if (Heif().heif_image_handle_get_color_profile_type(chosen_) != heif_color_profile_type_not_present)
       Info().colour = HeifColourOf(*chosen_, Info().warnings);
     thumbnail_ = std::move(thumbnail);
   }
-  layout_.width = SideOf(heif_image_handle_get_width(chosen_));
-  layout_.height = SideOf(heif_image_handle_get_height(chosen_));
-  layout_.channels = heif_image_handle_has_alpha_channel(chosen_) ? kRgbaChannels : kRgbChannels;
-  layout_.sampleBytes = heif_image_handle_get_luma_bits_per_pixel(chosen_) > kBitsPerByte ? 2 : 1;
-  premultiplied_ = layout_.HasAlpha() && heif_image_handle_is_premultiplied_alpha(chosen_) != 0;
+  layout_.width = SideOf(Heif().heif_image_handle_get_width(chosen_));
+  layout_.height = SideOf(Heif().heif_image_handle_get_height(chosen_));
+  layout_.channels = Heif().heif_image_handle_has_alpha_channel(chosen_) ? kRgbaChannels : kRgbChannels;
+  layout_.sampleBytes = Heif().heif_image_handle_get_luma_bits_per_pixel(chosen_) > kBitsPerByte ? 2 : 1;
+  premultiplied_ = layout_.HasAlpha() && Heif().heif_image_handle_is_premultiplied_alpha(chosen_) != 0;
 }
 
 void HeifImageSource::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
   if (image_) throw std::logic_error("HeifImageSource: shrinking after decoding");
   std::vector<heif_item_id> ids(kMaxHeifThumbnails);
-  const int count = heif_image_handle_get_list_of_thumbnail_IDs(primary_.get(), ids.data(), kMaxHeifThumbnails);
+  const int count = Heif().heif_image_handle_get_list_of_thumbnail_IDs(primary_.get(), ids.data(), kMaxHeifThumbnails);
   HeifHandlePtr best;
   for (int i = 0; i < count; ++i) {
     heif_image_handle* found = nullptr;
-    if (heif_image_handle_get_thumbnail(primary_.get(), ids[i], &found).code != heif_error_Ok) continue;
+    if (Heif().heif_image_handle_get_thumbnail(primary_.get(), ids[i], &found).code != heif_error_Ok) continue;
     HeifHandlePtr thumbnail(found);
-    const int width = heif_image_handle_get_width(found);
-    const int height = heif_image_handle_get_height(found);
+    const int width = Heif().heif_image_handle_get_width(found);
+    const int height = Heif().heif_image_handle_get_height(found);
     if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) < minWidth ||
         static_cast<uint64_t>(height) < minHeight)
       continue;
-    if (!best || int64_t{width} * height < int64_t{heif_image_handle_get_width(best.get())} *
-                                               heif_image_handle_get_height(best.get()))
+    if (!best || int64_t{width} * height < int64_t{Heif().heif_image_handle_get_width(best.get())} *
+                                               Heif().heif_image_handle_get_height(best.get()))
       best = std::move(thumbnail);
   }
-  if (best && int64_t{heif_image_handle_get_width(best.get())} * heif_image_handle_get_height(best.get()) <
+  if (best && int64_t{Heif().heif_image_handle_get_width(best.get())} * Heif().heif_image_handle_get_height(best.get()) <
                   int64_t{storedWidth_} * storedHeight_)
     TryThumbnail(std::move(best));
 }
@@ -102,7 +98,7 @@ void HeifImageSource::TryThumbnail(HeifHandlePtr thumbnail) {
     Decode();
   } catch (const ImageException&) {
     image_.reset();
-    plane_ = nullptr;
+    planes_ = HeifPlaneRows{};
     Info().warnings.resize(warnings);
     Info().colour = primaryColour;
     chosen_ = primary_.get();
@@ -115,29 +111,36 @@ void HeifImageSource::TryThumbnail(HeifHandlePtr thumbnail) {
 void HeifImageSource::Decode() {
   CheckRasterSize(layout_.width, layout_.height, uint64_t{layout_.channels} * layout_.sampleBytes);
   CheckHeldPixels(layout_.width, layout_.height, static_cast<uint64_t>(reader_.FileBytes()));
-  const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(heif_decoding_options_alloc());
+  const std::unique_ptr<heif_decoding_options, DecodingOptionsRelease> options(Heif().heif_decoding_options_alloc());
   if (!options) throw ImageException("HEIF error: out of memory");
   if (options->version >= kDecodingOptionsVersion) options->strict_decoding = 0;
+  // Planes of red, green and blue (and alpha): the output the library
+  // converts its decoded planes to fastest (measured against interleaved
+  // rows: the same samples, a tenth less of an AVIF file's decoding time).
   heif_image* decoded = nullptr;
-  CheckHeif(heif_decode_image(chosen_, &decoded, heif_colorspace_RGB, ChromaFor(layout_), options.get()));
+  CheckHeif(Heif().heif_decode_image(chosen_, &decoded, heif_colorspace_RGB, heif_chroma_444, options.get()));
   image_.reset(decoded);
   TakeWarnings();
-  // Every later read trusts the plane to hold the layout's rows.
-  bits_ = heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved);
-  const bool bitsFit = layout_.sampleBytes == 1 ? bits_ == kBitsPerByte : bits_ > kBitsPerByte && bits_ <= kMaxSampleBits;
-  plane_ = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride_);
-  if (plane_ == nullptr || !bitsFit ||
-      heif_image_get_width(decoded, heif_channel_interleaved) != static_cast<int>(layout_.width) ||
-      heif_image_get_height(decoded, heif_channel_interleaved) != static_cast<int>(layout_.height) ||
-      stride_ < 0 || static_cast<size_t>(stride_) < layout_.RowBytes())
-    throw ImageException("HEIF error: the decoded image does not match its description");
+  // Every later read trusts each plane to hold the layout's rows.
+  for (uint32_t c = 0; c < layout_.channels; ++c) {
+    const int bits = Heif().heif_image_get_bits_per_pixel_range(decoded, kPlanes[c]);
+    const bool bitsFit = layout_.sampleBytes == 1 ? bits == kBitsPerByte : bits > kBitsPerByte && bits <= kMaxSampleBits;
+    const uint8_t* plane = Heif().heif_image_get_plane_readonly(decoded, kPlanes[c], &strides_[c]);
+    if (plane == nullptr || !bitsFit ||
+        Heif().heif_image_get_width(decoded, kPlanes[c]) != static_cast<int>(layout_.width) ||
+        Heif().heif_image_get_height(decoded, kPlanes[c]) != static_cast<int>(layout_.height) || strides_[c] < 0 ||
+        static_cast<uint64_t>(strides_[c]) < uint64_t{layout_.width} * layout_.sampleBytes)
+      throw ImageException("HEIF error: the decoded image does not match its description");
+    planes_.rows[c] = plane;
+    planes_.bits[c] = bits;
+  }
 }
 
 // The warnings' texts are not kept alive by the library once it has handed
 // them over: only their codes are read.
 void HeifImageSource::TakeWarnings() {
   std::vector<heif_error> warnings(kMaxWarnings);
-  const int count = heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
+  const int count = Heif().heif_image_get_decoding_warnings(image_.get(), 0, warnings.data(), kMaxWarnings);
   for (int i = 0; i < count; ++i)
     Info().warnings.push_back("The HEIF decoder worked around damaged image data (error " +
                               std::to_string(warnings[i].code) + "." + std::to_string(warnings[i].subcode) + ")");
@@ -146,7 +149,10 @@ void HeifImageSource::TakeWarnings() {
 void HeifImageSource::ReadRow(uint8_t* row) {
   if (!image_) Decode();
   if (rowsRead_ >= layout_.height) throw std::logic_error("HeifImageSource: reading past the last row");
-  CopyHeifRow(plane_ + static_cast<size_t>(stride_) * rowsRead_++, bits_, layout_, row);
+  HeifPlaneRows rows = planes_;
+  for (uint32_t c = 0; c < layout_.channels; ++c) rows.rows[c] += static_cast<size_t>(strides_[c]) * rowsRead_;
+  ++rowsRead_;
+  CopyHeifRow(rows, layout_, row);
   if (premultiplied_) UnpremultiplyRow(layout_, row);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "codecs/heif/heif_library.h"
+#include "codecs/heif/heif_rows.h"
 #include "codecs/heif/heif_stream_reader.h"
 #include "imaging/image_source.h"
 #include "imaging/size_limits.h"
@@ -70,9 +71,8 @@ private:
   RowLayout layout_;
   bool premultiplied_ = false;
   HeifImagePtr image_;
-  const uint8_t* plane_ = nullptr;
-  int stride_ = 0;
-  int bits_ = 0;
+  HeifPlaneRows planes_;
+  int strides_[kRgbaChannels] = {};
   uint32_t rowsRead_ = 0;
 };
 

@@ -12,15 +12,15 @@ constexpr const char* kHeifErrorPrefix = "HEIF error: ";
 
 HeifLibraryCodecs AskHeifLibraryForCodecs() {
   if (!StartHeifLibrary()) return {};
-  return {.decodesHevc = heif_have_decoder_for_format(heif_compression_HEVC) != 0,
-          .decodesAv1 = heif_have_decoder_for_format(heif_compression_AV1) != 0,
-          .encodesAv1 = heif_have_encoder_for_format(heif_compression_AV1) != 0};
+  return {.decodesHevc = Heif().heif_have_decoder_for_format(heif_compression_HEVC) != 0,
+          .decodesAv1 = Heif().heif_have_decoder_for_format(heif_compression_AV1) != 0,
+          .encodesAv1 = Heif().heif_have_encoder_for_format(heif_compression_AV1) != 0};
 }
 
 }  // namespace
 
 bool StartHeifLibrary() {
-  static const bool started = heif_init(nullptr).code == heif_error_Ok;
+  static const bool started = LoadHeifApi() && Heif().heif_init(nullptr).code == heif_error_Ok;
   return started;
 }
 
@@ -31,7 +31,7 @@ const HeifLibraryCodecs& CodecsOfHeifLibrary() {
 
 HeifContextPtr NewHeifContext() {
   if (!StartHeifLibrary()) throw ImageException(std::string(kHeifErrorPrefix) + "the library could not start");
-  HeifContextPtr context(heif_context_alloc());
+  HeifContextPtr context(Heif().heif_context_alloc());
   if (!context) throw ImageException(std::string(kHeifErrorPrefix) + "out of memory");
   return context;
 }

@@ -1,7 +1,6 @@
 #include "codecs/heif/heif_rows.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace talvik {
 
@@ -26,17 +25,32 @@ void Unpremultiply(Sample* pixels, uint32_t width, uint32_t max) {
   }
 }
 
+// One pixel's channels at a time, a loop the compiler turns into shuffles.
+template <uint32_t kChannels>
+void Interleave(const HeifPlaneRows& planes, uint32_t width, uint8_t* row) {
+  const uint8_t* in[kChannels];
+  for (uint32_t c = 0; c < kChannels; ++c) in[c] = planes.rows[c];
+  for (uint32_t x = 0; x < width; ++x, row += kChannels)
+    for (uint32_t c = 0; c < kChannels; ++c) row[c] = in[c][x];
+}
+
 }  // namespace
 
-void CopyHeifRow(const uint8_t* decoded, int bits, const RowLayout& layout, uint8_t* row) {
+void CopyHeifRow(const HeifPlaneRows& planes, const RowLayout& layout, uint8_t* row) {
+  const uint32_t channels = layout.channels;
   if (layout.sampleBytes == 1) {
-    std::memcpy(row, decoded, layout.RowBytes());
+    if (channels == kRgbaChannels)
+      Interleave<kRgbaChannels>(planes, layout.width, row);
+    else
+      Interleave<kColourChannels>(planes, layout.width, row);
     return;
   }
-  const uint32_t max = (uint32_t{1} << bits) - 1;
   auto* out = reinterpret_cast<uint16_t*>(row);
-  const size_t samples = size_t{layout.width} * layout.channels;
-  for (size_t i = 0; i < samples; ++i) out[i] = Widened(decoded[2 * i] | uint32_t{decoded[2 * i + 1]} << 8, max);
+  for (uint32_t c = 0; c < channels; ++c) {
+    const uint32_t max = (uint32_t{1} << planes.bits[c]) - 1;
+    const auto* in = reinterpret_cast<const uint16_t*>(planes.rows[c]);
+    for (uint32_t x = 0; x < layout.width; ++x) out[size_t{x} * channels + c] = Widened(in[x], max);
+  }
 }
 
 void UnpremultiplyRow(const RowLayout& layout, uint8_t* row) {

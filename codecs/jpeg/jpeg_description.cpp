@@ -58,6 +58,20 @@ std::unique_ptr<RowEncoder> CreateJpegEncoder(const EncodeSettings& settings) {
   return std::make_unique<JpegRowEncoder>(settings);
 }
 
+// The library's decodes at 1/2 and 1/4 alias fine detail into the result
+// unless each side keeps 4.5 times the result's pixels; 1/8 (a block's
+// average) needs 9 times. Measured over results 1.1 to 72 times smaller than
+// a 2,400 x 1,600 zone plate and photographs (tools/bench/zone_plate sweep):
+// with these margins every result lies within 1 dB of the same filter on the
+// full decode for photographs, and at least 48 dB from the zone plate's
+// exact resize (docs/benchmark.md).
+double JpegShrinkMargin(unsigned denominator) {
+  constexpr double kReducedTransformMargin = 4.5;
+  constexpr double kBlockAverageMargin = 9.0;
+  constexpr unsigned kBlockAverageDenominator = 8;
+  return denominator >= kBlockAverageDenominator ? kBlockAverageMargin : kReducedTransformMargin;
+}
+
 FormatDescription MakeJpegDescription() {
   FormatDescription d;
   d.name = "JPEG";
@@ -67,6 +81,7 @@ FormatDescription MakeJpegDescription() {
   d.openSource = OpenJpegSource;
   d.shrinkDenominators.assign(std::begin(JpegRowDecoder::kScaleDenominators),
                               std::end(JpegRowDecoder::kScaleDenominators));
+  d.shrinkMargin = JpegShrinkMargin;
   d.createEncoder = CreateJpegEncoder;
   d.takes.quality = true;
   d.fewestBytesPixelBytes = kCoefficientPixelBytes + kGreyHoldPixelBytes;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "codecs/jpeg/cmyk_color.h"
+#include "codecs/jpeg/jpeg_column_bands.h"
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_markers.h"
@@ -17,6 +18,13 @@ namespace talvik {
 namespace {
 
 constexpr size_t kCmykSamples = 4;
+// Rows narrower than this are decoded whole by one thread: a band would
+// cost more to hand over than it saves.
+constexpr uint32_t kLeastBandedWidth = 2048;
+// Bands beyond these add a decoder that reads the whole file for little.
+constexpr unsigned kMostBands = 3;
+// A band's decoder: the library's state and its rows of blocks.
+constexpr uint64_t kBandDecoderBytes = uint64_t{1} << 20;
 
 uint32_t DivideRoundingUp(uint32_t size, unsigned denominator) {
   return static_cast<uint32_t>((uint64_t{size} + denominator - 1) / denominator);
@@ -38,7 +46,8 @@ void InvertSamples(uint8_t* samples, size_t count) {
 
 }  // namespace
 
-JpegRowDecoder::JpegRowDecoder(Stream& stream) : fileBytes_(stream.Remaining()) {
+JpegRowDecoder::JpegRowDecoder(Stream& stream)
+    : stream_(stream), start_(stream.Position()), fileBytes_(stream.Remaining()) {
   if (!AtJpegStartOfImage(stream)) RaiseWrongImageFormat();
   markers_ = std::make_unique<JpegMarkerCapture>();
   decoder_ = std::make_unique<JpegDecoder>(stream, markers_.get());
@@ -64,7 +73,7 @@ uint32_t JpegRowDecoder::FileHeight() const { return decoder_->Info().image_heig
 void JpegRowDecoder::ReadHeader() {
   const jpeg_decompress_struct& info = decoder_->Info();
   TakeMarkers();
-  NoteWarnings();
+  NoteWarnings(decoder_->Warnings());
   kind_ = decoder_->Kind();
   multipleScans_ = decoder_->MultipleScans();
   // A file of several scans (progressive, or sequential with components in
@@ -90,8 +99,8 @@ void JpegRowDecoder::TakeMarkers() {
   if (markers_->leftOut) info.warnings.emplace_back(kMetadataPastLimitWarning);
 }
 
-void JpegRowDecoder::NoteWarnings() {
-  const JpegWarnings fresh = decoder_->Warnings() & ~warningsNoted_;
+void JpegRowDecoder::NoteWarnings(JpegWarnings warnings) {
+  const JpegWarnings fresh = warnings & ~warningsNoted_;
   if (fresh == 0) return;
   warningsNoted_ |= fresh;
   for (std::string& text : JpegWarningTexts(fresh)) Info().warnings.push_back(std::move(text));
@@ -132,12 +141,45 @@ bool JpegRowDecoder::HandInkRows() {
   return true;
 }
 
+void JpegRowDecoder::UseThreads(unsigned helpers) {
+  if (started_) throw std::logic_error("JPEG threads chosen after the first row");
+  helpers_ = helpers;
+}
+
+bool JpegRowDecoder::DecodesInBands() const {
+  return !multipleScans_ && kind_ != JpegSampleKind::Cmyk && layout_.width >= kLeastBandedWidth;
+}
+
+uint64_t JpegRowDecoder::BytesPerThread() const {
+  return DecodesInBands() ? JpegColumnBands::BandBytes(layout_) + kBandDecoderBytes : 0;
+}
+
+// Bands of columns, one a helper thread and the caller's idle meanwhile;
+// the decoder of the header then stays as it is.
+bool JpegRowDecoder::StartBands() {
+  const unsigned bands = std::min(helpers_, kMostBands);
+  if (bands < 2 || !DecodesInBands()) return false;
+  std::vector<std::unique_ptr<Stream>> views;
+  for (unsigned b = 0; b < bands; ++b) {
+    std::unique_ptr<Stream> view = stream_.OpenReadView();
+    if (!view) return false;
+    view->SetPosition(start_);
+    views.push_back(std::move(view));
+  }
+  bands_ = std::make_unique<JpegColumnBands>(std::move(views), JpegOutput{.scaleDenominator = denominator_}, layout_);
+  return true;
+}
+
 // A progressive file is absorbed whole here, into the library's coefficient
 // buffer; the progress monitor holds the scan limits meanwhile.
 void JpegRowDecoder::Start() {
+  if (StartBands()) {
+    started_ = true;
+    return;
+  }
   jpeg_decompress_struct& info = decoder_->Info();
   decoder_->Guard([&] { jpeg_start_decompress(&info); });
-  NoteWarnings();
+  NoteWarnings(decoder_->Warnings());
   if (kind_ == JpegSampleKind::Cmyk && !inkRows_) cmykRow_.resize(size_t{layout_.width} * kCmykSamples);
   started_ = true;
 }
@@ -145,11 +187,17 @@ void JpegRowDecoder::Start() {
 void JpegRowDecoder::ReadRow(uint8_t* row) {
   if (rowsRead_ >= layout_.height) throw std::logic_error("JPEG row read past the last row");
   if (!started_) Start();
+  if (bands_) {
+    bands_->ReadRow(row);
+    ++rowsRead_;
+    NoteWarnings(bands_->Warnings());
+    return;
+  }
   jpeg_decompress_struct& info = decoder_->Info();
   JSAMPROW target = kind_ == JpegSampleKind::Cmyk && !inkRows_ ? cmykRow_.data() : row;
   JDIMENSION read = 0;
   decoder_->Guard([&] { read = jpeg_read_scanlines(&info, &target, 1); });
-  NoteWarnings();
+  NoteWarnings(decoder_->Warnings());
   ++rowsRead_;
   // The source never suspends, so a row always comes; should none come,
   // the row reads as zero, as missing rows of the whole-image reader do.

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_warnings.h"
 #include "imaging/image_source.h"
 #include "imaging/stream.h"
 
 namespace talvik {
 
+class JpegColumnBands;
 class JpegDecoder;
 struct JpegMarkerCapture;
 enum class JpegSampleKind;
@@ -79,6 +81,11 @@ public:
   const RowLayout& Layout() const override { return layout_; }
   void ReadRow(uint8_t* row) override;
   bool AbsorbsWhole() const override { return HasMultipleScans(); }
+  // A file of one scan, not of ink, and wide enough is decoded in bands of
+  // columns, one a thread, where the stream has views for them
+  // (jpeg_column_bands.h).
+  void UseThreads(unsigned helpers) override;
+  uint64_t BytesPerThread() const override;
   // CMYK and YCCK files hand their ink, made plain where Adobe's marker
   // says it is stored inverted.
   bool HandInkRows() override;
@@ -87,12 +94,18 @@ private:
   void ReadHeader();
   void ComputeOutputSize();
   void Start();
+  bool DecodesInBands() const;
+  bool StartBands();
   void TakeMarkers();
-  void NoteWarnings();
+  void NoteWarnings(JpegWarnings warnings);
 
   // The capture is the library's client data: it outlives the decoder.
   std::unique_ptr<JpegMarkerCapture> markers_;
   std::unique_ptr<JpegDecoder> decoder_;
+  Stream& stream_;
+  int64_t start_ = 0;  // of the file in the stream
+  unsigned helpers_ = 0;
+  std::unique_ptr<JpegColumnBands> bands_;
   unsigned denominator_ = 1;
   JpegSampleKind kind_{};
   int64_t fileBytes_ = 0;  // from the stream's position on

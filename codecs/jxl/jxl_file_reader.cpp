@@ -35,7 +35,7 @@ public:
   // next piece, and gives it all to it (closing the input at the file's
   // end). False when the file has nothing more.
   bool Feed(JxlDecoder* decoder) {
-    const size_t untaken = given_ ? JxlDecoderReleaseInput(decoder) : 0;
+    const size_t untaken = given_ ? Jxl().JxlDecoderReleaseInput(decoder) : 0;
     if (ended_) return false;
     buffer_.erase(buffer_.begin(), buffer_.end() - static_cast<std::ptrdiff_t>(untaken));
     if (buffer_.size() > kMostUntakenBytes) RaiseJxlError("a part of the file is too large to take at once");
@@ -44,9 +44,9 @@ public:
     const size_t read = stream_.Read(buffer_.data() + kept, kPieceBytes);
     buffer_.resize(kept + read);
     ended_ = read < kPieceBytes;
-    Check(JxlDecoderSetInput(decoder, buffer_.data(), buffer_.size()), "the file could not be read");
+    Check(Jxl().JxlDecoderSetInput(decoder, buffer_.data(), buffer_.size()), "the file could not be read");
     given_ = true;
-    if (ended_) JxlDecoderCloseInput(decoder);
+    if (ended_) Jxl().JxlDecoderCloseInput(decoder);
     return true;
   }
 
@@ -58,13 +58,13 @@ private:
 };
 
 JxlDecoderPtr NewDecoder(int events) {
-  JxlDecoderPtr decoder(JxlDecoderCreate(nullptr));
+  JxlDecoderPtr decoder(Jxl().JxlDecoderCreate(nullptr));
   if (!decoder) throw std::bad_alloc();
-  Check(JxlDecoderSubscribeEvents(decoder.get(), events), "the decoder could not be set up");
+  Check(Jxl().JxlDecoderSubscribeEvents(decoder.get(), events), "the decoder could not be set up");
   // The road turns the rows by the orientation itself (or keeps them, as
   // asked), as for the other formats.
-  Check(JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE), "the decoder could not be set up");
-  Check(JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE), "the decoder could not be set up");
+  Check(Jxl().JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE), "the decoder could not be set up");
+  Check(Jxl().JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE), "the decoder could not be set up");
   return decoder;
 }
 
@@ -73,7 +73,7 @@ JxlDecoderPtr NewDecoder(int events) {
 ColourDescription ColourOf(JxlDecoder* decoder, std::vector<std::string>& warnings) {
   ColourDescription colour;
   JxlColorEncoding encoding{};
-  if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &encoding) ==
+  if (Jxl().JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &encoding) ==
           JXL_DEC_SUCCESS &&
       encoding.white_point == JXL_WHITE_POINT_D65 && encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB &&
       (encoding.color_space == JXL_COLOR_SPACE_GRAY ||
@@ -82,7 +82,7 @@ ColourDescription ColourOf(JxlDecoder* decoder, std::vector<std::string>& warnin
     return colour;
   }
   size_t size = 0;
-  if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) != JXL_DEC_SUCCESS ||
+  if (Jxl().JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) != JXL_DEC_SUCCESS ||
       size == 0)
     return colour;
   if (size > kMaxProfileBytes) {
@@ -90,7 +90,7 @@ ColourDescription ColourOf(JxlDecoder* decoder, std::vector<std::string>& warnin
     return colour;
   }
   colour.icc.resize(size);
-  if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, colour.icc.data(), size) !=
+  if (Jxl().JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, colour.icc.data(), size) !=
       JXL_DEC_SUCCESS) {
     colour.icc.clear();
     return colour;
@@ -108,7 +108,7 @@ public:
   void Start() {
     Finish();
     JxlBoxType type;
-    if (JxlDecoderGetBoxType(decoder_, type, JXL_TRUE) != JXL_DEC_SUCCESS) return;
+    if (Jxl().JxlDecoderGetBoxType(decoder_, type, JXL_TRUE) != JXL_DEC_SUCCESS) return;
     if (std::memcmp(type, "Exif", 4) == 0)
       kind_ = MetadataBlock::Kind::Exif;
     else if (std::memcmp(type, "xml ", 4) == 0)
@@ -123,7 +123,7 @@ public:
   // The box's content outgrew its buffer.
   void More() {
     if (!gathering_) return;
-    const size_t left = JxlDecoderReleaseBoxBuffer(decoder_);
+    const size_t left = Jxl().JxlDecoderReleaseBoxBuffer(decoder_);
     content_.resize(content_.size() - left);
     if (kept_ + content_.size() >= kMaxSourceMetadataBytes) {
       Drop();
@@ -135,7 +135,7 @@ public:
   // The box ended (another event came).
   void Finish() {
     if (!gathering_) return;
-    const size_t left = JxlDecoderReleaseBoxBuffer(decoder_);
+    const size_t left = Jxl().JxlDecoderReleaseBoxBuffer(decoder_);
     content_.resize(content_.size() - left);
     gathering_ = false;
     if (kind_ == MetadataBlock::Kind::Exif) content_ = ExifTiffPart(content_);
@@ -148,7 +148,7 @@ private:
   void GiveRoom() {
     const size_t filled = content_.size();
     content_.resize(filled + kBoxStepBytes);
-    if (JxlDecoderSetBoxBuffer(decoder_, content_.data() + filled, kBoxStepBytes) != JXL_DEC_SUCCESS) Drop();
+    if (Jxl().JxlDecoderSetBoxBuffer(decoder_, content_.data() + filled, kBoxStepBytes) != JXL_DEC_SUCCESS) Drop();
   }
 
   void Drop() {
@@ -175,17 +175,17 @@ JxlHeader ReadJxlHeader(Stream& file) {
   const int64_t start = file.Position();
   const size_t read = file.Read(head, sizeof head);
   file.SetPosition(start);
-  const JxlSignature signature = JxlSignatureCheck(head, read);
+  const JxlSignature signature = Jxl().JxlSignatureCheck(head, read);
   if (signature != JXL_SIG_CODESTREAM && signature != JXL_SIG_CONTAINER) RaiseWrongImageFormat();
   JxlHeader header;
   const JxlDecoderPtr decoder = NewDecoder(JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX);
   JxlInput input(file);
-  Check(JxlDecoderSetDecompressBoxes(decoder.get(), JXL_TRUE), "the decoder could not be set up");
+  Check(Jxl().JxlDecoderSetDecompressBoxes(decoder.get(), JXL_TRUE), "the decoder could not be set up");
   BoxGatherer boxes(decoder.get(), header);
   bool basic = false;
   bool colour = false;
   for (;;) {
-    const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
+    const JxlDecoderStatus status = Jxl().JxlDecoderProcessInput(decoder.get());
     if (status == JXL_DEC_BOX_NEED_MORE_OUTPUT) {
       boxes.More();
       continue;
@@ -194,7 +194,7 @@ JxlHeader ReadJxlHeader(Stream& file) {
     if (status == JXL_DEC_NEED_MORE_INPUT && input.Feed(decoder.get())) continue;
     boxes.Finish();
     if (status == JXL_DEC_BASIC_INFO) {
-      Check(JxlDecoderGetBasicInfo(decoder.get(), &header.basic), "the header could not be read");
+      Check(Jxl().JxlDecoderGetBasicInfo(decoder.get(), &header.basic), "the header could not be read");
       basic = true;
     } else if (status == JXL_DEC_COLOR_ENCODING) {
       header.colour = ColourOf(decoder.get(), header.warnings);
@@ -220,12 +220,12 @@ void DecodeJxlPixels(Stream& file, int64_t start, const JxlPixelFormat& format, 
   const JxlDecoderPtr decoder = NewDecoder(JXL_DEC_FULL_IMAGE);
   JxlInput input(file);
   for (;;) {
-    switch (JxlDecoderProcessInput(decoder.get())) {
+    switch (Jxl().JxlDecoderProcessInput(decoder.get())) {
       case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
         size_t size = 0;
-        Check(JxlDecoderImageOutBufferSize(decoder.get(), &format, &size), "the picture's size could not be read");
+        Check(Jxl().JxlDecoderImageOutBufferSize(decoder.get(), &format, &size), "the picture's size could not be read");
         if (size != pixels.size()) RaiseJxlError("the picture's frame is not the size of its canvas");
-        Check(JxlDecoderSetImageOutBuffer(decoder.get(), &format, pixels.data(), pixels.size()),
+        Check(Jxl().JxlDecoderSetImageOutBuffer(decoder.get(), &format, pixels.data(), pixels.size()),
               "the picture could not be decoded");
         break;
       }

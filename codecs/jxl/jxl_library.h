@@ -4,16 +4,15 @@
 #include <memory>
 #include <string>
 
-#include <jxl/decode.h>
-#include <jxl/encode.h>
+#include "codecs/jxl/jxl_api.h"
 
 namespace talvik {
 
 struct JxlDecoderRelease {
-  void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
+  void operator()(JxlDecoder* decoder) const { Jxl().JxlDecoderDestroy(decoder); }
 };
 struct JxlEncoderRelease {
-  void operator()(JxlEncoder* encoder) const { JxlEncoderDestroy(encoder); }
+  void operator()(JxlEncoder* encoder) const { Jxl().JxlEncoderDestroy(encoder); }
 };
 using JxlDecoderPtr = std::unique_ptr<JxlDecoder, JxlDecoderRelease>;
 using JxlEncoderPtr = std::unique_ptr<JxlEncoder, JxlEncoderRelease>;

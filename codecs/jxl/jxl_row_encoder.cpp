@@ -37,10 +37,10 @@ void AddBoxes(JxlEncoder* encoder, const std::vector<MetadataBlock>* metadata) {
   if (const MetadataBlock* exif = FirstBlock(metadata, MetadataBlock::Kind::Exif)) {
     std::vector<uint8_t> box(std::begin(kExifBoxOffset), std::end(kExifBoxOffset));
     box.insert(box.end(), exif->bytes.begin(), exif->bytes.end());
-    Check(JxlEncoderAddBox(encoder, "Exif", box.data(), box.size(), JXL_FALSE), "the EXIF box could not be added");
+    Check(Jxl().JxlEncoderAddBox(encoder, "Exif", box.data(), box.size(), JXL_FALSE), "the EXIF box could not be added");
   }
   if (const MetadataBlock* xmp = FirstBlock(metadata, MetadataBlock::Kind::Xmp))
-    Check(JxlEncoderAddBox(encoder, "xml ", xmp->bytes.data(), xmp->bytes.size(), JXL_FALSE),
+    Check(Jxl().JxlEncoderAddBox(encoder, "xml ", xmp->bytes.data(), xmp->bytes.size(), JXL_FALSE),
           "the XMP box could not be added");
 }
 
@@ -61,16 +61,16 @@ void JxlRowEncoder::CheckPicture(const RowLayout& picture) const {
 }
 
 void JxlRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
-  const JxlEncoderPtr encoder(JxlEncoderCreate(nullptr));
+  const JxlEncoderPtr encoder(Jxl().JxlEncoderCreate(nullptr));
   if (!encoder) throw std::bad_alloc();
   const bool alpha = picture.HasAlpha();
   const bool grey = picture.channels < kRgbChannels;
   const MetadataBlock* exif = FirstBlock(settings_.metadata, MetadataBlock::Kind::Exif);
   if (settings_.metadata != nullptr && (exif != nullptr || FirstBlock(settings_.metadata, MetadataBlock::Kind::Xmp)))
-    Check(JxlEncoderUseBoxes(encoder.get()), "the boxes could not be set up");
+    Check(Jxl().JxlEncoderUseBoxes(encoder.get()), "the boxes could not be set up");
 
   JxlBasicInfo basic;
-  JxlEncoderInitBasicInfo(&basic);
+  Jxl().JxlEncoderInitBasicInfo(&basic);
   basic.xsize = picture.width;
   basic.ysize = picture.height;
   basic.bits_per_sample = picture.sampleBytes * kByteBits;
@@ -79,37 +79,37 @@ void JxlRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& pictur
   basic.alpha_bits = alpha ? basic.bits_per_sample : 0;
   basic.uses_original_profile = settings_.lossless ? JXL_TRUE : JXL_FALSE;
   if (exif != nullptr) basic.orientation = static_cast<JxlOrientation>(ExifBlockOrientation(exif->bytes));
-  Check(JxlEncoderSetBasicInfo(encoder.get(), &basic), "the picture's header could not be set");
+  Check(Jxl().JxlEncoderSetBasicInfo(encoder.get(), &basic), "the picture's header could not be set");
   if (settings_.profile != nullptr && !settings_.profile->icc.empty()) {
-    Check(JxlEncoderSetICCProfile(encoder.get(), settings_.profile->icc.data(), settings_.profile->icc.size()),
+    Check(Jxl().JxlEncoderSetICCProfile(encoder.get(), settings_.profile->icc.data(), settings_.profile->icc.size()),
           "the colour profile could not be set");
   } else {
     JxlColorEncoding srgb;
-    JxlColorEncodingSetToSRGB(&srgb, grey ? JXL_TRUE : JXL_FALSE);
-    Check(JxlEncoderSetColorEncoding(encoder.get(), &srgb), "the colour encoding could not be set");
+    Jxl().JxlColorEncodingSetToSRGB(&srgb, grey ? JXL_TRUE : JXL_FALSE);
+    Check(Jxl().JxlEncoderSetColorEncoding(encoder.get(), &srgb), "the colour encoding could not be set");
   }
   AddBoxes(encoder.get(), settings_.metadata);
 
-  JxlEncoderFrameSettings* frame = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+  JxlEncoderFrameSettings* frame = Jxl().JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
   if (frame == nullptr) throw std::bad_alloc();
   if (settings_.effort != kFormatsOwnChoice)
-    Check(JxlEncoderFrameSettingsSetOption(frame, JXL_ENC_FRAME_SETTING_EFFORT, LibraryEffort(settings_.effort)),
+    Check(Jxl().JxlEncoderFrameSettingsSetOption(frame, JXL_ENC_FRAME_SETTING_EFFORT, LibraryEffort(settings_.effort)),
           "the effort could not be set");
   if (settings_.lossless)
-    Check(JxlEncoderSetFrameLossless(frame, JXL_TRUE), "lossless coding could not be set");
+    Check(Jxl().JxlEncoderSetFrameLossless(frame, JXL_TRUE), "lossless coding could not be set");
   else
-    Check(JxlEncoderSetFrameDistance(frame, JxlDistanceForQuality(settings_.quality)), "the quality could not be set");
+    Check(Jxl().JxlEncoderSetFrameDistance(frame, JxlDistanceForQuality(settings_.quality)), "the quality could not be set");
   const JxlPixelFormat format{picture.channels, picture.sampleBytes == 2 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8,
                               JXL_NATIVE_ENDIAN, 0};
-  Check(JxlEncoderAddImageFrame(frame, &format, pixels.data(), pixels.size()), "the picture could not be encoded");
-  JxlEncoderCloseInput(encoder.get());
+  Check(Jxl().JxlEncoderAddImageFrame(frame, &format, pixels.data(), pixels.size()), "the picture could not be encoded");
+  Jxl().JxlEncoderCloseInput(encoder.get());
   std::vector<uint8_t>().swap(pixels);
 
   std::vector<uint8_t> buffer(kOutputStepBytes);
   for (;;) {
     uint8_t* next = buffer.data();
     size_t available = buffer.size();
-    const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &available);
+    const JxlEncoderStatus status = Jxl().JxlEncoderProcessOutput(encoder.get(), &next, &available);
     out.WriteBuffer(buffer.data(), buffer.size() - available);
     if (status == JXL_ENC_SUCCESS) return;
     if (status != JXL_ENC_NEED_MORE_OUTPUT) RaiseJxlError("the picture could not be encoded");

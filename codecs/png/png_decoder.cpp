@@ -48,6 +48,17 @@ public:
     while (ReachImageData()) Walk([&] { decoder_.chunks_.Finish(); });
   }
 
+  // Back to the first IDAT chunk, for a second inflate of the same data:
+  // the chunks on the way are checked again, their colours not counted.
+  void Rewind() {
+    decoder_.lateColours_ = nullptr;
+    decoder_.walkFailed_ = false;
+    decoder_.chunks_.Restart(decoder_.firstImageData_);
+    decoder_.chunks_.Next();
+    delivered_ = 0;
+    ended_ = false;
+  }
+
   size_t Write(const void*, size_t) override { return 0; }
   int64_t Seek(int64_t, SeekOrigin) override { return delivered_; }
   void SetSize(int64_t) override {}
@@ -148,7 +159,12 @@ void PngDecoder::PassChunkAfterImageData() {
 void PngDecoder::StartImageData(Palette* lateColours) {
   lateColours_ = lateColours;
   imageData_ = std::make_unique<ImageData>(*this);
-  inflater_ = std::make_unique<DecompressionStream>(*imageData_);
+  // Colours counted late are counted once, on the walk of zlib alone: an
+  // inflate that may read the data again is for the others.
+  if (lateColours == nullptr)
+    inflater_ = std::make_unique<DecompressionStream>(*imageData_, [this] { imageData_->Rewind(); });
+  else
+    inflater_ = std::make_unique<DecompressionStream>(*imageData_);
   pixelBytes_ = png::SampleLayoutOf(header_.ColorType, header_.BitDepth).pixelBytes;
 }
 

@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "codecs/png/inflate_backend.h"
 
 namespace talvik {
 
@@ -89,41 +92,92 @@ void CompressionStream::Finish() {
 }
 
 
-struct DecompressionStream::State {
-  z_stream z{};
+namespace {
+
+class ZlibInflate : public InflateBackend {
+public:
+  ZlibInflate() {
+    const int result = inflateInit2(&z_, kWindowBits);
+    if (result != Z_OK) throw EDecompressionError(ZlibMessage(result));
+  }
+  ~ZlibInflate() override { inflateEnd(&z_); }
+  ZlibInflate(const ZlibInflate&) = delete;
+  ZlibInflate& operator=(const ZlibInflate&) = delete;
+
+  int Inflate(const uint8_t*& in, size_t& inAvail, uint8_t*& out, size_t& outAvail) override {
+    return InflateWithin(z_, kMaxZlibPiece, in, inAvail, out, outAvail, [&] { return inflate(&z_, Z_NO_FLUSH); });
+  }
+
+private:
+  z_stream z_{};
 };
 
-DecompressionStream::DecompressionStream(Stream& source) : source_(source), state_(std::make_unique<State>()) {
-  const int result = inflateInit2(&state_->z, kWindowBits);
-  if (result != Z_OK) throw EDecompressionError(ZlibMessage(result));
+}  // namespace
+
+std::unique_ptr<InflateBackend> ZlibInflateBackend() { return std::make_unique<ZlibInflate>(); }
+
+#if !TALVIK_WITH_ISAL
+std::unique_ptr<InflateBackend> FastestInflateBackend() { return ZlibInflateBackend(); }
+#endif
+
+DecompressionStream::DecompressionStream(Stream& source) : source_(source), inflater_(ZlibInflateBackend()) {}
+
+DecompressionStream::DecompressionStream(Stream& source, std::function<void()> rewind)
+    : source_(source), rewind_(std::move(rewind)), inflater_(FastestInflateBackend()) {
+  mayFallBack_ = static_cast<bool>(rewind_);
 }
 
-DecompressionStream::~DecompressionStream() { inflateEnd(&state_->z); }
+DecompressionStream::~DecompressionStream() = default;
 
 void DecompressionStream::Refill() {
-  state_->z.next_in = input_.data();
-  state_->z.avail_in = static_cast<uInt>(source_.Read(input_.data(), input_.size()));
+  next_ = input_.data();
+  available_ = source_.Read(input_.data(), input_.size());
 }
 
-size_t DecompressionStream::Read(void* buffer, size_t count) {
-  z_stream& z = state_->z;
-  auto* out = static_cast<uint8_t*>(buffer);
+size_t DecompressionStream::Inflate(uint8_t* out, size_t count) {
   size_t produced = 0;
   while (produced < count && !ended_) {
-    const size_t piece = std::min(count - produced, kMaxZlibPiece);
-    z.next_out = out + produced;
-    z.avail_out = static_cast<uInt>(piece);
-    if (z.avail_in == 0) Refill();
-    // Without new input and without room for progress zlib answers
+    uint8_t* next = out + produced;
+    size_t room = count - produced;
+    if (available_ == 0) Refill();
+    // Without new input and without room for progress the inflater answers
     // Z_BUF_ERROR, so this loop cannot spin on a truncated stream.
-    const int result = inflate(&z, Z_NO_FLUSH);
-    produced += piece - z.avail_out;
+    const int result = inflater_->Inflate(next_, available_, next, room);
+    produced = count - room;
     if (result == Z_STREAM_END)
       ended_ = true;
     else if (result != Z_OK)
       throw EDecompressionError(ZlibMessage(result));
   }
   return produced;
+}
+
+// zlib from the stream's start, past the bytes already handed out; its
+// failures on the way are the stream's.
+void DecompressionStream::FallBackToZlib() {
+  mayFallBack_ = false;
+  rewind_();
+  inflater_ = ZlibInflateBackend();
+  available_ = 0;
+  ended_ = false;
+  std::array<uint8_t, kZlibBlockSize> skipped{};
+  for (uint64_t left = delivered_; left > 0 && !ended_;)
+    left -= Inflate(skipped.data(), static_cast<size_t>(std::min<uint64_t>(left, skipped.size())));
+}
+
+size_t DecompressionStream::Read(void* buffer, size_t count) {
+  for (;;) {
+    try {
+      const size_t produced = Inflate(static_cast<uint8_t*>(buffer), count);
+      delivered_ += produced;
+      return produced;
+    } catch (...) {
+      // The source's own failures too: the fast inflate reads ahead of
+      // zlib, and zlib may meet another failure first.
+      if (!mayFallBack_) throw;
+    }
+    FallBackToZlib();
+  }
 }
 
 }  // namespace talvik

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "imaging/stream.h"
 
 namespace talvik {
+
+class InflateBackend;
 
 class EZlibError : public Exception {
 public:
@@ -48,9 +51,17 @@ enum class DeflateStrategy { dsDefault, dsRunLength };
 
 class DecompressionStream {
 public:
-  // Reads compressed data from the source's current position; the source
-  // must outlive this object.
+  // Reads compressed data from the source's current position with zlib;
+  // the source must outlive this object.
   explicit DecompressionStream(Stream& source);
+  // The same where `rewind` can set the source back to the first byte of
+  // the compressed data: ISA-L's inflate then serves while it can (where
+  // the build has it and the fast paths are on). When it refuses the
+  // stream, or the source fails while it reads, the stream is read again
+  // from its start with zlib, and what zlib makes of it, beyond the bytes
+  // already handed out, is what the reads give and raise: the same bytes
+  // and messages as zlib's alone.
+  DecompressionStream(Stream& source, std::function<void()> rewind);
   ~DecompressionStream();
   DecompressionStream(const DecompressionStream&) = delete;
   DecompressionStream& operator=(const DecompressionStream&) = delete;
@@ -61,12 +72,19 @@ public:
   bool Ended() const { return ended_; }
 
 private:
-  struct State;
   void Refill();
+  size_t Inflate(uint8_t* out, size_t count);
+  void FallBackToZlib();
 
   Stream& source_;
-  std::unique_ptr<State> state_;
+  std::function<void()> rewind_;
+  // ISA-L's inflate, or zlib's (inflate_backend.h).
+  std::unique_ptr<InflateBackend> inflater_;
+  bool mayFallBack_ = false;
+  uint64_t delivered_ = 0;
   std::array<uint8_t, kZlibBlockSize> input_{};
+  const uint8_t* next_ = nullptr;
+  size_t available_ = 0;
   bool ended_ = false;
 };
 

@@ -44,7 +44,7 @@ int OnWarning(TIFF*, void* file, const char* module, const char* format, va_list
 }
 
 struct OptionsDeleter {
-  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+  void operator()(TIFFOpenOptions* options) const { Tiff().TIFFOpenOptionsFree(options); }
 };
 
 }  // namespace
@@ -104,14 +104,14 @@ struct TiffStreamCalls {
 
 TiffFile::TiffFile(Stream& stream, Mode mode)
     : stream_(stream), start_(stream.Position()), bytes_(stream.Remaining()) {
-  const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+  const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(Tiff().TIFFOpenOptionsAlloc());
   if (!options) throw std::bad_alloc();
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxWholeRowBytes));
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, this);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, this);
+  Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxWholeRowBytes));
+  Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, this);
+  Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, this);
   // "m": the stream is never mapped; strips are read through Read. "l": a
   // written file is little-endian whatever the machine.
-  tiff_ = TIFFClientOpenExt("TIFF", mode == Mode::Read ? "rm" : "wlm", this, TiffStreamCalls::Read, TiffStreamCalls::Write,
+  tiff_ = Tiff().TIFFClientOpenExt("TIFF", mode == Mode::Read ? "rm" : "wlm", this, TiffStreamCalls::Read, TiffStreamCalls::Write,
                             TiffStreamCalls::Seek, TiffStreamCalls::Close, TiffStreamCalls::Size,
                             TiffStreamCalls::Map, TiffStreamCalls::Unmap, options.get());
   if (tiff_ == nullptr) {
@@ -122,12 +122,12 @@ TiffFile::TiffFile(Stream& stream, Mode mode)
 }
 
 TiffFile::~TiffFile() {
-  if (tiff_ != nullptr) TIFFClose(tiff_);
+  if (tiff_ != nullptr) Tiff().TIFFClose(tiff_);
 }
 
 void TiffFile::Close() {
-  const int flushed = TIFFFlush(tiff_);
-  TIFFClose(tiff_);
+  const int flushed = Tiff().TIFFFlush(tiff_);
+  Tiff().TIFFClose(tiff_);
   tiff_ = nullptr;
   if (writeFailed_) throw EWriteError();
   if (flushed != 1) RaiseError("the file could not be written");

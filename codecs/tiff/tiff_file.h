@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <tiffio.h>
+#include "codecs/tiff/tiff_api.h"
 
 #include "imaging/stream.h"
 

@@ -23,7 +23,7 @@ uint8_t Unassociated(uint32_t level, uint32_t alpha) {
 TiffLibraryRows::TiffLibraryRows(TiffFile& file, TiffSampleLayout& layout)
     : file_(file), width_(layout.width), height_(layout.height) {
   char reason[1024] = "";
-  if (TIFFRGBAImageOK(file.Handle(), reason) != 1 || TIFFRGBAImageBegin(&image_, file.Handle(), 0, reason) != 1)
+  if (Tiff().TIFFRGBAImageOK(file.Handle(), reason) != 1 || Tiff().TIFFRGBAImageBegin(&image_, file.Handle(), 0, reason) != 1)
     throw ImageException(std::string("TIFF error: ") + reason);
   begun_ = true;
   // Rows in the order they are stored: the orientation is applied later,
@@ -37,7 +37,7 @@ TiffLibraryRows::TiffLibraryRows(TiffFile& file, TiffSampleLayout& layout)
 }
 
 TiffLibraryRows::~TiffLibraryRows() {
-  if (begun_) TIFFRGBAImageEnd(&image_);
+  if (begun_) Tiff().TIFFRGBAImageEnd(&image_);
 }
 
 void TiffLibraryRows::ReadBand() {
@@ -46,7 +46,7 @@ void TiffLibraryRows::ReadBand() {
   image_.row_offset = static_cast<int>(bandStart_);
   image_.col_offset = 0;
   std::fill(band_.begin(), band_.end(), 0u);
-  if (TIFFRGBAImageGet(&image_, band_.data(), width_, bandRows_) != 1) file_.RaiseError("the colours cannot be read");
+  if (Tiff().TIFFRGBAImageGet(&image_, band_.data(), width_, bandRows_) != 1) file_.RaiseError("the colours cannot be read");
 }
 
 void TiffLibraryRows::Next(uint8_t* row) {

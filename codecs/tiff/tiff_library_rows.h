@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <tiffio.h>
+#include "codecs/tiff/tiff_api.h"
 
 #include "codecs/tiff/tiff_file.h"
 #include "codecs/tiff/tiff_sample_layout.h"

@@ -16,13 +16,13 @@ TiffRawRows::TiffRawRows(TiffFile& file, const TiffSampleLayout& layout)
     : file_(file), layout_(layout), rowStart_(layout.Planes(), nullptr) {
   TIFF* tiff = file.Handle();
   if (layout.tiled) {
-    const tmsize_t tileRow = TIFFTileRowSize(tiff);
-    const tmsize_t tileBytes = TIFFTileSize(tiff);
+    const tmsize_t tileRow = Tiff().TIFFTileRowSize(tiff);
+    const tmsize_t tileBytes = Tiff().TIFFTileSize(tiff);
     if (tileRow <= 0 || tileBytes <= 0) file.RaiseError("bad tile size");
     planeRowBytes_ = DivideRoundingUp(layout.width, layout.tileWidth) * static_cast<size_t>(tileRow);
     tile_.resize(static_cast<size_t>(tileBytes));
   } else {
-    const tmsize_t scanline = TIFFScanlineSize(tiff);
+    const tmsize_t scanline = Tiff().TIFFScanlineSize(tiff);
     if (scanline <= 0) file.RaiseError("bad row size");
     planeRowBytes_ = static_cast<size_t>(scanline);
   }
@@ -42,7 +42,7 @@ void TiffRawRows::Next() {
     for (uint32_t p = 0; p < layout_.Planes(); ++p)
       rowStart_[p] = band_.data() + (size_t{p} * layout_.bandRows + inBand) * planeRowBytes_;
   } else {
-    if (TIFFReadScanline(file_.Handle(), band_.data(), row_, 0) < 0) file_.RaiseError("a row cannot be read");
+    if (Tiff().TIFFReadScanline(file_.Handle(), band_.data(), row_, 0) < 0) file_.RaiseError("a row cannot be read");
     rowStart_[0] = band_.data();
   }
   ++row_;
@@ -54,8 +54,8 @@ void TiffRawRows::ReadStripBand() {
   const tmsize_t bytes = static_cast<tmsize_t>(planeRowBytes_ * bandRows_);
   for (uint32_t p = 0; p < layout_.Planes(); ++p) {
     uint8_t* target = band_.data() + size_t{p} * layout_.bandRows * planeRowBytes_;
-    const uint32_t strip = TIFFComputeStrip(tiff, bandStart_, static_cast<uint16_t>(p));
-    if (TIFFReadEncodedStrip(tiff, strip, target, bytes) < 0) file_.RaiseError("a strip cannot be read");
+    const uint32_t strip = Tiff().TIFFComputeStrip(tiff, bandStart_, static_cast<uint16_t>(p));
+    if (Tiff().TIFFReadEncodedStrip(tiff, strip, target, bytes) < 0) file_.RaiseError("a strip cannot be read");
   }
 }
 
@@ -63,13 +63,13 @@ void TiffRawRows::ReadStripBand() {
 // their place in the band's rows.
 void TiffRawRows::ReadTileBand() {
   TIFF* tiff = file_.Handle();
-  const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(tiff));
+  const size_t tileRow = static_cast<size_t>(Tiff().TIFFTileRowSize(tiff));
   for (uint32_t p = 0; p < layout_.Planes(); ++p) {
     uint8_t* plane = band_.data() + size_t{p} * layout_.bandRows * planeRowBytes_;
     size_t column = 0;
     for (uint32_t x = 0; x < layout_.width; x += layout_.tileWidth, column += tileRow) {
-      const uint32_t tile = TIFFComputeTile(tiff, x, bandStart_, 0, static_cast<uint16_t>(p));
-      if (TIFFReadEncodedTile(tiff, tile, tile_.data(), static_cast<tmsize_t>(tile_.size())) < 0)
+      const uint32_t tile = Tiff().TIFFComputeTile(tiff, x, bandStart_, 0, static_cast<uint16_t>(p));
+      if (Tiff().TIFFReadEncodedTile(tiff, tile, tile_.data(), static_cast<tmsize_t>(tile_.size())) < 0)
         file_.RaiseError("a tile cannot be read");
       for (uint32_t y = 0; y < bandRows_; ++y)
         std::memcpy(plane + y * planeRowBytes_ + column, tile_.data() + y * tileRow, tileRow);

@@ -21,7 +21,7 @@ constexpr uint32_t kMostBlockBytes = uint32_t{16} << 20;
 std::vector<uint8_t> CountedBytes(TIFF* tiff, ttag_t tag, SourceInfo& info, const char* what) {
   uint32_t count = 0;
   const uint8_t* data = nullptr;
-  if (TIFFGetField(tiff, tag, &count, &data) != 1 || data == nullptr || count == 0) return {};
+  if (Tiff().TIFFGetField(tiff, tag, &count, &data) != 1 || data == nullptr || count == 0) return {};
   if (count > kMostBlockBytes) {
     info.warnings.push_back(std::string("The file's ") + what + " is too large and was left out");
     return {};
@@ -63,7 +63,7 @@ void TiffRowDecoder::ReadInfo() {
   TIFF* tiff = file_->Handle();
   SourceInfo& info = Info();
   uint16_t orientation = kFirstOrientation;
-  if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) == 1 && orientation >= kFirstOrientation &&
+  if (Tiff().TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) == 1 && orientation >= kFirstOrientation &&
       orientation <= kLastOrientation)
     info.orientation = orientation;
   std::vector<uint8_t> icc = CountedBytes(tiff, TIFFTAG_ICCPROFILE, info, "colour profile");

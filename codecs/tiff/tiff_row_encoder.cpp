@@ -46,18 +46,18 @@ void TiffRowEncoder::SetTags(const EncoderInput& input) {
   const size_t rowBytes = samples_.size();
   const auto rowsPerStrip = static_cast<uint32_t>(std::clamp<size_t>(kStripBytes / std::max<size_t>(rowBytes, 1), 1,
                                                                      std::max<uint32_t>(input.layout.height, 1)));
-  bool set = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, layout_.width) &&
-             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, layout_.height) &&
-             TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(layout_.sampleBytes * kBitsPerByte)) &&
-             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(channels_)) &&
-             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels_ == kGreyChannels ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB) &&
-             TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-             TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip) &&
-             TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
-             TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  bool set = Tiff().TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, layout_.width) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, layout_.height) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(layout_.sampleBytes * kBitsPerByte)) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(channels_)) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels_ == kGreyChannels ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
+             Tiff().TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   if (set && channels_ == kRgbaChannels) {
     const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    set = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t{1}, extra);
+    set = Tiff().TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t{1}, extra);
   }
   if (!set) file_->RaiseError("the picture's tags could not be set");
 }
@@ -66,14 +66,14 @@ void TiffRowEncoder::SetMetadataTags() {
   TIFF* tiff = file_->Handle();
   bool set = true;
   if (settings_.profile != nullptr && !settings_.profile->icc.empty())
-    set = TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(settings_.profile->icc.size()),
+    set = Tiff().TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(settings_.profile->icc.size()),
                        settings_.profile->icc.data());
   if (const MetadataBlock* xmp = FirstBlock(settings_.metadata, MetadataBlock::Kind::Xmp))
-    set = set && TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(xmp->bytes.size()), xmp->bytes.data());
+    set = set && Tiff().TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(xmp->bytes.size()), xmp->bytes.data());
   if (const MetadataBlock* exif = FirstBlock(settings_.metadata, MetadataBlock::Kind::Exif)) {
     const TiffExifParts parts = SplitExifBlock(exif->bytes);
-    if (parts.orientation != 1) set = set && TIFFSetField(tiff, TIFFTAG_ORIENTATION, static_cast<uint16_t>(parts.orientation));
-    for (const auto& [tag, text] : parts.texts) set = set && TIFFSetField(tiff, tag, text.c_str());
+    if (parts.orientation != 1) set = set && Tiff().TIFFSetField(tiff, TIFFTAG_ORIENTATION, static_cast<uint16_t>(parts.orientation));
+    for (const auto& [tag, text] : parts.texts) set = set && Tiff().TIFFSetField(tiff, tag, text.c_str());
   }
   if (!set) file_->RaiseError("the metadata's tags could not be set");
 }
@@ -88,7 +88,7 @@ void TiffRowEncoder::WriteRow(const uint8_t* row) {
     const size_t inputPixelBytes = size_t{layout_.channels} * layout_.sampleBytes;
     for (uint32_t x = 0; x < layout_.width; ++x) std::memcpy(&samples_[x * pixelBytes], row + x * inputPixelBytes, pixelBytes);
   }
-  if (TIFFWriteScanline(file_->Handle(), samples_.data(), row_++, 0) != 1) file_->RaiseError("a row could not be written");
+  if (Tiff().TIFFWriteScanline(file_->Handle(), samples_.data(), row_++, 0) != 1) file_->RaiseError("a row could not be written");
 }
 
 // The Exif and GPS directories go after the image data, where the library
@@ -98,14 +98,14 @@ void TiffRowEncoder::WriteExifDirectories() {
   const MetadataBlock* exif = FirstBlock(settings_.metadata, MetadataBlock::Kind::Exif);
   if (exif == nullptr) return;
   TIFF* tiff = file_->Handle();
-  if (TIFFFlushData(tiff) != 1) file_->RaiseError("the image data could not be written");
+  if (Tiff().TIFFFlushData(tiff) != 1) file_->RaiseError("the image data could not be written");
   for (const auto& [pointer, entries] : SplitExifBlock(exif->bytes).directories) {
     out_->Seek(0, SeekOrigin::End);
     if (out_->Size() % 2 != 0) out_->WriteBuffer("", 1);
     const auto offset = static_cast<uint64_t>(out_->Size());
     const std::vector<uint8_t> directory = LittleEndianDirectory(entries, offset);
     out_->WriteBuffer(directory.data(), directory.size());
-    if (!TIFFSetField(tiff, pointer, offset)) file_->RaiseError("the EXIF directory could not be linked");
+    if (!Tiff().TIFFSetField(tiff, pointer, offset)) file_->RaiseError("the EXIF directory could not be linked");
   }
 }
 

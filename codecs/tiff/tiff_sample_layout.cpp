@@ -27,7 +27,7 @@ constexpr uint64_t kMostPixelsPerFileByte = kMostHeldPixelsPerFileByte;
 template <typename T>
 T Defaulted(TIFF* tiff, ttag_t tag) {
   T value{};
-  TIFFGetFieldDefaulted(tiff, tag, &value);
+  Tiff().TIFFGetFieldDefaulted(tiff, tag, &value);
   return value;
 }
 
@@ -42,7 +42,7 @@ TiffColourModel ModelOf(TIFF* tiff, uint16_t photometric, uint16_t compression) 
                                                                         : TiffColourModel::LibraryRgba;
     case PHOTOMETRIC_YCBCR:
       // The JPEG codec converts YCbCr to RGB itself when asked.
-      if (compression == COMPRESSION_JPEG && TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB) == 1)
+      if (compression == COMPRESSION_JPEG && Tiff().TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB) == 1)
         return TiffColourModel::Rgb;
       return TiffColourModel::LibraryRgba;
     default: return TiffColourModel::LibraryRgba;
@@ -60,7 +60,7 @@ uint32_t ColourSamplesOf(TiffColourModel model) {
 void FindAlpha(TIFF* tiff, TiffSampleLayout& layout) {
   uint16_t count = 0;
   uint16_t* kinds = nullptr;
-  if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) != 1 || kinds == nullptr) return;
+  if (Tiff().TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) != 1 || kinds == nullptr) return;
   const uint32_t extras = std::min<uint32_t>(count, layout.samplesPerPixel - layout.colourSamples);
   for (uint32_t i = 0; i < extras; ++i) {
     if (kinds[i] != EXTRASAMPLE_ASSOCALPHA && kinds[i] != EXTRASAMPLE_UNASSALPHA) continue;
@@ -73,7 +73,7 @@ void FindAlpha(TIFF* tiff, TiffSampleLayout& layout) {
 
 void ReadPalette(TiffFile& file, TiffSampleLayout& layout) {
   uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-  if (TIFFGetField(file.Handle(), TIFFTAG_COLORMAP, &red, &green, &blue) != 1 || !red || !green || !blue)
+  if (Tiff().TIFFGetField(file.Handle(), TIFFTAG_COLORMAP, &red, &green, &blue) != 1 || !red || !green || !blue)
     file.RaiseError("a palette image without a colour map");
   const size_t entries = size_t{1} << layout.bits;
   const bool eightBit = std::all_of(red, red + entries, [](uint16_t v) { return v < kEightBitEntryLimit; }) &&
@@ -96,11 +96,11 @@ bool ReadDirectly(TiffColourModel model, uint16_t sampleFormat, uint32_t bits, u
 // The bytes held while rows are read: a band of strips or tiles of every
 // plane, or a single row; each plane's band row is whole rows of tiles.
 uint64_t BandBytes(TIFF* tiff, const TiffSampleLayout& layout) {
-  if (!layout.tiled && !layout.wholeStrips) return static_cast<uint64_t>(TIFFScanlineSize64(tiff));
-  uint64_t planeRow = static_cast<uint64_t>(TIFFScanlineSize64(tiff));
+  if (!layout.tiled && !layout.wholeStrips) return static_cast<uint64_t>(Tiff().TIFFScanlineSize64(tiff));
+  uint64_t planeRow = static_cast<uint64_t>(Tiff().TIFFScanlineSize64(tiff));
   if (layout.tiled) {
     const uint64_t across = (uint64_t{layout.width} + layout.tileWidth - 1) / layout.tileWidth;
-    planeRow = across * static_cast<uint64_t>(TIFFTileRowSize64(tiff));
+    planeRow = across * static_cast<uint64_t>(Tiff().TIFFTileRowSize64(tiff));
   }
   return planeRow * layout.bandRows * layout.Planes();
 }
@@ -125,16 +125,16 @@ void CheckWorkingBytes(TIFF* tiff, const TiffSampleLayout& layout) {
 
 void ReadBanding(TiffFile& file, TiffSampleLayout& layout) {
   TIFF* tiff = file.Handle();
-  layout.tiled = TIFFIsTiled(tiff) != 0;
+  layout.tiled = Tiff().TIFFIsTiled(tiff) != 0;
   if (layout.tiled) {
     uint32_t tileLength = 0;
-    if (TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &layout.tileWidth) != 1 ||
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) != 1 || layout.tileWidth == 0 || tileLength == 0)
+    if (Tiff().TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &layout.tileWidth) != 1 ||
+        Tiff().TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) != 1 || layout.tileWidth == 0 || tileLength == 0)
       file.RaiseError("a tiled image without a tile size");
     layout.bandRows = tileLength;
   } else {
     layout.bandRows = std::clamp<uint32_t>(Defaulted<uint32_t>(tiff, TIFFTAG_ROWSPERSTRIP), 1, layout.height);
-    const auto stripBytes = static_cast<uint64_t>(TIFFScanlineSize64(tiff)) * layout.bandRows;
+    const auto stripBytes = static_cast<uint64_t>(Tiff().TIFFScanlineSize64(tiff)) * layout.bandRows;
     layout.wholeStrips = layout.separatePlanes || stripBytes <= kMostWholeStripBytes;
   }
 }
@@ -145,9 +145,9 @@ TiffSampleLayout ReadTiffSampleLayout(TiffFile& file) {
   TIFF* tiff = file.Handle();
   TiffSampleLayout layout;
   uint16_t photometric = 0;
-  if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) != 1 ||
-      TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) != 1 ||
-      TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) != 1)
+  if (Tiff().TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) != 1 ||
+      Tiff().TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) != 1 ||
+      Tiff().TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) != 1)
     file.RaiseError("the image has no size or no colour model");
   if (layout.width == 0 || layout.height == 0) file.RaiseError("the image is empty");
   const auto compression = Defaulted<uint16_t>(tiff, TIFFTAG_COMPRESSION);

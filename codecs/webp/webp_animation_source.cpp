@@ -38,19 +38,19 @@ void WebpAnimationSource::DecodeFirstFrame() {
   file_.resize(static_cast<size_t>(stream_.Remaining()));
   stream_.ReadBuffer(file_.data(), file_.size());
   WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
+  if (!Webp().AnimDecoderOptionsInit(&options)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
   options.color_mode = MODE_RGBA;
   options.use_threads = 0;
   const WebPData data{file_.data(), file_.size()};
-  decoder_.reset(WebPAnimDecoderNew(&data, &options));
+  decoder_.reset(Webp().AnimDecoderNew(&data, &options));
   if (!decoder_) RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
   WebPAnimInfo info;
-  if (!WebPAnimDecoderGetInfo(decoder_.get(), &info) || info.canvas_width != layout_.width ||
+  if (!Webp().WebPAnimDecoderGetInfo(decoder_.get(), &info) || info.canvas_width != layout_.width ||
       info.canvas_height != layout_.height)
     RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
   uint8_t* canvas = nullptr;
   int timestamp = 0;
-  if (!WebPAnimDecoderHasMoreFrames(decoder_.get()) || !WebPAnimDecoderGetNext(decoder_.get(), &canvas, &timestamp))
+  if (!Webp().WebPAnimDecoderHasMoreFrames(decoder_.get()) || !Webp().WebPAnimDecoderGetNext(decoder_.get(), &canvas, &timestamp))
     RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
   canvas_ = canvas;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include <webp/demux.h>
+#include "codecs/webp/webp_api.h"
 
 #include "codecs/webp/webp_container.h"
 #include "imaging/image_source.h"
@@ -38,7 +38,7 @@ public:
 
 private:
   struct DecoderRelease {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+    void operator()(WebPAnimDecoder* decoder) const { Webp().WebPAnimDecoderDelete(decoder); }
   };
 
   void DecodeFirstFrame();

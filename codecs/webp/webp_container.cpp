@@ -120,7 +120,7 @@ private:
     stream_.SetPosition(start_ + offset);
     const size_t read = stream_.Read(head, static_cast<size_t>(std::min<int64_t>(sizeof head, end_ - offset)));
     WebPBitstreamFeatures features;
-    const VP8StatusCode status = WebPGetFeatures(head, read, &features);
+    const VP8StatusCode status = Webp().GetFeatures(head, read, &features);
     if (status != VP8_STATUS_OK) RaiseWebpError(status);
     if (!extended_) {
       container_.width = static_cast<uint32_t>(features.width);

@@ -12,7 +12,7 @@ namespace talvik {
 namespace {
 
 struct PictureRelease {
-  void operator()(WebPPicture* picture) const { WebPPictureFree(picture); }
+  void operator()(WebPPicture* picture) const { Webp().WebPPictureFree(picture); }
 };
 
 }  // namespace
@@ -24,10 +24,10 @@ WebpFrameEncoder::~WebpFrameEncoder() = default;
 void WebpFrameEncoder::Start(uint32_t width, uint32_t height, uint32_t loopCount, Stream& out) {
   if (width == 0 || height == 0 || width > kMaxWebpSide || height > kMaxWebpSide) RaiseImageTooLarge(width, height);
   WebPAnimEncoderOptions options;
-  if (!WebPAnimEncoderOptionsInit(&options)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  if (!Webp().AnimEncoderOptionsInit(&options)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   options.anim_params.loop_count = static_cast<int>(loopCount);
   options.allow_mixed = 0;
-  encoder_.reset(WebPAnimEncoderNew(static_cast<int>(width), static_cast<int>(height), &options));
+  encoder_.reset(Webp().AnimEncoderNew(static_cast<int>(width), static_cast<int>(height), &options));
   if (!encoder_) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
   width_ = width;
   height_ = height;
@@ -40,26 +40,26 @@ void WebpFrameEncoder::Start(uint32_t width, uint32_t height, uint32_t loopCount
 void WebpFrameEncoder::AddFrame(const uint8_t* rgba, uint32_t durationMs) {
   if (!encoder_) throw std::logic_error("WebP frame before the animation's start");
   WebPPicture picture;
-  if (!WebPPictureInit(&picture)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  if (!Webp().PictureInit(&picture)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   const std::unique_ptr<WebPPicture, PictureRelease> guard(&picture);
   picture.use_argb = 1;
   picture.width = static_cast<int>(width_);
   picture.height = static_cast<int>(height_);
-  if (!WebPPictureImportRGBA(&picture, rgba, static_cast<int>(width_ * kRgbaChannels)))
+  if (!Webp().WebPPictureImportRGBA(&picture, rgba, static_cast<int>(width_ * kRgbaChannels)))
     RaiseWebpEncoderError(picture.error_code);
-  if (!WebPAnimEncoderAdd(encoder_.get(), &picture, timestamp_, &config_)) RaiseWebpEncoderError(picture.error_code);
+  if (!Webp().WebPAnimEncoderAdd(encoder_.get(), &picture, timestamp_, &config_)) RaiseWebpEncoderError(picture.error_code);
   timestamp_ += static_cast<int>(durationMs);
 }
 
 void WebpFrameEncoder::Finish() {
   if (!encoder_) throw std::logic_error("WebP animation finished before its start");
-  if (!WebPAnimEncoderAdd(encoder_.get(), nullptr, timestamp_, nullptr))
+  if (!Webp().WebPAnimEncoderAdd(encoder_.get(), nullptr, timestamp_, nullptr))
     RaiseWebpEncoderError(VP8_ENC_ERROR_BAD_WRITE);
   WebPData data;
   WebPDataInit(&data);
-  if (!WebPAnimEncoderAssemble(encoder_.get(), &data)) RaiseWebpEncoderError(VP8_ENC_ERROR_BAD_WRITE);
+  if (!Webp().WebPAnimEncoderAssemble(encoder_.get(), &data)) RaiseWebpEncoderError(VP8_ENC_ERROR_BAD_WRITE);
   out_->WriteBuffer(data.bytes, data.size);
-  WebPDataClear(&data);
+  Webp().DataClear(&data);
 }
 
 }  // namespace talvik

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <webp/encode.h>
-#include <webp/mux.h>
+#include "codecs/webp/webp_api.h"
 
 #include "imaging/encode_settings.h"
 #include "imaging/frame_source.h"
@@ -28,7 +27,7 @@ public:
 
 private:
   struct EncoderRelease {
-    void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
+    void operator()(WebPAnimEncoder* encoder) const { Webp().WebPAnimEncoderDelete(encoder); }
   };
 
   WebPConfig config_;

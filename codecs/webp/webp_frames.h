@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include <webp/demux.h>
+#include "codecs/webp/webp_api.h"
 
 #include "imaging/frame_source.h"
 #include "imaging/stream.h"
@@ -30,7 +30,7 @@ public:
 
 private:
   struct DecoderRelease {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+    void operator()(WebPAnimDecoder* decoder) const { Webp().WebPAnimDecoderDelete(decoder); }
   };
 
   std::vector<uint8_t> file_;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <webp/mux.h>
+#include "codecs/webp/webp_api.h"
 
 #include "codecs/webp/webp_status.h"
 
@@ -11,7 +11,7 @@ namespace talvik {
 namespace {
 
 struct MuxRelease {
-  void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
+  void operator()(WebPMux* mux) const { Webp().WebPMuxDelete(mux); }
 };
 
 const std::vector<uint8_t>* FirstBlock(const EncodeSettings& settings, MetadataBlock::Kind kind) {
@@ -30,7 +30,7 @@ const std::vector<uint8_t>* Profile(const EncodeSettings& settings) {
 void SetChunk(WebPMux* mux, const char* tag, const std::vector<uint8_t>* bytes) {
   if (bytes == nullptr) return;
   const WebPData data{bytes->data(), bytes->size()};
-  if (WebPMuxSetChunk(mux, tag, &data, 1) != WEBP_MUX_OK) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
+  if (Webp().WebPMuxSetChunk(mux, tag, &data, 1) != WEBP_MUX_OK) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
 }
 
 }  // namespace
@@ -42,16 +42,16 @@ std::vector<uint8_t> WithMetadataChunks(std::vector<uint8_t> file, const EncodeS
   if (icc == nullptr && exif == nullptr && xmp == nullptr) return file;
 
   const WebPData image{file.data(), file.size()};
-  const std::unique_ptr<WebPMux, MuxRelease> mux(WebPMuxCreate(&image, 0));
+  const std::unique_ptr<WebPMux, MuxRelease> mux(Webp().MuxCreate(&image, 0));
   if (!mux) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
   SetChunk(mux.get(), "ICCP", icc);
   SetChunk(mux.get(), "EXIF", exif);
   SetChunk(mux.get(), "XMP ", xmp);
   WebPData assembled;
   WebPDataInit(&assembled);
-  if (WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
+  if (Webp().WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK) RaiseWebpEncoderError(VP8_ENC_ERROR_OUT_OF_MEMORY);
   std::vector<uint8_t> result(assembled.bytes, assembled.bytes + assembled.size);
-  WebPDataClear(&assembled);
+  Webp().DataClear(&assembled);
   return result;
 }
 

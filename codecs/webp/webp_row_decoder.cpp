@@ -32,14 +32,14 @@ WebpRowDecoder::WebpRowDecoder(Stream& stream, const WebpContainer& container)
   // The library holds a lossless picture whole, whatever size it shrinks to.
   if (lossless_) CheckHeldPixels(storedWidth_, storedHeight_, fileBytes_);
   layout_ = RowLayout{storedWidth_, storedHeight_, container.alpha ? kRgbaChannels : kRgbChannels, 1};
-  if (!WebPInitDecoderConfig(&config_)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
+  if (!Webp().InitDecoderConfig(&config_)) RaiseWebpError(VP8_STATUS_INVALID_PARAM);
 }
 
 // The library hands a finished picture over into the configuration's
 // output buffer, which outlives the decoder: both are released.
 WebpRowDecoder::~WebpRowDecoder() {
   decoder_.reset();
-  WebPFreeDecBuffer(&config_.output);
+  Webp().WebPFreeDecBuffer(&config_.output);
 }
 
 void WebpRowDecoder::ShrinkWhileDecoding(uint64_t minWidth, uint64_t minHeight) {
@@ -78,7 +78,7 @@ void WebpRowDecoder::Start() {
     config_.options.scaled_width = static_cast<int>(layout_.width);
     config_.options.scaled_height = static_cast<int>(layout_.height);
   }
-  decoder_.reset(WebPIDecode(nullptr, 0, &config_));
+  decoder_.reset(Webp().WebPIDecode(nullptr, 0, &config_));
   if (!decoder_) RaiseWebpError(VP8_STATUS_OUT_OF_MEMORY);
   block_.resize(kReadBlockBytes);
   stream_.SetPosition(start_);
@@ -90,7 +90,7 @@ void WebpRowDecoder::DecodeThroughRow(uint32_t y) {
     if (finished_) RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
     const size_t read = stream_.Read(block_.data(), block_.size());
     if (read == 0) RaiseWebpError(VP8_STATUS_NOT_ENOUGH_DATA);
-    const VP8StatusCode status = WebPIAppend(decoder_.get(), block_.data(), read);
+    const VP8StatusCode status = Webp().WebPIAppend(decoder_.get(), block_.data(), read);
     if (status == VP8_STATUS_OK)
       finished_ = true;
     else if (status != VP8_STATUS_SUSPENDED)
@@ -98,7 +98,7 @@ void WebpRowDecoder::DecodeThroughRow(uint32_t y) {
     int lastY = 0;
     int width = 0;
     int height = 0;
-    if (WebPIDecGetRGB(decoder_.get(), &lastY, &width, &height, nullptr) != nullptr) {
+    if (Webp().WebPIDecGetRGB(decoder_.get(), &lastY, &width, &height, nullptr) != nullptr) {
       if (static_cast<uint32_t>(width) != layout_.width || static_cast<uint32_t>(height) != layout_.height)
         RaiseWebpError(VP8_STATUS_BITSTREAM_ERROR);
       rowsDecoded_ = static_cast<uint32_t>(lastY);
@@ -111,7 +111,7 @@ void WebpRowDecoder::ReadRow(uint8_t* row) {
   if (!decoder_) Start();
   DecodeThroughRow(rowsRead_);
   int stride = 0;
-  const uint8_t* pixels = WebPIDecGetRGB(decoder_.get(), nullptr, nullptr, nullptr, &stride);
+  const uint8_t* pixels = Webp().WebPIDecGetRGB(decoder_.get(), nullptr, nullptr, nullptr, &stride);
   std::memcpy(row, pixels + size_t{rowsRead_} * static_cast<size_t>(stride), layout_.RowBytes());
   ++rowsRead_;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include <webp/decode.h>
+#include "codecs/webp/webp_api.h"
 
 #include "codecs/webp/webp_container.h"
 #include "imaging/image_source.h"
@@ -43,7 +43,7 @@ public:
 
 private:
   struct DecoderRelease {
-    void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
+    void operator()(WebPIDecoder* decoder) const { Webp().WebPIDelete(decoder); }
   };
 
   void Start();

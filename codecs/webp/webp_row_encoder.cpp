@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <webp/encode.h>
+#include "codecs/webp/webp_api.h"
 
 #include "codecs/webp/webp_metadata_mux.h"
 #include "codecs/webp/webp_status.h"
@@ -19,11 +19,11 @@ constexpr int kDefaultMethod = 4;
 constexpr int kDefaultLosslessLevel = 6;
 
 struct PictureRelease {
-  void operator()(WebPPicture* picture) const { WebPPictureFree(picture); }
+  void operator()(WebPPicture* picture) const { Webp().WebPPictureFree(picture); }
 };
 
 struct WriterRelease {
-  void operator()(WebPMemoryWriter* writer) const { WebPMemoryWriterClear(writer); }
+  void operator()(WebPMemoryWriter* writer) const { Webp().WebPMemoryWriterClear(writer); }
 };
 
 int MethodForEffort(int effort) {
@@ -35,16 +35,16 @@ int MethodForEffort(int effort) {
 
 WebPConfig WebpConfigFor(const EncodeSettings& settings) {
   WebPConfig config;
-  if (!WebPConfigInit(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  if (!Webp().ConfigInit(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   if (settings.lossless) {
     // Lossless levels run 0 to 9 like the effort.
     const int level = settings.effort == kFormatsOwnChoice ? kDefaultLosslessLevel : settings.effort;
-    if (!WebPConfigLosslessPreset(&config, level)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+    if (!Webp().WebPConfigLosslessPreset(&config, level)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   } else {
     config.quality = static_cast<float>(settings.quality);
     config.method = MethodForEffort(settings.effort);
   }
-  if (!WebPValidateConfig(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  if (!Webp().WebPValidateConfig(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   return config;
 }
 
@@ -60,23 +60,23 @@ void WebpRowEncoder::CheckPicture(const RowLayout& picture) const {
 void WebpRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
   WebPConfig config = WebpConfigFor(settings_);
   WebPPicture webp;
-  if (!WebPPictureInit(&webp)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
+  if (!Webp().PictureInit(&webp)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   const std::unique_ptr<WebPPicture, PictureRelease> pictureGuard(&webp);
   webp.use_argb = config.lossless;
   webp.width = static_cast<int>(picture.width);
   webp.height = static_cast<int>(picture.height);
   const int stride = static_cast<int>(picture.RowBytes());
-  const int imported = picture.channels == kRgbaChannels ? WebPPictureImportRGBA(&webp, pixels.data(), stride)
-                                                         : WebPPictureImportRGB(&webp, pixels.data(), stride);
+  const int imported = picture.channels == kRgbaChannels ? Webp().WebPPictureImportRGBA(&webp, pixels.data(), stride)
+                                                         : Webp().WebPPictureImportRGB(&webp, pixels.data(), stride);
   if (!imported) RaiseWebpEncoderError(webp.error_code);
   std::vector<uint8_t>().swap(pixels);
 
   WebPMemoryWriter writer;
-  WebPMemoryWriterInit(&writer);
+  Webp().WebPMemoryWriterInit(&writer);
   const std::unique_ptr<WebPMemoryWriter, WriterRelease> writerGuard(&writer);
-  webp.writer = WebPMemoryWrite;
+  webp.writer = Webp().WebPMemoryWrite;
   webp.custom_ptr = &writer;
-  if (!WebPEncode(&config, &webp)) RaiseWebpEncoderError(webp.error_code);
+  if (!Webp().WebPEncode(&config, &webp)) RaiseWebpEncoderError(webp.error_code);
   const std::vector<uint8_t> file =
       WithMetadataChunks(std::vector<uint8_t>(writer.mem, writer.mem + writer.size), settings_);
   out.WriteBuffer(file.data(), file.size());

@@ -1,8 +1,7 @@
 // WebP library results as our messages.
 #pragma once
 
-#include <webp/decode.h>
-#include <webp/encode.h>
+#include "codecs/webp/webp_api.h"
 
 namespace talvik {
 

@@ -70,6 +70,22 @@ void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float
   constexpr uint32_t kRows = GroupRows(Channels);
   constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(Channels);
   constexpr uint32_t kTileFloats = (kTilePixels + 1) * Channels;
+  if constexpr (Channels == 1 && !Linear) {
+    // Grey samples go straight into the group, tile by tile: a sample a
+    // float, where the tiles' conversion costs more than it saves (it
+    // does not for wider pixels).
+    for (uint32_t start = 0; start < width; start += kTilePixels) {
+      const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
+      float* tile = group + size_t{start} * kGroupPixelFloats;
+      for (uint32_t r = 0; r < count; ++r) {
+        const uint8_t* bytes = rows[r] + size_t{start} * Channels * sizeof(Sample);
+        float* to = tile + r * Channels;
+        for (uint32_t x = 0; x < pixels; ++x, to += kGroupPixelFloats, bytes += Channels * sizeof(Sample))
+          for (int c = 0; c < Channels; ++c) to[c] = static_cast<float>(StoredSample<Sample>(bytes, c));
+      }
+    }
+    return;
+  }
   float tiles[kRows][kTileFloats] = {};
   for (uint32_t start = 0; start < width; start += kTilePixels) {
     const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <tuple>
 
+#include "imaging/fast_paths.h"
 #include "imaging/resample/centre_sample.h"
 
 namespace talvik {
@@ -24,6 +28,50 @@ AxisWeights::AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t ta
     const Window window = WindowOf(i);
     taps_ = std::max(taps_, static_cast<uint32_t>(window.hi - window.lo + 1));
   }
+  const uint64_t tableBytes = uint64_t{targetSize} * (uint64_t{taps_} * sizeof(float) + sizeof(double));
+  if (FastPathsEnabled() && tableBytes <= kSharedAxisWeightBytes) table_ = SharedTable(*this);
+}
+
+AxisWeights::Table AxisWeights::ComputeTable() const {
+  Table table;
+  table.sums.resize(targetSize_);
+  table.weights.resize(size_t{targetSize_} * taps_);
+  for (uint32_t i = 0; i < targetSize_; ++i) {
+    table.sums[i] = KernelSum(i);
+    Fill(i, table.sums[i], First(i), taps_, table.weights.data() + size_t{i} * taps_);
+  }
+  return table;
+}
+
+// The tables made so far, newest last, within kAllSharedAxisWeightBytes.
+std::shared_ptr<const AxisWeights::Table> AxisWeights::SharedTable(const AxisWeights& axis) {
+  using Key = std::tuple<ResampleFilter, uint32_t, uint32_t>;
+  struct Kept {
+    Key key;
+    uint64_t bytes;
+    std::shared_ptr<const Table> table;
+  };
+  static std::mutex mutex;
+  static std::deque<Kept> kept;
+  static uint64_t keptBytes = 0;
+  const Key key{axis.filter_, axis.sourceSize_, axis.targetSize_};
+  {
+    std::lock_guard lock(mutex);
+    for (const Kept& entry : kept)
+      if (entry.key == key) return entry.table;
+  }
+  // Made outside the lock: two passes may make the same table at once, and
+  // both get the same floats.
+  auto table = std::make_shared<const Table>(axis.ComputeTable());
+  const uint64_t bytes = table->weights.size() * sizeof(float) + table->sums.size() * sizeof(double);
+  std::lock_guard lock(mutex);
+  while (!kept.empty() && keptBytes + bytes > kAllSharedAxisWeightBytes) {
+    keptBytes -= kept.front().bytes;
+    kept.pop_front();
+  }
+  kept.push_back({key, bytes, table});
+  keptBytes += bytes;
+  return table;
 }
 
 AxisWeights::Window AxisWeights::WindowOf(uint32_t target) const {
@@ -61,6 +109,7 @@ double AxisWeights::KernelAt(const Window& window, int64_t source) const {
 }
 
 double AxisWeights::KernelSum(uint32_t target) const {
+  if (table_) return table_->sums[target];
   if (filter_ == ResampleFilter::Nearest) return 1.0;
   const Window window = WindowOf(target);
   double sum = 0;
@@ -71,6 +120,15 @@ double AxisWeights::KernelSum(uint32_t target) const {
 }
 
 void AxisWeights::Fill(uint32_t target, double kernelSum, int64_t from, uint32_t count, float* weights) const {
+  if (table_) {
+    const int64_t first = First(target);
+    const float* row = table_->weights.data() + size_t{target} * taps_;
+    for (uint32_t k = 0; k < count; ++k) {
+      const int64_t j = from + k;
+      weights[k] = j >= first && j < first + taps_ ? row[j - first] : 0.0f;
+    }
+    return;
+  }
   const Window window = WindowOf(target);
   for (uint32_t k = 0; k < count; ++k) {
     const int64_t j = from + k;

@@ -17,20 +17,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/resample/resample_filter.h"
 
 namespace talvik {
 
-// The weights of one pass, target by target, without a table. Every target
-// pixel reads Taps() consecutive source pixels from First(i); those beyond
-// its own support weigh 0.
+// The weights of one pass, target by target. Every target pixel reads
+// Taps() consecutive source pixels from First(i); those beyond its own
+// support weigh 0. Where they take at most kSharedAxisWeightBytes, the
+// weights and kernel sums of a filter and pair of sizes are computed once
+// and shared by every pass for them in the process (the files of one
+// geometry); others are computed as they are asked for. Both give the same
+// floats.
 class AxisWeights {
  public:
   // Both sizes at least 1. Finds the common tap count: one look at every
   // target's window.
   AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize);
+
+  static constexpr uint64_t kSharedAxisWeightBytes = uint64_t{1} << 20;
+  // The most bytes the shared weights of all sizes keep at once: the oldest
+  // are let go first (passes that hold them keep them).
+  static constexpr uint64_t kAllSharedAxisWeightBytes = uint64_t{4} << 20;
 
   uint32_t SourceSize() const { return sourceSize_; }
   uint32_t TargetSize() const { return targetSize_; }
@@ -55,12 +65,21 @@ class AxisWeights {
   bool Shrinking() const { return sourceSize_ > targetSize_; }
   double KernelAt(const Window& window, int64_t source) const;
 
+  // Every target's weights (Taps() from First) and kernel sum.
+  struct Table {
+    std::vector<float> weights;
+    std::vector<double> sums;
+  };
+  Table ComputeTable() const;
+  static std::shared_ptr<const Table> SharedTable(const AxisWeights& axis);
+
   ResampleFilter filter_;
   uint32_t sourceSize_;
   uint32_t targetSize_;
   double factor_;  // kernel stretch: 1 when enlarging
   double radius_;  // support in source pixels
   uint32_t taps_ = 0;
+  std::shared_ptr<const Table> table_;  // null: computed as asked for
 };
 
 struct WeightTable {

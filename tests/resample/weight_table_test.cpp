@@ -9,9 +9,41 @@
 
 #include "filter_cases.h"
 #include "imaging/resample/centre_sample.h"
+#include "tests/support/fast_paths_off.h"
 
 namespace talvik {
 namespace {
+
+// Weights shared between passes of one filter and pair of sizes are the
+// floats computed as they are asked for, for whole rows and for parts of
+// them; a table too large to share is computed as asked for either way.
+TEST(WeightTable, SharedWeightsAreThoseComputedAsAsked) {
+  const std::pair<uint32_t, uint32_t> sizes[] = {{2400, 800}, {1600, 533}, {7, 13}, {1, 5}, {5, 1}, {300000, 7}};
+  for (const ResampleFilter filter : testing::kAllFilters)
+    for (const auto& [source, target] : sizes) {
+      SCOPED_TRACE(::testing::Message() << FilterSupport(filter) << ": " << source << " to " << target);
+      const AxisWeights shared(filter, source, target);
+      const AxisWeights again(filter, source, target);
+      const AxisWeights computed = testing::WithFastPathsOff([&] { return AxisWeights(filter, source, target); });
+      ASSERT_EQ(shared.Taps(), computed.Taps());
+      const uint32_t taps = shared.Taps();
+      std::vector<float> a(taps + 2), b(taps + 2), c(taps + 2);
+      for (uint32_t i = 0; i < target; ++i) {
+        ASSERT_EQ(shared.First(i), computed.First(i));
+        ASSERT_EQ(shared.KernelSum(i), computed.KernelSum(i));
+        // One tap before the row and one past it, and the row's second half.
+        const int64_t from = static_cast<int64_t>(shared.First(i)) - 1;
+        shared.Fill(i, shared.KernelSum(i), from, taps + 2, a.data());
+        again.Fill(i, again.KernelSum(i), from, taps + 2, b.data());
+        computed.Fill(i, computed.KernelSum(i), from, taps + 2, c.data());
+        ASSERT_EQ(a, c) << "target " << i;
+        ASSERT_EQ(b, c) << "target " << i;
+        shared.Fill(i, shared.KernelSum(i), from + 1 + taps / 2, taps - taps / 2, a.data());
+        computed.Fill(i, computed.KernelSum(i), from + 1 + taps / 2, taps - taps / 2, c.data());
+        ASSERT_EQ(a, c) << "target " << i;
+      }
+    }
+}
 
 TEST(WeightTable, WeightsSumToOneWithinTheSourceAndTheBound) {
   const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1},      {1, 9},      {9, 1},     {2, 3},

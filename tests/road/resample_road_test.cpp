@@ -11,7 +11,9 @@
 #include "imaging/resample/resample_image.h"
 #include "platform/file_names.h"
 #include "platform/graphic.h"
+#include "road/file_plan.h"
 #include "road/resize_file.h"
+#include "road/source_file.h"
 #include "tests/support/bmp_file_builder.h"
 #include "tests/support/jpeg_fixtures.h"
 #include "tests/support/png_file_builder.h"
@@ -57,6 +59,33 @@ RowLayout LayoutOf(const Samples& samples) {
           static_cast<uint32_t>(samples.components), 1};
 }
 
+// A JPEG file is decoded at 1/2 and 1/4 only while each side keeps 4.5
+// times the result's, at 1/8 only while it keeps 9 times: the boundaries of
+// each scale for a 480 x 320 file (240 x 160, 120 x 80 and 60 x 40 decoded),
+// and in linear light always at its full size.
+TEST(ResampleRoad, JpegDecodeScaleKeepsItsMarginOverTheResult) {
+  TempFolder folder;
+  const fs::path source = WriteBytes(folder, "photo.jpg", CompressWithLibjpeg(SyntheticSamples(480, 320, 3), {}));
+  const struct {
+    const char* geometry;
+    bool linear;
+    uint32_t decodedWidth, decodedHeight;
+  } cases[] = {{"54x35!", false, 480, 320}, {"53x36!", false, 480, 320}, {"53x35!", false, 240, 160},
+               {"27x17!", false, 240, 160}, {"26x17!", false, 120, 80},  {"7x4!", false, 120, 80},
+               {"6x4!", false, 60, 40},     {"6x4!", true, 480, 320},    {"1x1!", false, 60, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    ResizeRequest request = ThumbnailRequest(source, c.geometry);
+    request.linearLight = c.linear;
+    SourceFile file(request);
+    const FilePlan plan = PlanFile(request, file);
+    EXPECT_EQ(plan.leastDecodedWidth, c.decodedWidth);
+    EXPECT_EQ(plan.leastDecodedHeight, c.decodedHeight);
+    EXPECT_EQ(file.Rows().Layout().width, c.decodedWidth);
+    EXPECT_EQ(file.Rows().Layout().height, c.decodedHeight);
+  }
+}
+
 TEST(ResampleRoad, ShrinkingWhileDecodingStaysCloseToTheFullDecode) {
   TempFolder folder;
   CompressOptions options;
@@ -64,17 +93,18 @@ TEST(ResampleRoad, ShrinkingWhileDecodingStaysCloseToTheFullDecode) {
   const Bytes jpeg = CompressWithLibjpeg(SyntheticSamples(480, 320, 3), options);
   const fs::path source = WriteBytes(folder, "photo.jpg", jpeg);
 
-  // 150 x 100 leaves room to decode at half size (240 x 160).
+  // 50 x 33 is decoded from half size (240 x 160).
   RowLayout layout;
-  const std::vector<uint8_t> result = ResultSamples(ThumbnailRequest(source, "150x100"), 3, layout);
-  ASSERT_EQ(layout.width, 150u);
-  ASSERT_EQ(layout.height, 100u);
+  const std::vector<uint8_t> result = ResultSamples(ThumbnailRequest(source, "50x33!"), 3, layout);
+  ASSERT_EQ(layout.width, 50u);
+  ASSERT_EQ(layout.height, 33u);
   const Samples full = DecompressWithLibjpeg(jpeg);
-  const std::vector<uint8_t> reference = ResampleImage(LayoutOf(full), full.data.data(), 150, 100, ResampleFilter::Lanczos3);
-  EXPECT_GT(Psnr(result, reference), 30.0);
-  // Decoding at full size gives the full decode's resample exactly.
-  const std::vector<uint8_t> unshrunk = ResultSamples(ThumbnailRequest(source, "240x160"), 3, layout);
-  EXPECT_EQ(unshrunk, ResampleImage(LayoutOf(full), full.data.data(), 240, 160, ResampleFilter::Lanczos3));
+  const std::vector<uint8_t> reference = ResampleImage(LayoutOf(full), full.data.data(), 50, 33, ResampleFilter::Lanczos3);
+  EXPECT_GT(Psnr(result, reference), 45.0);
+  // Without the margin the file is decoded at its full size, which gives
+  // the full decode's resample exactly.
+  const std::vector<uint8_t> unshrunk = ResultSamples(ThumbnailRequest(source, "150x100"), 3, layout);
+  EXPECT_EQ(unshrunk, ResampleImage(LayoutOf(full), full.data.data(), 150, 100, ResampleFilter::Lanczos3));
 }
 
 TEST(ResampleRoad, ProgressiveJpegAndInterlacedPngGiveWhatTheirWholeDecodeGives) {
@@ -347,6 +377,31 @@ TEST(ResizeRoad, RefusesWhatTheOutputFormatCannotHoldBeforeDecoding) {
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
+  }
+}
+
+// The cores a run leaves idle change nothing in the result: a JPEG file
+// decoded in bands of columns with its rows handed on from a thread of
+// their own, a PNG file with its rows handed on, give the bytes of one
+// thread; so do files that fail.
+TEST(ResampleRoad, HelperThreadsGiveTheBytesOfOne) {
+  TempFolder folder;
+  const fs::path jpeg = WriteBytes(folder, "wide.jpg", CompressWithLibjpeg(SyntheticSamples(2300, 90, 3), {}));
+  Bytes cut = CompressWithLibjpeg(SyntheticSamples(2300, 90, 3), {});
+  cut.resize(cut.size() / 2);
+  const fs::path shortJpeg = WriteBytes(folder, "short.jpg", cut);
+  const fs::path png = WriteBytes(folder, "photo.png", FlatPng(300, 40, 3, 77));
+  for (const fs::path& source : {jpeg, shortJpeg, png}) {
+    SCOPED_TRACE(source.filename().string());
+    const auto encoded = [&](unsigned helpers) {
+      EncodedResult result;
+      ResizeToMemory(ThumbnailRequest(source, "400x300"), result,
+                     [helpers](FilePlan& plan) { plan.helperThreads = helpers; });
+      const uint8_t* bytes = result.bytes.Memory();
+      return std::make_pair(std::vector<uint8_t>(bytes, bytes + result.bytes.Size()), result.warnings);
+    };
+    const auto one = encoded(0);
+    for (const unsigned helpers : {1u, 2u, 3u}) EXPECT_EQ(encoded(helpers), one) << helpers << " helpers";
   }
 }
 

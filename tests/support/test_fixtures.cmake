@@ -17,9 +17,9 @@ if(TALVIK_WITH_JPEG)
   target_link_libraries(talvik_test_fixtures PUBLIC JPEG::JPEG)
 endif()
 if(TALVIK_WITH_TIFF)
-  # Written through libtiff, which the TIFF codec's library brings.
+  # Written through libtiff, which the fixtures call themselves.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tiff_fixtures.cpp)
-  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_tiff)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_tiff talvik_libtiff)
 endif()
 # WebP and GIF files through their libraries' own encoders.
 if(TALVIK_WITH_WEBP)
@@ -38,7 +38,7 @@ if(TALVIK_WITH_WEBP AND TALVIK_WITH_GIF AND TALVIK_WITH_TIFF)
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hostile_pictures.cpp)
 endif()
 if(TALVIK_WITH_HEIF)
-  # Through libheif, which the HEIF codec's library brings.
+  # Through libheif, which the fixtures call themselves.
   target_sources(talvik_test_fixtures PRIVATE ${CMAKE_CURRENT_LIST_DIR}/heif_file_builder.cpp)
-  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_heif)
+  target_link_libraries(talvik_test_fixtures PUBLIC talvik_codec_heif talvik_libheif)
 endif()

@@ -1,6 +1,8 @@
 #include "tools/batch/batch_run.h"
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -98,6 +100,30 @@ uint64_t MillisecondsSince(Clock::time_point start) {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// The idle cores a file's road takes, given back when the file is done.
+class IdleCores {
+public:
+  explicit IdleCores(std::atomic<int>& idle) : idle_(idle) {}
+  ~IdleCores() { idle_.fetch_add(static_cast<int>(taken_)); }
+  IdleCores(const IdleCores&) = delete;
+  IdleCores& operator=(const IdleCores&) = delete;
+
+  // Takes up to `most` of the cores idle now.
+  unsigned Take(unsigned most) {
+    int idle = idle_.load();
+    int taking = 0;
+    do {
+      taking = std::min(std::max(idle, 0), static_cast<int>(most));
+    } while (taking > 0 && !idle_.compare_exchange_weak(idle, idle - taking));
+    taken_ += static_cast<unsigned>(taking);
+    return static_cast<unsigned>(taking);
+  }
+
+private:
+  std::atomic<int>& idle_;
+  unsigned taken_ = 0;
+};
+
 SettledSource SettledOf(const BatchOutcome& outcome, SettledSource::Status status) {
   SettledSource settled;
   settled.status = status;
@@ -133,8 +159,16 @@ public:
   int Run() {
     std::optional<SourceCount> count;
     if (feedback_ && feedback_->ShowsCount()) count.emplace(options_);
-    std::vector<std::jthread> workers;
-    for (int w = 0; w < options_.jobs; ++w) workers.emplace_back([this] { Work(); });
+    idleCores_ = options_.jobs;
+    if (HasOneItem()) {
+      // A run over one item needs no thread of its own (nor its stack and
+      // heap): the calling thread makes the result, then saves it.
+      Work();
+    } else {
+      std::lock_guard lock(sourcesMutex_);
+      workers_.reserve(static_cast<size_t>(options_.jobs));
+      StartWorker();
+    }
     int status = 0;
     for (size_t i = 0;; ++i) {
       std::unique_ptr<BatchOutcome> outcome = results_.Take(i);
@@ -144,6 +178,12 @@ public:
       outcome.reset();
       results_.MarkSaved();
     }
+    // Every item is taken, so no worker starts another now.
+    std::vector<std::jthread> workers;
+    {
+      std::lock_guard lock(sourcesMutex_);
+      workers.swap(workers_);
+    }
     workers.clear();
     if (!RecordEnd()) status = 1;
     if (feedback_) feedback_->Finished();
@@ -151,6 +191,42 @@ public:
   }
 
 private:
+  // Under sourcesMutex_. Workers start one by one, each as the one before
+  // takes its first item and the sources hold another, so that a run over
+  // fewer files than --jobs starts no more threads than it has files.
+  void StartWorker() { workers_.emplace_back([this] { Work(); }); }
+
+  // Under sourcesMutex_: the first item looked ahead at, or the sources'
+  // next.
+  std::optional<BatchItem> TakeItem() {
+    if (!ahead_.empty()) {
+      std::optional<BatchItem> item = std::move(ahead_.front());
+      ahead_.pop_front();
+      return item;
+    }
+    if (allFound_) return std::nullopt;
+    return NextItem();
+  }
+
+  // Under sourcesMutex_: looks ahead for one more item; false (and every
+  // item found) when the sources have no more.
+  bool LookAhead() {
+    std::optional<BatchItem> item;
+    if (!allFound_) item = NextItem();
+    if (!item) {
+      allFound_ = true;
+      return false;
+    }
+    ahead_.push_back(std::move(*item));
+    return true;
+  }
+
+  // Whether the sources hold one item at most (looked ahead at).
+  bool HasOneItem() {
+    std::lock_guard lock(sourcesMutex_);
+    return !LookAhead() || !LookAhead();
+  }
+
   // The sources known: while the stream is still finding them, those the
   // count has found in the command line's inputs and those the list gave.
   void TellCount(const std::optional<SourceCount>& count) {
@@ -165,7 +241,7 @@ private:
       size_t index;
       {
         std::lock_guard lock(sourcesMutex_);
-        if (!allFound_) item = NextItem();
+        item = TakeItem();
         if (!item) {
           allFound_ = true;
           results_.Finish(count_);
@@ -176,9 +252,14 @@ private:
           item->number = ++found_;
           if (sources_.FromList()) ++fromList_;
         }
+        idleCores_.fetch_sub(1);
+        if (index + 1 == workers_.size() && workers_.size() < static_cast<size_t>(options_.jobs)) {
+          if (!ahead_.empty() || LookAhead()) StartWorker();
+        }
       }
       results_.WaitForTurn(index);
       results_.Put(index, Process(std::move(*item)));
+      idleCores_.fetch_add(1);
     }
   }
 
@@ -197,6 +278,7 @@ private:
     outcome->started = Clock::now();
     outcome->item = std::move(item);
     if (outcome->item.kind != BatchItem::Kind::Source) return outcome;
+    IdleCores idle(idleCores_);
     try {
       ResizeRequest request = RequestFor(options_, outcome->item.input);
       if (IsStandardInput(outcome->item.input)) request.sourceStream = ReadStandardInput();
@@ -206,9 +288,10 @@ private:
         if (!error) outcome->sourceDate = date;
       }
       const uint64_t heldInput = request.sourceStream ? static_cast<uint64_t>(request.sourceStream->Size()) : 0;
-      ResizeToMemory(request, outcome->result, [&](const FilePlan& plan) {
+      ResizeToMemory(request, outcome->result, [&](FilePlan& plan) {
         Planned(*outcome, plan);
-        outcome->memory = budget_.Reserve(plan.memoryBytes + heldInput);
+        plan.helperThreads = idle.Take(plan.mostHelpers);
+        outcome->memory = budget_.Reserve(plan.memoryBytes + heldInput + plan.helperThreads * plan.bytesPerHelper);
       });
     } catch (const StopBeforeDecode&) {
     } catch (...) {
@@ -413,6 +496,13 @@ private:
   ResultNaming naming_;
   std::optional<SourceGuard> guard_;
   std::mutex sourcesMutex_;
+  std::vector<std::jthread> workers_;
+  // Items taken from the sources to learn whether another worker has work,
+  // handed in turn to the workers that ask (under sourcesMutex_).
+  std::deque<BatchItem> ahead_;
+  // --jobs less the workers busy with an item and the helper threads their
+  // roads use: the cores a file's road may take to run beside it.
+  std::atomic<int> idleCores_{0};
   BatchSources sources_;
   std::optional<ResultSaver> saver_;
   OrderedResults results_;

@@ -7,7 +7,8 @@
 #
 #   tools/bench/compare.sh            # 10 timed runs per command
 #   RUNS=3 tools/bench/compare.sh     # a quicker look
-#   PARTS="thumbnails heif" tools/bench/compare.sh   # some parts (window thumbnails tiff webp heif)
+#   PARTS="thumbnails heif" tools/bench/compare.sh   # some parts (window thumbnails tiff webp heif speed)
+#   BUILD=build/bench PARTS=speed tools/bench/compare.sh   # another build folder
 #
 # Every command gets the same inputs, one job and one thread (ImageMagick and
 # GraphicsMagick: -limit thread(s) 1, OMP_NUM_THREADS=1), and writes into an
@@ -19,12 +20,12 @@ cd "$(dirname "$0")/../.."
 
 runs=${RUNS:-10}
 root=$PWD
-build=$root/build/release
+build=${BUILD:-$root/build/release}
 corpus=$root/build/bench-corpus
 work=$root/build/bench-run
 count=12
 
-scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev libwebp-dev \
+scripts/ensure-packages cmake make g++ pkg-config zlib1g-dev libisal-dev libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev libwebp-dev \
   libgif-dev libtiff-dev libtiff-tools libheif-dev libheif-examples hyperfine imagemagick graphicsmagick libvips-tools time >&2
 
 echo "Building talvik-batch and the quality tool (release) in build/release" >&2
@@ -133,6 +134,7 @@ for part in $parts; do
     window) window_part ;;
     thumbnails) . tools/bench/thumbnails.sh ;;
     tiff | webp | heif) . "tools/bench/${part}_thumbnails.sh" ;;
+    speed) . tools/bench/speed.sh ;;
     *) echo "unknown part: $part" >&2; exit 2 ;;
   esac
 done
