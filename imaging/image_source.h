@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct SourceInfo {
 // Puts what a reader found about the colours before the source was made
 // (its description and the warnings about it) into the source's info.
 void TakeColour(SourceInfo&& found, SourceInfo& info);
+
+class CodedPlanes;
 
 class ImageSource : public RowSource {
 public:
@@ -80,6 +83,22 @@ public:
   // RGBA). Only the colour step asks, and converts them; only before the
   // first row. The default has no ink to hand.
   virtual bool HandInkRows() { return false; }
+
+  // Asks a YCbCr source for its coded planes instead of its rows
+  // (imaging/coded_planes.h): null where it cannot hand them (the default),
+  // and where they are not 8-bit, not sampled in one of the common ways, or
+  // the source shrinks while decoding, uses threads or absorbs the whole
+  // file. Only before the first row; the source's rows are then not read,
+  // and its info's warnings grow as the planes are read. The planes live
+  // as long as the source. CodedChromaShare tells beforehand how many luma
+  // samples one chroma sample spans (1, 2 or 4), 0 where it would not hand
+  // them.
+  virtual unsigned CodedChromaShare() const { return 0; }
+  virtual CodedPlanes* HandCodedPlanes() { return nullptr; }
+  // A second source of the same rows, read from the file's start on a view
+  // of its own (to look ahead in the rows while this source hands its
+  // planes); null where the stream has no views (the default).
+  virtual std::unique_ptr<ImageSource> OpenAgain() { return nullptr; }
 
   SourceInfo& Info() { return info_; }
   const SourceInfo& Info() const { return info_; }

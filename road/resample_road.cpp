@@ -1,9 +1,16 @@
 #include "road/resample_road.h"
 
+#include <atomic>
+#include <memory>
+#include <optional>
+
 #include "imaging/colour/colour_sink.h"
 #include "imaging/colour/colour_step.h"
 #include "imaging/exception.h"
+#include "imaging/coded_planes.h"
 #include "imaging/orientation.h"
+#include "imaging/resample/flat_art_probe.h"
+#include "imaging/resample/plane_resampler.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/threaded_row_sink.h"
 #include "road/colour_choice.h"
@@ -16,6 +23,8 @@ namespace talvik {
 
 namespace {
 
+std::atomic<bool> planesEnabled{true};
+
 // Filtering the stored levels, a shrinking road converts the result's rows,
 // which are fewer; it is never wider than the source, so the row the step
 // holds is no larger. Linear light undoes sRGB's curve, so its rows are
@@ -24,7 +33,31 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
   return shrinks && !request.linearLight ? ColourPlace::ResultRows : ColourPlace::SourceRows;
 }
 
+// A shrinking road in the stored levels whose colour step leaves its
+// conversion to the result (or has none) filters a YCbCr source's coded
+// planes where it hands them and its chroma is subsampled: the chroma is
+// never upsampled, only its own samples are filtered, and only the
+// result's pixels are converted to RGB. Planes of full size measured
+// slower than the plain road (the same samples to filter, and groups of
+// one channel load more slowly than of three). A filter chosen by content
+// is chosen on the source's RGB rows all the same, read ahead on a second
+// reader of the file: flat art, which the box filter shrinks, keeps the
+// plain road; a photograph shows itself within a few rows.
+CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks,
+                            unsigned helpers) {
+  if (!shrinks || request.linearLight || colour.Converts() || helpers > 1 ||
+      request.filter == ResampleFilter::Nearest || !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaShare() < 2)
+    return nullptr;
+  if (ChoosesFilterByContent(request, shrinks)) {
+    std::unique_ptr<ImageSource> again = rows.OpenAgain();
+    if (!again || FlatArtProbe(*again).IsFlatArt()) return nullptr;
+  }
+  return rows.HandCodedPlanes();
+}
+
 }  // namespace
+
+void SetCodedPlanesEnabled(bool enabled) { planesEnabled.store(enabled, std::memory_order_relaxed); }
 
 void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result) {
   const FormatDescription& format = *plan.resultFormat;
@@ -41,23 +74,37 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   if (helpers > 1) rows.UseThreads(handsOn ? helpers - 1 : helpers);
   const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
-  FilterChoice filter(request, colour, storedWidth, storedHeight);
-  RowResampler resampler(colour.Layout(), storedWidth, storedHeight, filter.Filter(),
-                         ResampleOptions{request.linearLight});
+  std::optional<PlaneResampler> planar;
+  std::optional<FilterChoice> filter;
+  std::optional<RowResampler> resampler;
+  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks, helpers))
+    planar.emplace(*planes, storedWidth, storedHeight, request.filter);
+  else {
+    filter.emplace(request, colour, storedWidth, storedHeight);
+    resampler.emplace(colour.Layout(), storedWidth, storedHeight, filter->Filter(),
+                      ResampleOptions{request.linearLight});
+  }
+  const RowLayout& target = planar ? planar->TargetLayout() : resampler->TargetLayout();
+  const auto run = [&](RowSink& sink) {
+    if (planar)
+      planar->Run(sink);
+    else
+      resampler->Run(filter->Rows(), sink);
+  };
   HandedMetadata metadata;
   if (!request.thumbnail.strip)
     metadata = HandOverMetadata(rows.Info(), format, plan.orientation != kOrientationAsStored);
   EncodeSettings settings = EncodeSettingsOf(request);
   settings.profile = colour.KeptProfile();
   settings.metadata = &metadata.blocks;
-  ResultEncoding encoding(resampler.TargetLayout(), plan.orientation, request.depth, format, settings, result.bytes);
-  ColourSink converted(colour, resampler.TargetLayout(), encoding);
+  ResultEncoding encoding(target, plan.orientation, request.depth, format, settings, result.bytes);
+  ColourSink converted(colour, target, encoding);
   if (handsOn) {
-    ThreadedRowSink handedOn(resampler.TargetLayout().RowBytes(), converted);
-    resampler.Run(filter.Rows(), handedOn);
+    ThreadedRowSink handedOn(target.RowBytes(), converted);
+    run(handedOn);
     handedOn.Finish();
   } else {
-    resampler.Run(filter.Rows(), converted);
+    run(converted);
   }
   encoding.Finish();
   result.warnings = rows.Info().warnings;

@@ -27,7 +27,9 @@ class HorizontalPass {
     bool keepsWeights = true;
   };
 
-  HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, const ResampleKernels& kernels);
+  // `sourceSpan` as AxisWeights takes it (0: the source's width).
+  HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, const ResampleKernels& kernels,
+                 double sourceSpan = 0);
 
   // Beyond `budget` it answers at once, with a lower bound of the bytes.
   static Needs NeedsOf(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, uint64_t budget);
