@@ -87,8 +87,8 @@ public:
   // Asks a YCbCr source for its coded planes instead of its rows
   // (imaging/coded_planes.h): null where it cannot hand them (the default),
   // and where they are not 8-bit, not sampled in one of the common ways, or
-  // the source shrinks while decoding, uses threads or absorbs the whole
-  // file. Only before the first row; the source's rows are then not read,
+  // the source shrinks while decoding, may use threads or absorbs the
+  // whole file. Only before the first row; the source's rows are then not read,
   // and its info's warnings grow as the planes are read. The planes live
   // as long as the source. CodedChromaShare tells beforehand how many luma
   // samples one chroma sample spans (1, 2 or 4), 0 where it would not hand

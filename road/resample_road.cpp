@@ -43,9 +43,8 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
 // is chosen on the source's RGB rows all the same, read ahead on a second
 // reader of the file: flat art, which the box filter shrinks, keeps the
 // plain road; a photograph shows itself within a few rows.
-CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks,
-                            unsigned helpers) {
-  if (!shrinks || request.linearLight || colour.Converts() || helpers > 1 ||
+CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks) {
+  if (!shrinks || request.linearLight || colour.Converts() ||
       request.filter == ResampleFilter::Nearest || !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaShare() < 2)
     return nullptr;
   if (ChoosesFilterByContent(request, shrinks)) {
@@ -77,7 +76,7 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   std::optional<PlaneResampler> planar;
   std::optional<FilterChoice> filter;
   std::optional<RowResampler> resampler;
-  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks, helpers))
+  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks))
     planar.emplace(*planes, storedWidth, storedHeight, request.filter);
   else {
     filter.emplace(request, colour, storedWidth, storedHeight);

@@ -157,8 +157,10 @@ bool JpegRowDecoder::HandInkRows() {
   return true;
 }
 
+// A file wide enough to be decoded in bands keeps its rows whatever the
+// threads, so that its bytes do not depend on the cores a run lends it.
 unsigned JpegRowDecoder::CodedChromaShare() const {
-  const bool hands = planes_ || (!started_ && !multipleScans_ && !inkRows_ && denominator_ == 1 && helpers_ < 2 &&
+  const bool hands = planes_ || (!started_ && !multipleScans_ && !inkRows_ && denominator_ == 1 && !DecodesInBands() &&
                                  JpegPlanes::Suits(decoder_->Info()));
   return hands ? JpegPlanes::ChromaShare(decoder_->Info()) : 0;
 }

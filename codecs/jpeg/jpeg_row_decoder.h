@@ -90,8 +90,8 @@ public:
   // CMYK and YCCK files hand their ink, made plain where Adobe's marker
   // says it is stored inverted.
   bool HandInkRows() override;
-  // A YCbCr file of one scan at full scale, on one thread, hands its coded
-  // planes where they suit (jpeg_planes.h).
+  // A YCbCr file of one scan at full scale, too narrow to be decoded in
+  // bands, hands its coded planes where they suit (jpeg_planes.h).
   unsigned CodedChromaShare() const override;
   CodedPlanes* HandCodedPlanes() override;
   // The same file on a view of the stream, where it has views.
