@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "imaging/encode_settings.h"
+#include "imaging/frame_source.h"
 #include "imaging/image_source.h"
 #include "imaging/row_encoder.h"
 #include "imaging/stream.h"
@@ -95,6 +96,14 @@ struct FormatDescription {
   // result shows; measured for the decoder. Null for a decoder that shrinks
   // to any size by its own filtering: the road keeps a margin of its own.
   double (*shrinkMargin)(unsigned denominator) = nullptr;
+
+  // Opens the stream, at the file's start, as an animation: its frames one
+  // after another (imaging/frame_source.h). Null for formats without
+  // animations.
+  std::unique_ptr<FrameSource> (*openFrames)(Stream& stream) = nullptr;
+  // A new encoder of an animation for one file; null where the format
+  // holds no frames (or we do not write them).
+  std::unique_ptr<FrameEncoder> (*createFrameEncoder)(const EncodeSettings& settings) = nullptr;
 
   // A new encoder for one file. Null when the format cannot be written.
   std::unique_ptr<RowEncoder> (*createEncoder)(const EncodeSettings& settings) = nullptr;

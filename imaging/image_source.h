@@ -67,6 +67,9 @@ public:
   // lossless picture the decoding library holds, an animation's canvases.
   // The memory estimate counts it; 0 for a source that keeps a few rows.
   virtual uint64_t HeldBytes() const { return 0; }
+  // Whether the file may hold more frames than the first, which its
+  // format's openFrames reads (codecs/format_description.h).
+  virtual bool MayHoldFrames() const { return false; }
 
   // Lets the decoder use up to `helpers` threads of its own besides the
   // caller's (cores the run leaves idle), for the same rows. Only before

@@ -26,6 +26,14 @@ Sample OverBlack(Sample channel, Sample alpha) {
   return static_cast<Sample>(channel * uint32_t{alpha} / kMaxOf<Sample>);
 }
 
+// The channel laid over a background level (of 8 bits) by its alpha.
+template <typename Sample>
+Sample Over(Sample channel, Sample alpha, uint8_t background) {
+  const uint64_t most = kMaxOf<Sample>;
+  const uint64_t level = sizeof(Sample) > 1 ? uint64_t{background} * kWidenedByteFactor : background;
+  return static_cast<Sample>((uint64_t{channel} * alpha + level * (most - alpha) + most / 2) / most);
+}
+
 template <typename Sample>
 Sample SampleAt(const uint8_t* row, size_t index) {
   Sample sample;
@@ -35,7 +43,8 @@ Sample SampleAt(const uint8_t* row, size_t index) {
 
 }  // namespace
 
-DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha, uint32_t sampleBytes) {
+DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha, uint32_t sampleBytes,
+                    const std::optional<Colour8>& flattenOnto) {
   const bool alpha = HasAlpha(sourceChannels);
   DepthPlan plan;
   switch (depth) {
@@ -50,6 +59,7 @@ DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeeps
   plan.overBlack = alpha && plan.channels != kRgbaChannels;
   plan.opaqueAlpha = plan.channels == kRgbaChannels && !alpha;
   plan.sampleBytes = sampleBytes;
+  if (plan.overBlack) plan.flattenOnto = flattenOnto;
   return plan;
 }
 
@@ -65,7 +75,7 @@ DepthRows::DepthRows(const RowLayout& source, const DepthPlan& plan, RowSink& ne
 }
 
 void DepthRows::WriteRow(const uint8_t* row) {
-  if (plan_.overBlack && transparentSoFar_) {
+  if (plan_.overBlack && !plan_.flattenOnto && transparentSoFar_) {
     if (AllTransparent(row)) {
       held_.insert(held_.end(), row, row + source_.RowBytes());
       return;
@@ -130,7 +140,11 @@ void DepthRows::ConvertSamples(const In* row, Out* out, bool overBlack) const {
     In red = row[0];
     In green = grey ? red : row[1];
     In blue = grey ? red : row[2];
-    if (overBlack) {
+    if (plan_.flattenOnto) {
+      red = Over(red, a, plan_.flattenOnto->red);
+      green = Over(green, a, plan_.flattenOnto->green);
+      blue = Over(blue, a, plan_.flattenOnto->blue);
+    } else if (overBlack) {
       red = OverBlack(red, a);
       green = OverBlack(green, a);
       blue = OverBlack(blue, a);

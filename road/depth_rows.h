@@ -10,7 +10,8 @@
 // the window's draw does, unless every pixel is fully transparent: the
 // draw then copies the colours as they are. Rows whose every pixel is
 // transparent are therefore held back until a pixel that is not shows up,
-// or the rows end.
+// or the rows end. A thumbnail may lay them over a colour of its own
+// instead (every pixel, whatever the others are: road/background.h).
 //
 // Samples: 16 bits (Depth16, the channels as "Auto" gives them) for a
 // format that keeps 16-bit samples, and "Auto" keeps a deep source's 16
@@ -20,10 +21,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "codecs/format_description.h"
 #include "imaging/row_source.h"
+#include "road/background.h"
 #include "road/resize_request.h"
 
 namespace talvik {
@@ -34,10 +37,14 @@ struct DepthPlan {
   bool overBlack = false;    // the source's alpha is left out: colours over black
   bool opaqueAlpha = false;  // an alpha channel of the greatest value is added
   uint32_t sampleBytes = 1;  // of the rows given on: 1 or 2
+  // Where the source's alpha is left out: the opaque colour its pixels are
+  // laid over instead of black.
+  std::optional<Colour8> flattenOnto;
 };
 
 // sampleBytes: of the rows given on (ResultSampleBytes).
-DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha, uint32_t sampleBytes = 1);
+DepthPlan PlanDepth(uint32_t sourceChannels, DepthChoice depth, bool formatKeepsAlpha, uint32_t sampleBytes = 1,
+                    const std::optional<Colour8>& flattenOnto = std::nullopt);
 
 // The bytes a sample of a result takes: 2 for Depth16, and for "Auto" from
 // rows of 16-bit samples, where the format keeps 16-bit samples; else 1.

@@ -52,25 +52,97 @@ void ChooseDecodeScale(const ResizeRequest& request, const SourceFile& source, F
     plan.leastDecodedHeight = source.Height();
     return;
   }
-  const TargetSize result = StoredSizeOf(plan);
+  // The whole source at the scale the window of it is resampled at, in
+  // its stored orientation.
+  const bool swaps = SwapsSides(plan.orientation);
+  const uint64_t uprightWidth = swaps ? source.Height() : source.Width();
+  const uint64_t uprightHeight = swaps ? source.Width() : source.Height();
+  const auto scaled = [](uint64_t picture, uint64_t whole, uint64_t window) {
+    return window == 0 ? picture : (picture * whole + window - 1) / window;
+  };
+  const uint64_t width = scaled(plan.picture.width, uprightWidth, plan.window.width);
+  const uint64_t height = scaled(plan.picture.height, uprightHeight, plan.window.height);
+  const TargetSize whole = swaps ? TargetSize{height, width} : TargetSize{width, height};
   const FormatDescription& format = source.Format();
   if (format.shrinkMargin != nullptr) {
-    const unsigned denominator = ChosenDenominator(format, source.Width(), source.Height(), result);
+    const unsigned denominator = ChosenDenominator(format, source.Width(), source.Height(), whole);
     plan.leastDecodedWidth = ScaledSide(source.Width(), denominator);
     plan.leastDecodedHeight = ScaledSide(source.Height(), denominator);
     return;
   }
-  plan.leastDecodedWidth = WithDecodeMargin(result.width);
-  plan.leastDecodedHeight = WithDecodeMargin(result.height);
+  plan.leastDecodedWidth = WithDecodeMargin(whole.width);
+  plan.leastDecodedHeight = WithDecodeMargin(whole.height);
 }
 
 // The result's size, upright, when the request tells it: the geometry's for
 // the upright source, or the sides'; none when a side holds no number.
 std::optional<TargetSize> ResultSize(const ResizeRequest& request, uint32_t width, uint32_t height) {
-  if (request.geometry) return SizeForGeometry(*request.geometry, width, height);
   if (!request.width.IsNumber() || !request.height.IsNumber()) return std::nullopt;
   return TargetSize{static_cast<uint64_t>(request.width.For(static_cast<int>(width))),
                     static_cast<uint64_t>(request.height.For(static_cast<int>(height)))};
+}
+
+// Whether a box fit applies: to a geometry of both sides that covers or
+// fits inside them.
+bool FitsBox(const ResizeRequest& request) {
+  const Geometry::Kind kind = request.geometry->kind;
+  return request.boxFit != BoxFit::None && (kind == Geometry::Kind::Cover || kind == Geometry::Kind::Fit);
+}
+
+// A thumbnail's window of the upright source, the picture it becomes and
+// where that lies in the result, and the result's size.
+void FrameThumbnail(const ResizeRequest& request, uint32_t width, uint32_t height, FilePlan& plan) {
+  // Frames cut one by one by their content would jump: an animation's
+  // smart crop is centred.
+  const Gravity gravity = plan.animated && IsSmartGravity(request.gravity) ? Gravity::Centre : request.gravity;
+  const Geometry& geometry = *request.geometry;
+  PixelBox region{0, 0, width, height};
+  if (request.crop) region = ClipCropBox(*request.crop, width, height);
+  plan.window = region;
+  const auto regionWidth = static_cast<uint32_t>(region.width);
+  const auto regionHeight = static_cast<uint32_t>(region.height);
+  const TargetSize box{geometry.width, geometry.height};
+  plan.picture = SizeForGeometry(geometry, regionWidth, regionHeight);
+  plan.size = plan.picture;
+  if (FitsBox(request)) {
+    plan.size = box;
+    if (request.boxFit == BoxFit::Contain) {
+      Geometry inside = geometry;
+      inside.kind = Geometry::Kind::Fit;
+      plan.picture = SizeForGeometry(inside, regionWidth, regionHeight);
+    } else if (IsSmartGravity(gravity)) {
+      Geometry cover = geometry;
+      cover.kind = Geometry::Kind::Cover;
+      plan.picture = SizeForGeometry(cover, regionWidth, regionHeight);
+      plan.smartCrop = true;
+    } else {
+      plan.window = CoverWindow(region, box.width, box.height, gravity);
+      plan.picture = box;
+    }
+  }
+  plan.pictureAt = {0, 0, plan.picture.width, plan.picture.height};
+  if (FitsBox(request) && request.boxFit == BoxFit::Contain) {
+    plan.pictureAt.x = GravityOffset(gravity, box.width, plan.picture.width, false);
+    plan.pictureAt.y = GravityOffset(gravity, box.height, plan.picture.height, true);
+  }
+}
+
+// An animated source's frames, and whether the result keeps them.
+void PlanFrames(const ResizeRequest& request, SourceFile& source, FilePlan& plan) {
+  if (!request.geometry) return;
+  const FrameSource* frames = source.Frames();
+  if (frames == nullptr) return;
+  plan.frameCount = frames->FrameCount();
+  const FormatDescription& format = ResultFormat(request, source.Format());
+  plan.animated = !request.firstFrame && format.createFrameEncoder != nullptr;
+  if (!plan.animated) {
+    source.DropFrames();
+    return;
+  }
+  // Every frame is composed on the whole canvas and resampled: frames times
+  // canvas pixels may be only as many as the file's bytes could fill, so a
+  // small file of many frames cannot cost far more than it holds.
+  CheckHeldPixels(frames->Width(), int64_t{frames->Height()} * plan.frameCount, source.FileBytes());
 }
 
 // A 16-bit depth is a thumbnail's, in a format that keeps such samples.
@@ -87,15 +159,29 @@ TargetSize StoredSizeOf(const FilePlan& plan) {
   return SwapsSides(plan.orientation) ? TargetSize{size.height, size.width} : size;
 }
 
+TargetSize StoredPictureSizeOf(const FilePlan& plan) {
+  const TargetSize size = plan.picture;
+  return SwapsSides(plan.orientation) ? TargetSize{size.height, size.width} : size;
+}
+
 FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
   FilePlan plan;
   plan.sourceBytes = source.FileBytes();
   const bool resampling = UsesResampling(request);
-  if (resampling && request.geometry && request.applyOrientation) plan.orientation = source.Rows().Info().orientation;
+  PlanFrames(request, source, plan);
+  if (resampling && request.geometry && request.applyOrientation && !plan.animated)
+    plan.orientation = source.Rows().Info().orientation;
   const bool swaps = SwapsSides(plan.orientation);
   const uint32_t uprightWidth = swaps ? source.Height() : source.Width();
   const uint32_t uprightHeight = swaps ? source.Width() : source.Height();
-  plan.size = ResultSize(request, uprightWidth, uprightHeight);
+  if (request.geometry) {
+    FrameThumbnail(request, uprightWidth, uprightHeight, plan);
+  } else {
+    plan.size = ResultSize(request, uprightWidth, uprightHeight);
+    plan.window = {0, 0, uprightWidth, uprightHeight};
+    plan.picture = plan.size.value_or(TargetSize{});
+    plan.pictureAt = {0, 0, plan.picture.width, plan.picture.height};
+  }
   // The resampling road needs its sides now; the window's refuses them
   // after the load.
   if (resampling && !plan.size) {
@@ -110,12 +196,19 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source) {
     // The resampling road holds its result whole at most once.
     CheckRasterSize(static_cast<int64_t>(plan.size->width), static_cast<int64_t>(plan.size->height),
                     kHeldPixelBytes * plan.resultSampleBytes);
-    ChooseDecodeScale(request, source, plan);
-    source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
+    // A smart crop holds its picture whole before it is cut.
+    if (plan.smartCrop)
+      CheckRasterSize(static_cast<int64_t>(plan.picture.width), static_cast<int64_t>(plan.picture.height),
+                      kHeldPixelBytes * plan.resultSampleBytes);
+    if (!plan.animated) {
+      ChooseDecodeScale(request, source, plan);
+      source.Rows().ShrinkWhileDecoding(plan.leastDecodedWidth, plan.leastDecodedHeight);
+    }
   }
   plan.memoryBytes = EstimateRoadBytes(request, source, plan);
-  if (resampling) {
-    const uint64_t resultRowBytes = plan.size->width * kHeldPixelBytes;
+  // The animation road decodes and encodes its frames on its own thread.
+  if (resampling && !plan.animated) {
+    const uint64_t resultRowBytes = plan.picture.width * kHeldPixelBytes;
     const uint64_t decoding = source.Rows().BytesPerThread();
     plan.bytesPerHelper = std::max(decoding, ThreadedRowSink::HeldBytes(resultRowBytes));
     // A decoder that takes threads decodes on two (or more), one more

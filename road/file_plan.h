@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "codecs/format_description.h"
+#include "road/framing.h"
 #include "road/geometry.h"
 #include "road/resize_request.h"
 #include "road/source_file.h"
@@ -27,6 +28,23 @@ struct FilePlan {
   // The result's size, upright; none where the window's sides hold no
   // number: the road refuses them once the source is loaded.
   std::optional<TargetSize> size;
+  // The resampling road: the box of the upright source it reads (the whole
+  // source, or what --crop and a cover crop keep of it), in its pixels;
+  // the size that box is resampled to, upright; and where that picture
+  // lies in the result (all of it, but for a padded one). A smart crop
+  // resamples the box to a picture that covers the result and cuts the
+  // result out of it where its content says, once it is made.
+  PixelBox window;
+  TargetSize picture;
+  PixelBox pictureAt;
+  bool smartCrop = false;
+  // The thumbnail road: the frames of an animated source, and whether the
+  // result keeps them (its format holds frames, and --first-frame was not
+  // asked); an animation is framed by its canvas, as stored. An animation
+  // kept may have only as many frames times canvas pixels as its file's
+  // bytes could fill ("Image too large for its file").
+  uint32_t frameCount = 1;
+  bool animated = false;
   // The resampling road: the least size the decoder may shrink the stored
   // picture to while decoding (ImageSource::ShrinkWhileDecoding); the
   // stored size where it may not shrink at all.
@@ -62,5 +80,7 @@ FilePlan PlanFile(const ResizeRequest& request, SourceFile& source);
 
 // The stored (not upright) size of a planned result.
 TargetSize StoredSizeOf(const FilePlan& plan);
+// The stored size of the picture the resampler makes.
+TargetSize StoredPictureSizeOf(const FilePlan& plan);
 
 }  // namespace talvik

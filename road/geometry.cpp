@@ -140,8 +140,10 @@ Geometry GeometryOfBox(uint32_t width, uint32_t height, Fit fit) {
     g.kind = Geometry::Kind::Height;
   } else {
     switch (fit) {
-      case Fit::Inside: g.kind = Geometry::Kind::Fit; break;
-      case Fit::Outside: g.kind = Geometry::Kind::Cover; break;
+      case Fit::Inside:
+      case Fit::Contain: g.kind = Geometry::Kind::Fit; break;
+      case Fit::Outside:
+      case Fit::Cover: g.kind = Geometry::Kind::Cover; break;
       case Fit::Fill: g.kind = Geometry::Kind::Exact; break;
     }
   }

@@ -48,8 +48,10 @@ struct TargetSize {
 
 // How a result is fitted to a box given by both its sides: the whole
 // picture inside the box, the smallest size that covers it (no side
-// shorter than the box's), or exactly the box, whatever the ratio.
-enum class Fit { Inside, Outside, Fill };
+// shorter than the box's), exactly the box, whatever the ratio; or exactly
+// the box, covered and cut to it, or fitted inside and padded (the road's
+// framing does the cutting and the padding: road/framing.h).
+enum class Fit { Inside, Outside, Fill, Cover, Contain };
 
 // The geometry of a box, as --width and --height give it: both sides fit
 // as `fit` says; one side (the other 0) sets that side and keeps the ratio;

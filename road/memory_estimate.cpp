@@ -50,7 +50,7 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   // A source decoded whole gives rows of four 16-bit channels at most.
   RowLayout rows{source.Width(), source.Height(), 4, 2};
   if (!DecodedWhole(request, source)) rows = source.Rows().Layout();
-  const TargetSize stored = StoredSizeOf(plan);
+  const TargetSize stored = StoredPictureSizeOf(plan);
   const auto width = static_cast<uint32_t>(stored.width);
   const auto height = static_cast<uint32_t>(stored.height);
   uint64_t bytes = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
@@ -70,6 +70,8 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   // The rows a filter chosen by content reads ahead; the box filter it may
   // choose holds less than the default.
   if (ChoosesFilterByContent(request, Shrinks(rows, width, height))) bytes = SaturatingPlus(bytes, FlatArtProbeBytes(rows));
+  // A smart crop holds the picture it cuts the result from.
+  if (plan.smartCrop) bytes = SaturatingPlus(bytes, SaturatingTimes(SaturatingTimes(width, height), kHeldPixelBytes));
   return bytes;
 }
 
@@ -90,10 +92,28 @@ uint64_t MetadataBytes(SourceFile& source) {
   return SaturatingTimes(kept, kMetadataCopies);
 }
 
+
+// An animation's canvases: composed, put back (GIF) or shown before (WebP),
+// RGBA each; and a result frame as held, resampled into and encoded.
+constexpr uint64_t kAnimationCanvasPixelBytes = 2 * 4;
+constexpr uint64_t kAnimationFramePixelBytes = 3 * 4;
+
+// An animation kept: the reader's canvas (its file besides, as WebP's reads
+// it) and the one it puts back, the rows resampled and the result frame as
+// held and as the encoder holds its frames (at most as many bytes as the
+// source's file, or the frames' pixels).
+uint64_t AnimationBytes(SourceFile& source, const FilePlan& plan) {
+  const uint64_t canvas = SaturatingTimes(uint64_t{source.Width()} * source.Height(), kAnimationCanvasPixelBytes);
+  const uint64_t frame = SaturatingTimes(SaturatingTimes(plan.size->width, plan.size->height), kAnimationFramePixelBytes);
+  return SaturatingPlus(SaturatingPlus(canvas, frame), SaturatingTimes(source.FileBytes(), 2));
+}
+
 }  // namespace
 
 uint64_t EstimateRoadBytes(const ResizeRequest& request, SourceFile& source, const FilePlan& plan) {
   if (!plan.size) return source.FileBytes();
+  if (plan.animated)
+    return SaturatingPlus(AnimationBytes(source, plan), ResamplingBytes(request, source, plan));
   uint64_t work = SaturatingPlus(SaturatingPlus(SourceBytes(request, source), ColourBytes(request, source)),
                                  ResamplingBytes(request, source, plan));
   if (request.geometry) work = SaturatingPlus(work, MetadataBytes(source));

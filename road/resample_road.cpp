@@ -14,10 +14,12 @@
 #include "imaging/resample/row_resampler.h"
 #include "imaging/threaded_row_sink.h"
 #include "road/colour_choice.h"
+#include "road/cropped_rows.h"
 #include "road/filter_choice.h"
 #include "road/metadata_handover.h"
 #include "road/output_base_name.h"
 #include "road/result_encoding.h"
+#include "road/result_framing.h"
 
 namespace talvik {
 
@@ -39,13 +41,15 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
 // never upsampled, only its own samples are filtered, and only the
 // result's pixels are converted to RGB. Planes of full size measured
 // slower than the plain road (the same samples to filter, and groups of
-// one channel load more slowly than of three). A filter chosen by content
-// is chosen on the source's RGB rows all the same, read ahead on a second
-// reader of the file: flat art, which the box filter shrinks, keeps the
-// plain road; a photograph shows itself within a few rows.
-CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks) {
-  if (!shrinks || request.linearLight || colour.Converts() ||
-      request.filter == ResampleFilter::Nearest || !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaShare() < 2)
+// one channel load more slowly than of three). A crop keeps the rows'
+// road. A filter chosen by content is chosen on the source's RGB rows all
+// the same, read ahead on a second reader of the file: flat art, which
+// the box filter shrinks, keeps the plain road; a photograph shows itself
+// within a few rows.
+CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks,
+                            bool cropped) {
+  if (!shrinks || cropped || request.linearLight || colour.Converts() || request.filter == ResampleFilter::Nearest ||
+      !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaShare() < 2)
     return nullptr;
   if (ChoosesFilterByContent(request, shrinks)) {
     std::unique_ptr<ImageSource> again = rows.OpenAgain();
@@ -54,13 +58,19 @@ CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, con
   return rows.HandCodedPlanes();
 }
 
+// The window of the stored rows, at the scale they are decoded at.
+PixelBox DecodedWindow(const FilePlan& plan, SourceFile& source, const RowLayout& decoded) {
+  const PixelBox stored = StoredBox(plan.orientation, source.Width(), source.Height(), plan.window);
+  return ScaledBox(stored, source.Width(), source.Height(), decoded.width, decoded.height);
+}
+
 }  // namespace
 
 void SetCodedPlanesEnabled(bool enabled) { planesEnabled.store(enabled, std::memory_order_relaxed); }
 
 void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result) {
   const FormatDescription& format = *plan.resultFormat;
-  const TargetSize stored = StoredSizeOf(plan);
+  const TargetSize stored = StoredPictureSizeOf(plan);
   const auto storedWidth = static_cast<uint32_t>(stored.width);
   const auto storedHeight = static_cast<uint32_t>(stored.height);
 
@@ -71,16 +81,24 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   const unsigned helpers = plan.helperThreads;
   const bool handsOn = helpers == 1 || helpers > 2;
   if (helpers > 1) rows.UseThreads(handsOn ? helpers - 1 : helpers);
-  const bool shrinks = Shrinks(rows.Layout(), storedWidth, storedHeight);
+  const PixelBox window = DecodedWindow(plan, source, rows.Layout());
+  RowLayout windowLayout = rows.Layout();
+  windowLayout.width = static_cast<uint32_t>(window.width);
+  windowLayout.height = static_cast<uint32_t>(window.height);
+  const bool shrinks = Shrinks(windowLayout, storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
+  const bool crops = window.width != colour.Layout().width || window.height != colour.Layout().height;
   std::optional<PlaneResampler> planar;
+  std::optional<CroppedRows> cropped;
   std::optional<FilterChoice> filter;
   std::optional<RowResampler> resampler;
-  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks))
+  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks, crops)) {
     planar.emplace(*planes, storedWidth, storedHeight, request.filter);
-  else {
-    filter.emplace(request, colour, storedWidth, storedHeight);
-    resampler.emplace(colour.Layout(), storedWidth, storedHeight, filter->Filter(),
+  } else {
+    if (crops) cropped.emplace(colour, window);
+    RowSource& windowRows = cropped ? static_cast<RowSource&>(*cropped) : colour;
+    filter.emplace(request, windowRows, storedWidth, storedHeight);
+    resampler.emplace(windowRows.Layout(), storedWidth, storedHeight, filter->Filter(),
                       ResampleOptions{request.linearLight});
   }
   const RowLayout& target = planar ? planar->TargetLayout() : resampler->TargetLayout();
@@ -96,8 +114,12 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   EncodeSettings settings = EncodeSettingsOf(request);
   settings.profile = colour.KeptProfile();
   settings.metadata = &metadata.blocks;
-  ResultEncoding encoding(target, plan.orientation, request.depth, format, settings, result.bytes);
-  ColourSink converted(colour, target, encoding);
+  ResultFraming framing(request, plan, target);
+  const std::optional<Colour8> flattenOnto = request.geometry ? FlattenColourOf(request.background, format)
+                                                              : std::nullopt;
+  ResultEncoding encoding(framing.ResultLayout(), plan.orientation, request.depth, format, settings, result.bytes,
+                          flattenOnto);
+  ColourSink converted(colour, target, framing.Start(encoding));
   if (handsOn) {
     ThreadedRowSink handedOn(target.RowBytes(), converted);
     run(handedOn);
@@ -105,10 +127,15 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   } else {
     run(converted);
   }
+  framing.Finish();
   encoding.Finish();
   result.warnings = rows.Info().warnings;
   result.warnings.insert(result.warnings.end(), metadata.warnings.begin(), metadata.warnings.end());
   if (request.thumbnail.strict && !result.warnings.empty()) throw Exception(result.warnings.front());
+  if (plan.frameCount > 1 && !request.firstFrame)
+    result.warnings.push_back("Only the first of the animation's " + std::to_string(plan.frameCount) +
+                              " frames is kept: " + std::string(format.name) + " holds one picture (--first-frame " +
+                              "says so without this warning)");
   result.baseName = OutputBaseName(request.entry, request.newName);
   result.extension = format.extensions.front();
 }

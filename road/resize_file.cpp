@@ -6,6 +6,7 @@
 #include "imaging/exception.h"
 #include "platform/new_file.h"
 #include "platform/picture.h"
+#include "road/animation_road.h"
 #include "road/draw_and_encode.h"
 #include "road/output_name.h"
 #include "road/resample_road.h"
@@ -41,7 +42,9 @@ void ResizeToMemory(const ResizeRequest& request, EncodedResult& result, const B
     FilePlan plan = PlanFile(request, source);
     size = plan.size;
     if (beforeDecode) beforeDecode(plan);
-    if (UsesResampling(request))
+    if (plan.animated)
+      AnimateToMemory(request, source, plan, result);
+    else if (UsesResampling(request))
       ResampleToMemory(request, source, plan, result);
     else
       DrawToMemory(request, source, plan, result);

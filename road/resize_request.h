@@ -9,7 +9,9 @@
 #include "imaging/encode_settings.h"
 #include "imaging/resample/resample_filter.h"
 #include "imaging/stream.h"
+#include "road/background.h"
 #include "road/file_type.h"
+#include "road/framing.h"
 #include "road/geometry.h"
 
 namespace talvik {
@@ -101,6 +103,21 @@ struct ResizeRequest {
   bool linearLight = false;
   // With a geometry: how the result is encoded and what it carries.
   ThumbnailChoices thumbnail;
+  // With a geometry: a box of the upright source, in its pixels, that the
+  // road takes instead of the whole source, before resizing.
+  std::optional<PixelBox> crop;
+  // With a geometry of both sides: the result is cut to the box (Cover,
+  // from a covering geometry) or padded to it (Contain, from a fitting
+  // one), by `gravity`.
+  BoxFit boxFit = BoxFit::None;
+  Gravity gravity = Gravity::Centre;
+  // With a geometry: the colour of the padding, and what transparent
+  // pixels are laid over where the result keeps no alpha; none: transparent
+  // padding, and the default of BackgroundOf (road/background.h).
+  std::optional<Colour8> background;
+  // With a geometry: an animated source gives a still result of its first
+  // frame, even where the result's format holds frames.
+  bool firstFrame = false;
 };
 
 // The format the result is written in, for a source of sourceFormat.

@@ -5,14 +5,15 @@
 namespace talvik {
 
 ResultEncoding::ResultEncoding(const RowLayout& rows, int orientation, DepthChoice depth,
-                               const FormatDescription& format, const EncodeSettings& settings, Stream& out)
+                               const FormatDescription& format, const EncodeSettings& settings, Stream& out,
+                               const std::optional<Colour8>& flattenOnto)
     : encoder_(format.createEncoder(settings)) {
   const uint32_t sampleBytes = ResultSampleBytes(rows.sampleBytes, depth, format);
   // Deep rows of an 8-bit result are narrowed first; 8-bit rows of a deep
   // result are widened by the depth step.
   const RowLayout stored = sampleBytes == 1 ? NarrowLayout(rows) : rows;
   const RowLayout upright = OrientedLayout(stored, orientation);
-  const DepthPlan plan = PlanDepth(stored.channels, depth, format.keepsAlpha, sampleBytes);
+  const DepthPlan plan = PlanDepth(stored.channels, depth, format.keepsAlpha, sampleBytes, flattenOnto);
   EncoderInput input;
   input.layout = upright;
   input.layout.channels = plan.channels;

@@ -27,9 +27,11 @@ class ResultEncoding : public RowSink {
 public:
   // Starts the format's encoder on the stream (whose content it replaces)
   // for rows of the layout as stored, turned by the orientation (1 to 8; 1
-  // keeps them as they are). The stream must outlive Finish.
+  // keeps them as they are). The stream must outlive Finish. Where the
+  // source's alpha is left out, its pixels are laid over `flattenOnto`, or
+  // shown over black without it (road/depth_rows.h).
   ResultEncoding(const RowLayout& rows, int orientation, DepthChoice depth, const FormatDescription& format,
-                 const EncodeSettings& settings, Stream& out);
+                 const EncodeSettings& settings, Stream& out, const std::optional<Colour8>& flattenOnto = std::nullopt);
 
   // The rows of the layout given, top to bottom as stored.
   void WriteRow(const uint8_t* row) override;

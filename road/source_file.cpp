@@ -17,11 +17,29 @@ SourceFile::SourceFile(const ResizeRequest& request) {
     file_ = std::make_shared<FileStream>(PathFromUtf8(request.sourcePath), FileMode::OpenRead);
   fileBytes_ = static_cast<uint64_t>(file_->Size());
   format_ = &SourceFormat(named, *file_);
+  start_ = file_->Position();
   const PictureCodec* codec = PictureCodecOf(*format_);
   if (!UsesResampling(request) && codec != nullptr)
     picture_ = codec->open(*file_);
   else
     rows_ = format_->openSource(*file_);
+}
+
+FrameSource* SourceFile::Frames() {
+  if (framesOpened_) return frames_.get();
+  framesOpened_ = true;
+  if (!rows_ || format_->openFrames == nullptr || !rows_->MayHoldFrames()) return nullptr;
+  rowsPosition_ = file_->Position();
+  file_->SetPosition(start_);
+  frames_ = format_->openFrames(*file_);
+  if (frames_->FrameCount() < 2) DropFrames();
+  return frames_.get();
+}
+
+void SourceFile::DropFrames() {
+  if (!frames_) return;
+  frames_.reset();
+  file_->SetPosition(rowsPosition_);
 }
 
 SourceFile::~SourceFile() = default;

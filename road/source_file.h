@@ -54,6 +54,14 @@ public:
   // (ImageSource::HeldBytes); 0 where the picture codec decodes it.
   uint64_t HeldBytes() const { return rows_ ? rows_->HeldBytes() : 0; }
 
+  // The thumbnail road: the file's frames, when it holds more than one
+  // (its format reads animations, and its rows say it may); null
+  // otherwise. Opened at the first call, once; the rows are then not read.
+  FrameSource* Frames();
+  // Lets the frames go, for a road that makes a still result, which then
+  // reads the rows.
+  void DropFrames();
+
   // The window's road: the whole picture, decoded into a picture of the
   // window's class for the format (or a bitmap of its rows, which may hold
   // only as many pixels as the file's bytes can fill: "Image too large for
@@ -68,6 +76,10 @@ private:
   std::shared_ptr<Stream> file_;
   std::unique_ptr<PictureDecoder> picture_;
   std::unique_ptr<ImageSource> rows_;
+  int64_t start_ = 0;
+  int64_t rowsPosition_ = 0;  // where the rows' reader left the file
+  bool framesOpened_ = false;
+  std::unique_ptr<FrameSource> frames_;
 };
 
 }  // namespace talvik

@@ -15,6 +15,8 @@ namespace talvik {
 #define TALVIK_GIF_FUNCTIONS(X) \
   X(DGifCloseFile) \
   X(DGifExtensionToGCB) \
+  X(DGifGetCode) \
+  X(DGifGetCodeNext) \
   X(DGifGetExtension) \
   X(DGifGetExtensionNext) \
   X(DGifGetImageDesc) \
@@ -26,12 +28,16 @@ namespace talvik {
   X(EGifOpen) \
   X(EGifPutComment) \
   X(EGifPutExtension) \
+  X(EGifPutExtensionBlock) \
+  X(EGifPutExtensionLeader) \
+  X(EGifPutExtensionTrailer) \
   X(EGifPutImageDesc) \
   X(EGifPutLine) \
   X(EGifPutScreenDesc) \
   X(EGifSetGifVersion) \
   X(GifErrorString) \
   X(GifFreeMapObject) \
+  X(GifFreeSavedImages) \
   X(GifMakeMapObject)
 
 struct GifApi {

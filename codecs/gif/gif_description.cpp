@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "codecs/gif/gif_frames.h"
 #include "codecs/gif/gif_row_decoder.h"
 #if TALVIK_WITH_GIF_WRITER
+#include "codecs/gif/gif_frame_encoder.h"
 #include "codecs/gif/gif_row_encoder.h"
 #endif
 
@@ -25,9 +27,15 @@ bool MatchesGifHead(std::span<const uint8_t> head) {
 
 std::unique_ptr<ImageSource> OpenGifSource(Stream& stream) { return std::make_unique<GifRowDecoder>(stream); }
 
+std::unique_ptr<FrameSource> OpenGifFrames(Stream& stream) { return std::make_unique<GifFrames>(stream); }
+
 #if TALVIK_WITH_GIF_WRITER
 std::unique_ptr<RowEncoder> CreateGifEncoder(const EncodeSettings& settings) {
   return std::make_unique<GifRowEncoder>(settings);
+}
+
+std::unique_ptr<FrameEncoder> CreateGifFrameEncoder(const EncodeSettings& settings) {
+  return std::make_unique<GifFrameEncoder>(settings);
 }
 
 // The encoder's gathered picture (4 bytes a pixel) and indices (1), and
@@ -45,9 +53,11 @@ FormatDescription MakeGifDescription() {
   d.headBytes = kHeadBytes;
   d.matchesHead = MatchesGifHead;
   d.openSource = OpenGifSource;
+  d.openFrames = OpenGifFrames;
   d.keepsAlpha = true;
 #if TALVIK_WITH_GIF_WRITER
   d.createEncoder = CreateGifEncoder;
+  d.createFrameEncoder = CreateGifFrameEncoder;
   d.fewestBytesPixelBytes = kEncoderPixelBytes;
   d.takes = EncoderSettingsTaken{.effort = true,
                                  .effortMeaning = "GIF: the palette search's speed 10 - N (default 4)"};

@@ -1,5 +1,8 @@
 #include "codecs/gif/gif_first_frame.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "imaging/exception.h"
 
 namespace talvik {
@@ -13,6 +16,7 @@ constexpr uint8_t kUtf8TwoBytesLead = 0xC0;
 constexpr uint8_t kUtf8Continuation = 0x80;
 constexpr uint8_t kSixBits = 0x3F;
 constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kApplicationBytes = 11;
 
 // GIF comments are 8-bit text of no declared encoding: taken as Latin-1.
 std::string Latin1ToUtf8(const std::vector<uint8_t>& text) {
@@ -32,12 +36,12 @@ class RecordWalk {
 public:
   explicit RecordWalk(GifFile& file) : file_(file), gif_(file.Get()) {}
 
-  GifFirstFrame Read() {
+  std::optional<GifFirstFrame> Read() {
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
       file_.Check(Gif().DGifGetRecordType(&gif_, &type));
       if (type == IMAGE_DESC_RECORD_TYPE) return ReadImageDescriptor();
-      if (type == TERMINATE_RECORD_TYPE) throw ImageException("GIF error: the file has no image");
+      if (type == TERMINATE_RECORD_TYPE) return std::nullopt;
       if (type == EXTENSION_RECORD_TYPE) ReadExtension();
     }
   }
@@ -49,8 +53,14 @@ private:
     file_.Check(Gif().DGifGetExtension(&gif_, &code, &block));
     std::vector<uint8_t> text;
     bool first = true;
+    bool looping = false;
     while (block != nullptr) {
       if (code == GRAPHICS_EXT_FUNC_CODE && first) ReadGraphicsControl(block);
+      // NETSCAPE2.0, then a block of 1 and the 16-bit loop count.
+      if (code == APPLICATION_EXT_FUNC_CODE && first)
+        looping = block[0] == kApplicationBytes && std::memcmp(block + 1, "NETSCAPE2.0", kApplicationBytes) == 0;
+      else if (looping && block[0] >= 3 && block[1] == 1)
+        frame_.loopCount = block[2] | block[3] << 8;
       if (code == COMMENT_EXT_FUNC_CODE && commentBytes_ + block[0] <= kMaxCommentBytes) {
         text.insert(text.end(), block + 1, block + 1 + block[0]);
         commentBytes_ += block[0];
@@ -65,7 +75,10 @@ private:
   // the library cannot read is left out.
   void ReadGraphicsControl(const GifByteType* block) {
     GraphicsControlBlock control;
-    if (Gif().DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparentIndex_ = control.TransparentColor;
+    if (Gif().DGifExtensionToGCB(block[0], block + 1, &control) != GIF_OK) return;
+    transparentIndex_ = control.TransparentColor;
+    frame_.delay = static_cast<uint32_t>(std::max(control.DelayTime, 0));
+    frame_.disposal = control.DisposalMode;
   }
 
   GifFirstFrame ReadImageDescriptor() {
@@ -97,6 +110,12 @@ private:
 
 }  // namespace
 
-GifFirstFrame ReadGifFirstFrame(GifFile& file) { return RecordWalk(file).Read(); }
+GifFirstFrame ReadGifFirstFrame(GifFile& file) {
+  std::optional<GifFirstFrame> frame = RecordWalk(file).Read();
+  if (!frame) throw ImageException("GIF error: the file has no image");
+  return std::move(*frame);
+}
+
+std::optional<GifFirstFrame> ReadGifNextFrame(GifFile& file) { return RecordWalk(file).Read(); }
 
 }  // namespace talvik

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct GifFirstFrame {
   bool transparent = false;
   // The comment extensions' texts, in UTF-8.
   std::vector<std::string> comments;
+  // Its graphic control: how long it shows (in hundredths of a second) and
+  // what becomes of it before the next frame (DISPOSE_* of the library).
+  uint32_t delay = 0;
+  int disposal = DISPOSAL_UNSPECIFIED;
+  // The animation's loop count, from a NETSCAPE2.0 block before the frame;
+  // none seen: -1.
+  int loopCount = -1;
 };
 
 // Reads the records up to the first image's pixel data. Raises the
@@ -33,5 +41,9 @@ struct GifFirstFrame {
 // for one that ends before an image, and "GIF error: the image has no
 // colour table" for a frame without a colour table.
 GifFirstFrame ReadGifFirstFrame(GifFile& file);
+
+// The same for the next frame after the pixel data of one before; none at
+// the file's end.
+std::optional<GifFirstFrame> ReadGifNextFrame(GifFile& file);
 
 }  // namespace talvik

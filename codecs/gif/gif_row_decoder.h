@@ -34,6 +34,7 @@ public:
   // Raises the library's reason for damaged or missing pixel data.
   void ReadRow(uint8_t* row) override;
   uint64_t HeldBytes() const override { return frame_.interlaced ? uint64_t{frame_.width} * frame_.height : 0; }
+  bool MayHoldFrames() const override { return true; }
 
 private:
   const uint8_t* FrameLine(uint32_t line);

@@ -34,6 +34,7 @@ public:
   void ReadRow(uint8_t* row) override;
   // The file, the two canvases and a lossless first frame's pixels.
   uint64_t HeldBytes() const override;
+  bool MayHoldFrames() const override { return true; }
 
 private:
   struct DecoderRelease {

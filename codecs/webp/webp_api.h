@@ -46,10 +46,15 @@ namespace talvik {
   X(WebPAnimDecoderHasMoreFrames)        \
   X(WebPAnimDecoderNewInternal)          \
   X(WebPAnimDecoderOptionsInitInternal)
-#define TALVIK_WEBPMUX_FUNCTIONS(X) \
-  X(WebPMuxAssemble)                \
-  X(WebPMuxCreateInternal)          \
-  X(WebPMuxDelete)                  \
+#define TALVIK_WEBPMUX_FUNCTIONS(X)      \
+  X(WebPAnimEncoderAdd)                  \
+  X(WebPAnimEncoderAssemble)             \
+  X(WebPAnimEncoderDelete)               \
+  X(WebPAnimEncoderNewInternal)          \
+  X(WebPAnimEncoderOptionsInitInternal)  \
+  X(WebPMuxAssemble)                     \
+  X(WebPMuxCreateInternal)               \
+  X(WebPMuxDelete)                       \
   X(WebPMuxSetChunk)
 
 struct WebpApi {
@@ -75,6 +80,12 @@ struct WebpApi {
   }
   WebPAnimDecoder* AnimDecoderNew(const WebPData* data, const WebPAnimDecoderOptions* options) const {
     return WebPAnimDecoderNewInternal(data, options, WEBP_DEMUX_ABI_VERSION);
+  }
+  bool AnimEncoderOptionsInit(WebPAnimEncoderOptions* options) const {
+    return WebPAnimEncoderOptionsInitInternal(options, WEBP_MUX_ABI_VERSION) != 0;
+  }
+  WebPAnimEncoder* AnimEncoderNew(int width, int height, const WebPAnimEncoderOptions* options) const {
+    return WebPAnimEncoderNewInternal(width, height, options, WEBP_MUX_ABI_VERSION);
   }
   WebPMux* MuxCreate(const WebPData* data, int copyData) const {
     return WebPMuxCreateInternal(data, copyData, WEBP_MUX_ABI_VERSION);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "codecs/webp/webp_frame_encoder.h"
+#include "codecs/webp/webp_frames.h"
 #include "codecs/webp/webp_row_encoder.h"
 #include "codecs/webp/webp_source.h"
 
@@ -22,6 +24,12 @@ std::unique_ptr<RowEncoder> CreateWebpEncoder(const EncodeSettings& settings) {
   return std::make_unique<WebpRowEncoder>(settings);
 }
 
+std::unique_ptr<FrameSource> OpenWebpFrames(Stream& stream) { return std::make_unique<WebpFrames>(stream); }
+
+std::unique_ptr<FrameEncoder> CreateWebpFrameEncoder(const EncodeSettings& settings) {
+  return std::make_unique<WebpFrameEncoder>(settings);
+}
+
 FormatDescription MakeWebpDescription() {
   FormatDescription d;
   d.name = "WebP";
@@ -33,6 +41,8 @@ FormatDescription MakeWebpDescription() {
   // from a list of scales may take these.
   d.shrinkDenominators = {1, 2, 4, 8};
   d.createEncoder = CreateWebpEncoder;
+  d.openFrames = OpenWebpFrames;
+  d.createFrameEncoder = CreateWebpFrameEncoder;
   d.takes = EncoderSettingsTaken{.quality = true, .lossless = true, .effort = true,
                                  .effortMeaning = "WebP: the encoder's method 0 to 6 (N x 6/9, default 4);\n"
                                                   "lossless WebP: its level N (default 6)"};

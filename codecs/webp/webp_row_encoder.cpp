@@ -31,7 +31,9 @@ int MethodForEffort(int effort) {
   return (effort * kMaxMethod + kMaxEffort / 2) / kMaxEffort;
 }
 
-WebPConfig ConfigFor(const EncodeSettings& settings) {
+}  // namespace
+
+WebPConfig WebpConfigFor(const EncodeSettings& settings) {
   WebPConfig config;
   if (!Webp().ConfigInit(&config)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   if (settings.lossless) {
@@ -46,8 +48,6 @@ WebPConfig ConfigFor(const EncodeSettings& settings) {
   return config;
 }
 
-}  // namespace
-
 uint32_t WebpRowEncoder::PictureChannels(const EncoderInput& input) const {
   return input.layout.channels == kRgbaChannels && !input.opaqueAlpha ? kRgbaChannels : kRgbChannels;
 }
@@ -58,7 +58,7 @@ void WebpRowEncoder::CheckPicture(const RowLayout& picture) const {
 }
 
 void WebpRowEncoder::Encode(std::vector<uint8_t>& pixels, const RowLayout& picture, Stream& out) {
-  WebPConfig config = ConfigFor(settings_);
+  WebPConfig config = WebpConfigFor(settings_);
   WebPPicture webp;
   if (!Webp().PictureInit(&webp)) RaiseWebpEncoderError(VP8_ENC_ERROR_INVALID_CONFIGURATION);
   const std::unique_ptr<WebPPicture, PictureRelease> pictureGuard(&webp);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <webp/encode.h>
+
 #include "imaging/encode_settings.h"
 #include "imaging/whole_picture_encoder.h"
 
@@ -14,6 +16,10 @@ namespace talvik {
 
 // The largest side a WebP file can hold.
 constexpr uint32_t kMaxWebpSide = 16383;
+
+// The library's settings for ours: lossy at the quality and a method chosen
+// by the effort, or lossless at a level. Raises "WebP encoder error: ...".
+WebPConfig WebpConfigFor(const EncodeSettings& settings);
 
 class WebpRowEncoder : public WholePictureEncoder {
 public:

@@ -76,8 +76,9 @@ TEST(BatchManual, TheCompletionCompletesOptionsAndTheirWords) {
     return CommandOutput("cd '" + folder.Text() + "' && bash -c '. ./talvik-batch; COMP_WORDS=(talvik-batch " + words +
                          "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _talvik_batch; echo \"${COMPREPLY[*]}\"'");
   };
-  EXPECT_EQ(complete("--fi"), "--fit --filter\n");
-  EXPECT_EQ(complete("--fit \"\""), "inside outside fill\n");
+  EXPECT_EQ(complete("--fi"), "--fit --first-frame --filter\n");
+  EXPECT_EQ(complete("--fit \"\""), "inside outside fill cover contain\n");
+  EXPECT_EQ(complete("--gravity north"), "north northeast northwest\n");
   EXPECT_EQ(complete("--fit = o"), "outside\n");
   EXPECT_EQ(complete("--on-exist ="), "=number =overwrite =skip =fail\n");
   EXPECT_EQ(complete("--to p"), "png\n");

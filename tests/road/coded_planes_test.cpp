@@ -115,7 +115,9 @@ void ExpectCloseToRows(const Bytes& file, uint32_t width, uint32_t height, bool 
   ASSERT_EQ(planes.samples.size(), rows.samples.size());
   if (rows.failure) return;
   const Difference d = Compare(planes.samples, rows.samples);
-  if (!damaged) EXPECT_LE(d.most, kMostLevels);
+  if (!damaged) {
+    EXPECT_LE(d.most, kMostLevels);
+  }
   EXPECT_GE(d.psnr, damaged ? kLeastDamagedPsnr : kLeastPsnr);
 }
 
@@ -174,11 +176,13 @@ struct RowsRoadOnly {
   ~RowsRoadOnly() { SetCodedPlanesEnabled(true); }
 };
 
-std::vector<uint8_t> Thumbnail(const std::filesystem::path& source, RowLayout& layout) {
+std::vector<uint8_t> Thumbnail(const std::filesystem::path& source, RowLayout& layout,
+                               std::optional<PixelBox> crop = std::nullopt) {
   ResizeRequest request = RequestFor(source, FileType::Png, DepthChoice::Auto, "0", "0");
   request.geometry = ParseGeometry("60x60");
   request.filter = ResampleFilter::Lanczos3;
   request.filterByContent = true;
+  request.crop = crop;
   EncodedResult result;
   ResizeToMemory(request, result);
   Graphic picture(BuiltFormat("PNG"));
@@ -213,6 +217,20 @@ TEST(CodedPlanes, TurnUprightAsTheRowsRoadDoes) {
     EXPECT_LE(d.most, kMostLevels);
     EXPECT_GE(d.psnr, kLeastPsnr);
   }
+}
+
+// A crop keeps the rows' road: the same bytes as with the planes' road off.
+TEST(CodedPlanes, LeaveCropsToTheRowsRoad) {
+  TempFolder folder;
+  const Bytes file = CompressWithLibjpeg(SyntheticSamples(181, 119, 3), Sampled(2, 2));
+  const auto source = folder.Write("c.jpg", std::string(file.begin(), file.end()));
+  RowLayout planesLayout, rowsLayout;
+  const PixelBox box{13, 7, 150, 100};
+  const std::vector<uint8_t> planes = Thumbnail(source, planesLayout, box);
+  RowsRoadOnly only;
+  EXPECT_EQ(planes, Thumbnail(source, rowsLayout, box));
+  EXPECT_EQ(planesLayout.width, 60u);
+  EXPECT_EQ(planesLayout.height, 40u);
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ TEST(DepthRows, PlansTheChannelsOfEveryDepth) {
     uint32_t source;
     DepthChoice depth;
     bool keepsAlpha;
-    DepthPlan plan;
+    struct {
+      uint32_t channels;
+      bool overBlack;
+      bool opaqueAlpha;
+    } plan;
   } cases[] = {
       {1, DepthChoice::Auto, true, {1, false, false}},   {3, DepthChoice::Auto, true, {3, false, false}},
       {2, DepthChoice::Auto, true, {4, false, false}},   {4, DepthChoice::Auto, false, {3, true, false}},

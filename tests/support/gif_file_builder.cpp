@@ -96,4 +96,40 @@ std::vector<uint8_t> GifFixture::ExpectedRgba() const {
   return rgba;
 }
 
+GifBytes AnimatedGif(uint32_t width, uint32_t height, const std::vector<GifFrameFixture>& frames, int repeats) {
+  GifBytes bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, WriteToBytes, &error);
+  if (gif == nullptr) throw std::runtime_error("giflib could not start the fixture");
+  ColorMapObject* map = GifMakeMapObject(kColours, nullptr);
+  for (int i = 0; i < kColours; ++i) {
+    const auto colour = GifFixture::Colour(static_cast<uint8_t>(i));
+    map->Colors[i] = GifColorType{colour[0], colour[1], colour[2]};
+  }
+  EGifSetGifVersion(gif, true);
+  Check(EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), kColourResolution, 0, map), "screen");
+  if (repeats >= 0) {
+    const GifByteType loop[] = {1, static_cast<GifByteType>(repeats & 0xFF), static_cast<GifByteType>(repeats >> 8)};
+    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "application");
+    Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "application");
+    Check(EGifPutExtensionBlock(gif, 3, loop), "loop");
+    Check(EGifPutExtensionTrailer(gif), "application");
+  }
+  for (const GifFrameFixture& frame : frames) {
+    GraphicsControlBlock control{frame.disposal, false, frame.delay, frame.transparentIndex};
+    GifByteType extension[4];
+    const size_t size = EGifGCBToExtension(&control, extension);
+    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension), "control");
+    Check(EGifPutImageDesc(gif, static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.width),
+                           static_cast<int>(frame.height), false, nullptr),
+          "image");
+    std::vector<GifPixelType> line(frame.width, frame.index);
+    if (frame.leftHalfIndex >= 0) std::fill(line.begin(), line.begin() + frame.width / 2, frame.leftHalfIndex);
+    for (uint32_t y = 0; y < frame.height; ++y) Check(EGifPutLine(gif, line.data(), static_cast<int>(frame.width)), "line");
+  }
+  GifFreeMapObject(map);
+  Check(EGifCloseFile(gif, &error), "close");
+  return bytes;
+}
+
 }  // namespace talvik::testing

@@ -37,4 +37,24 @@ struct GifFixture {
   std::vector<uint8_t> ExpectedRgba() const;
 };
 
+// A frame of an animation: a box of one colour index (of GifFixture's 16),
+// with a transparent index (-1: none) shown through, its delay in
+// hundredths of a second and its disposal (the library's DISPOSE_*).
+struct GifFrameFixture {
+  uint32_t left = 0;
+  uint32_t top = 0;
+  uint32_t width = 1;
+  uint32_t height = 1;
+  uint8_t index = 0;
+  // Where set, the frame's left half is this index instead.
+  int leftHalfIndex = -1;
+  int transparentIndex = -1;
+  int delay = 10;
+  int disposal = 0;
+};
+
+// An animation on a screen of width x height; `repeats` >= 0 writes a
+// NETSCAPE2.0 block with that count, -1 none.
+GifBytes AnimatedGif(uint32_t width, uint32_t height, const std::vector<GifFrameFixture>& frames, int repeats);
+
 }  // namespace talvik::testing

@@ -79,6 +79,11 @@ void CheckSize(const BatchOptions& options, const GivenNames& given) {
   if (options.size && sideGiven) Refuse("--size cannot be given with --width or --height");
   if (given.Has("--fit") && (options.width == 0 || options.height == 0))
     Refuse("--fit goes with both --width and --height");
+  const bool framed = options.fit == Fit::Cover || options.fit == Fit::Contain;
+  if (given.Has("--gravity") && !framed) Refuse("--gravity goes with --fit cover or --fit contain");
+  if (IsSmartGravity(options.gravity) && options.fit != Fit::Cover)
+    Refuse("--gravity " + std::string(options.gravity == Gravity::Entropy ? "entropy" : "attention") +
+           " goes with --fit cover");
 }
 
 void CheckFeedback(const BatchOptions& options, const GivenNames& given) {

@@ -30,6 +30,10 @@ struct BatchOptions {
   int width = 0;                            // 0: none given (the window's road: the source's)
   int height = 0;
   Fit fit = Fit::Inside;                    // how both sides are fitted (thumbnail road)
+  Gravity gravity = Gravity::Centre;        // what a cover keeps, where a padded picture goes
+  std::optional<PixelBox> crop;             // --crop: a box of the source first
+  std::optional<Colour8> background;        // padding, and transparency without alpha
+  bool firstFrame = false;                  // an animation gives its first frame, still
   DepthChoice depth = DepthChoice::Auto;
   const FormatDescription* outputFormat = nullptr;  // null: the source's own format
   std::string newName;

@@ -81,6 +81,14 @@ ResizeRequest RequestFor(const BatchOptions& options, const BatchInput& input) {
   request.applyOrientation = options.rotate;
   request.linearLight = options.linear;
   request.thumbnail = options.thumbnail;
+  request.crop = options.crop;
+  if (!options.size) {
+    if (options.fit == Fit::Cover) request.boxFit = BoxFit::Cover;
+    if (options.fit == Fit::Contain) request.boxFit = BoxFit::Contain;
+  }
+  request.gravity = options.gravity;
+  request.background = options.background;
+  request.firstFrame = options.firstFrame;
   return request;
 }
 

@@ -121,7 +121,8 @@ std::string DescriptionText() {
 std::string InputText() {
   return "Each INPUT is a file of any of these formats, known by its content whatever its name; a folder, whose "
          "files of these formats are taken (it says on the error output how many entries it skipped and why); or "
-         "- for standard input. An animated WebP or GIF file gives its first frame."
+         "- for standard input. An animated WebP or GIF file stays an animation written as WebP or GIF, and gives "
+         "its first frame in the other types or with --first-frame."
 #if defined(_WIN32)
          " The wildcards * and ? in an INPUT's last part stand for any run of characters and any one character."
 #endif
@@ -134,6 +135,8 @@ const std::vector<UsageExample>& UsageExamples() {
        "every picture in photos 800 pixels wide, its height keeping the ratio, upright and in sRGB"},
       {"talvik-batch --width 800 --height 600 -o thumbs%/{stem}_{width}x{height}.webp photos%/", "",
        "each fitted inside 800 x 600 and written as WebP under a name that tells its size"},
+      {"talvik-batch --width 300 --height 300 --fit cover --gravity attention --out squares photos%/", "",
+       "square thumbnails of exactly 300 x 300, each cut where its content draws the eye"},
       {"talvik-batch --size 50% --filter mitchell --to png --out half a.jpg b.bmp", "",
        "two pictures at half their size, written as PNG"},
       {"talvik-batch -o small.webp photo.jpg", "", "one file converted, under the name given"},

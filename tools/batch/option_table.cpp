@@ -23,19 +23,20 @@ namespace {
 constexpr int kMaxJobs = 256;
 constexpr int kMaxSide = 1 << 30;
 
-// The ways --fit meets both sides, by name. The crops and padding of later
-// fits join here.
-constexpr std::array<NamedValue<Fit>, 3> kFitNames = {{
+// The ways --fit meets both sides, by name.
+constexpr std::array<NamedValue<Fit>, 5> kFitNames = {{
     {"inside", Fit::Inside},
     {"outside", Fit::Outside},
     {"fill", Fit::Fill},
+    {"cover", Fit::Cover},
+    {"contain", Fit::Contain},
 }};
 
 std::vector<std::string> FitNames() { return NamesOf(kFitNames); }
 
 Fit ParseFit(const std::string& text) {
   if (const std::optional<Fit> fit = ValueNamed(kFitNames, text)) return *fit;
-  throw std::invalid_argument("--fit takes inside, outside or fill, not \"" + text + "\"");
+  throw std::invalid_argument("--fit takes inside, outside, fill, cover or contain, not \"" + text + "\"");
 }
 
 std::vector<std::string> FilterNames() {
@@ -240,11 +241,13 @@ void AddSizeOptions(std::vector<OptionSpec>& table) {
       .valueName = "HOW",
       .kind = ValueKind::Words,
       .road = OptionRoad::Thumbnail,
-      .brief = "both sides: inside (default), outside or fill",
+      .brief = "both sides: inside (default), outside, fill, cover or contain",
       .help = [] {
         return std::string("how a result meets both --width and --height: inside (the default: the whole picture "
                            "within them), outside (covering them, no side shorter, nothing cut off), fill (exactly "
-                           "them, stretched)");
+                           "them, stretched), cover (exactly them: covered, and what lies outside cut off, as "
+                           "--gravity says), contain (exactly them: the whole picture within them, padded with "
+                           "--background, placed as --gravity says)");
       },
       .words = FitNames,
       .apply = [](BatchOptions& o, const std::string& v) { o.fit = ParseFit(v); },
@@ -261,6 +264,77 @@ void AddSizeOptions(std::vector<OptionSpec>& table) {
                            "enlarges, also after ! or ^ (WxH!>: each side at most W, H); N% scales both sides");
       },
       .apply = [](BatchOptions& o, const std::string& v) { o.size = ParseSize(v); },
+  }));
+  table.push_back(size({
+      .name = "--gravity",
+      .valueName = "WHERE",
+      .kind = ValueKind::Words,
+      .road = OptionRoad::Thumbnail,
+      .brief = "what --fit cover keeps, where --fit contain puts the picture",
+      .help = [] {
+        return std::string("what --fit cover keeps of the picture and where --fit contain places it in the box: "
+                           "centre (the default; or center), north, south, east, west, northeast, northwest, "
+                           "southeast, southwest; for cover also entropy (the part with the most detail) or "
+                           "attention (the most edges, saturated colour and skin tones)");
+      },
+      .words = GravityNames,
+      .apply = [](BatchOptions& o, const std::string& v) {
+        const std::optional<Gravity> gravity = GravityNamed(v);
+        if (!gravity)
+          throw std::invalid_argument("--gravity takes centre, north, south, east, west, northeast, northwest, "
+                                      "southeast, southwest, entropy or attention, not \"" + v + "\"");
+        o.gravity = *gravity;
+      },
+  }));
+  table.push_back(size({
+      .name = "--crop",
+      .valueName = "WxH+X+Y",
+      .kind = ValueKind::Text,
+      .road = OptionRoad::Thumbnail,
+      .brief = "take this box of the source first, in its pixels",
+      .help = [] {
+        return std::string("take only the box W x H at X, Y of the source (in its pixels, upright unless "
+                           "--no-rotate; a box partly outside is cut to the picture), then size it; without a size "
+                           "the box is the result");
+      },
+      .apply = [](BatchOptions& o, const std::string& v) {
+        try {
+          o.crop = ParseCropBox(v);
+        } catch (const std::invalid_argument& e) {
+          throw std::invalid_argument(std::string("--crop ") + e.what());
+        }
+      },
+  }));
+  table.push_back(size({
+      .name = "--background",
+      .valueName = "COLOUR",
+      .kind = ValueKind::Text,
+      .road = OptionRoad::Thumbnail,
+      .brief = "padding, and what transparency becomes without alpha",
+      .help = [] {
+        return std::string("#rrggbb, #rrggbbaa, white, black or transparent: the padding of --fit contain (default "
+                           "white), and what transparent pixels are laid over in a result without alpha (default "
+                           "white for JPEG; at --depth 24 other types show them over black, as the window does)");
+      },
+      .apply = [](BatchOptions& o, const std::string& v) {
+        try {
+          o.background = ParseColour(v);
+        } catch (const std::invalid_argument& e) {
+          throw std::invalid_argument(std::string("--background ") + e.what());
+        }
+      },
+  }));
+  table.push_back(size({
+      .name = "--first-frame",
+      .road = OptionRoad::Thumbnail,
+      .brief = "an animation gives a still picture of its first frame",
+      .help = [] {
+        return std::string("an animated GIF or WebP gives a still picture of its first frame. Without it, an "
+                           "animation written as WebP or GIF keeps every frame, each resized, with its time and the "
+                           "loop count; written in a type that holds one picture, its first frame is kept with a "
+                           "warning");
+      },
+      .apply = [](BatchOptions& o, const std::string&) { o.firstFrame = true; },
   }));
   table.push_back(size({
       .name = "--filter",

@@ -1,4 +1,4 @@
-// libFuzzer target: any bytes opened as a GIF file and read row by row.
+// libFuzzer target: any bytes opened as a GIF file and read row by row, and frame by frame.
 #include <cstdlib>
 
 #include "codecs/format_registry.h"
@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gif == nullptr) std::abort();
   if (talvik::OverDecodeBudget(*gif, data, size)) return 0;
   talvik::StreamOrAbort(*gif, data, size, 1);
+  talvik::FramesOrAbort(*gif, data, size);
   return 0;
 }

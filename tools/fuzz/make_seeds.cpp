@@ -289,7 +289,18 @@ std::vector<Seed> GifSeeds() {
   placed.width = 7;
   placed.height = 5;
   placed.secondFrame = true;
-  return {{"plain.gif", plain.Bytes()}, {"interlaced.gif", interlaced.Bytes()}, {"placed.gif", placed.Bytes()}};
+  // Frames through every disposal, one shown through its transparent index.
+  const testing::GifBytes animation = testing::AnimatedGif(
+      10, 6,
+      {{.width = 10, .height = 6, .index = 1, .delay = 3, .disposal = 1},
+       {.left = 1, .top = 1, .width = 4, .height = 3, .index = 5, .delay = 5, .disposal = 2},
+       {.left = 3, .width = 7, .height = 6, .index = 8, .leftHalfIndex = 4, .transparentIndex = 4, .disposal = 3},
+       {.left = 6, .top = 4, .width = 8, .height = 5, .index = 11}},
+      2);
+  return {{"plain.gif", plain.Bytes()},
+          {"interlaced.gif", interlaced.Bytes()},
+          {"placed.gif", placed.Bytes()},
+          {"animation.gif", Bytes(animation.begin(), animation.end())}};
 }
 #endif
 
@@ -421,6 +432,51 @@ std::vector<Seed> OtherFormatRoadSeeds(const std::vector<Seed>& png) {
   return seeds;
 }
 
+// Framed thumbnails: a crop covering its box, a cover cut by content, a
+// padded one; and an animation kept, where GIF sources are read.
+std::vector<Seed> FramedRoadSeeds(const std::vector<Seed>& png, const std::vector<Seed>& jpeg) {
+  std::vector<Seed> seeds;
+  RoadChoice choice;
+  choice.resampling = ResampleFilter::Lanczos3;
+  choice.sourceType = WindowTypeIndex("JPEG");
+  choice.outputType = WindowTypeIndex("PNG");
+  choice.width = 7;
+  choice.height = 7;
+  choice.boxFit = BoxFit::Cover;
+  choice.crop = true;
+  choice.gravity = Gravity::SouthEast;
+  seeds.push_back({"crop_cover_colour.jpg", RoadInput(choice, Named(jpeg, "colour.jpg").bytes)});
+  choice.crop = false;
+  choice.gravity = Gravity::Attention;
+  seeds.push_back({"attention_colour.jpg", RoadInput(choice, Named(jpeg, "colour.jpg").bytes)});
+  choice.sourceType = WindowTypeIndex("PNG");
+  choice.outputType = WindowTypeIndex("JPEG");
+  choice.boxFit = BoxFit::Contain;
+  choice.gravity = Gravity::Centre;
+  choice.height = 20;
+  seeds.push_back({"contain_palette_alpha.png", RoadInput(choice, Named(png, "palette_alpha.png").bytes)});
+#if TALVIK_WITH_GIF && TALVIK_WITH_WEBP
+  const std::vector<const FormatDescription*>& sources = RoadSourceFormats();
+  const std::vector<const FormatDescription*>& outputs = RoadOutputFormats();
+  const auto index = [](const std::vector<const FormatDescription*>& formats, std::string_view name) {
+    for (size_t i = 0; i < formats.size(); ++i)
+      if (formats[i]->name == name) return static_cast<int>(i);
+    throw std::invalid_argument("no road format " + std::string(name));
+  };
+  choice.sourceType = index(sources, "GIF");
+  choice.outputType = index(outputs, "WebP");
+  choice.boxFit = BoxFit::Cover;
+  choice.gravity = Gravity::Entropy;
+  const testing::GifBytes animation = testing::AnimatedGif(
+      12, 9, {{.width = 12, .height = 9, .index = 3, .delay = 4, .disposal = 3},
+              {.left = 2, .top = 1, .width = 5, .height = 4, .index = 7, .leftHalfIndex = 2, .transparentIndex = 2,
+               .disposal = 2}},
+      0);
+  seeds.push_back({"animation.gif", RoadInput(choice, Bytes(animation.begin(), animation.end()))});
+#endif
+  return seeds;
+}
+
 #if TALVIK_WITH_JXL
 // Lossy and lossless files, grey and with alpha, 16-bit, and one in a
 // container with a profile, EXIF and XMP boxes.
@@ -495,6 +551,8 @@ int main(int argc, char** argv) {
   std::vector<Seed> road = RoadSeeds(bmp, png, jpeg);
   const std::vector<Seed> others = OtherFormatRoadSeeds(png);
   road.insert(road.end(), others.begin(), others.end());
+  const std::vector<Seed> framed = FramedRoadSeeds(png, jpeg);
+  road.insert(road.end(), framed.begin(), framed.end());
   WriteSeeds(folder / "road", road);
 #if TALVIK_WITH_TIFF
   WriteSeeds(folder / "tiff", TiffSeeds());

@@ -106,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.filter = *choice.resampling;
     request.filterByContent = choice.filterByContent;
     request.linearLight = choice.linearLight;
+    request.boxFit = choice.boxFit;
+    request.gravity = choice.gravity;
+    if (choice.boxFit != BoxFit::None) request.geometry->kind = choice.boxFit == BoxFit::Cover ? Geometry::Kind::Cover
+                                                                                               : Geometry::Kind::Fit;
+    if (choice.crop) request.crop = PixelBox{0, 0, static_cast<uint64_t>(choice.width), static_cast<uint64_t>(choice.height)};
+    if (choice.boxFit == BoxFit::Contain) request.background = Colour8{0, 128, 255, static_cast<uint8_t>(choice.height)};
   }
   EncodedResult result;
   try {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "codecs/format_registry.h"
+#include <iterator>
+
 #include "road/file_type.h"
 
 namespace talvik {
@@ -25,6 +27,13 @@ std::vector<const FormatDescription*> WindowTypesThen(bool (FormatDescription::*
       formats.push_back(format);
   return formats;
 }
+
+// The framings read from the width byte's values past the sides, and the
+// gravities from the height byte's.
+constexpr int kCoverFraming = 1;
+constexpr int kContainFraming = 2;
+constexpr int kCropFraming = 3;
+constexpr Gravity kGravities[] = {Gravity::Centre, Gravity::SouthEast, Gravity::Entropy, Gravity::Attention};
 
 enum ChoiceOffset { kSourceTypeOffset, kOutputTypeOffset, kDepthOffset, kWidthOffset, kHeightOffset };
 
@@ -54,6 +63,12 @@ RoadChoice ReadRoadChoice(const uint8_t* bytes) {
     choice.depth = DepthChoice::Depth16;
   choice.width = bytes[kWidthOffset] % kRoadMaxSide + 1;
   choice.height = bytes[kHeightOffset] % kRoadMaxSide + 1;
+  const int framing = bytes[kWidthOffset] / kRoadMaxSide;
+  choice.boxFit = framing == kCoverFraming || framing == kCropFraming ? BoxFit::Cover
+                  : framing == kContainFraming                       ? BoxFit::Contain
+                                                                     : BoxFit::None;
+  choice.crop = framing == kCropFraming;
+  choice.gravity = kGravities[bytes[kHeightOffset] / kRoadMaxSide];
   return choice;
 }
 
@@ -67,8 +82,15 @@ std::vector<uint8_t> RoadChoiceBytes(const RoadChoice& choice) {
                     (deep ? kDeepFlag : 0);
   const int depth = deep ? static_cast<int>(DepthChoice::Auto) : static_cast<int>(choice.depth);
   bytes[kDepthOffset] = static_cast<uint8_t>((flags * kRoadCount + road) * kDepthCount + depth);
-  bytes[kWidthOffset] = static_cast<uint8_t>(choice.width - 1);
-  bytes[kHeightOffset] = static_cast<uint8_t>(choice.height - 1);
+  const int framing = choice.crop ? kCropFraming
+                      : choice.boxFit == BoxFit::Cover   ? kCoverFraming
+                      : choice.boxFit == BoxFit::Contain ? kContainFraming
+                                                         : 0;
+  int gravity = 0;
+  for (int i = 0; i < static_cast<int>(std::size(kGravities)); ++i)
+    if (kGravities[i] == choice.gravity) gravity = i;
+  bytes[kWidthOffset] = static_cast<uint8_t>(framing * kRoadMaxSide + choice.width - 1);
+  bytes[kHeightOffset] = static_cast<uint8_t>(gravity * kRoadMaxSide + choice.height - 1);
   return bytes;
 }
 

@@ -34,6 +34,13 @@ struct RoadChoice {
   bool linearLight = false;
   int width = 1;       // 1 .. kRoadMaxSide
   int height = 1;
+  // With resampling: the result exactly width x height, or cut to that box
+  // by the gravity (from a cover), padded to it, or a crop box of the
+  // source's top left width x height pixels covering it. Read from the
+  // side bytes' values past kRoadMaxSide.
+  BoxFit boxFit = BoxFit::None;
+  bool crop = false;
+  Gravity gravity = Gravity::Centre;
 };
 
 // The window's types, then every other format the build reads, or writes.

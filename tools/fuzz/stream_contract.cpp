@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "imaging/exception.h"
 #include "imaging/memory_stream.h"
+#include "imaging/size_limits.h"
 
 namespace talvik {
 
@@ -52,6 +54,40 @@ void AbortOnFault(const LoadOutcome& outcome) {
 
 void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale) {
   AbortOnFault(StreamRows(format, data, size, scale));
+}
+
+namespace {
+
+// Every frame, within the bound the road keeps an animation to: frames
+// times canvas pixels no more than the file's bytes could fill.
+void ReadEveryFrame(const FormatDescription& format, MemoryStream& stream, size_t size) {
+  const std::unique_ptr<FrameSource> frames = format.openFrames(stream);
+  try {
+    CheckHeldPixels(frames->Width(), int64_t{frames->Height()} * frames->FrameCount(), size);
+  } catch (const ImageException&) {
+    return;
+  }
+  for (uint32_t i = 0; i < frames->FrameCount(); ++i) {
+    uint32_t duration = 0;
+    if (frames->NextFrame(duration) == nullptr) throw std::logic_error("a frame without its canvas");
+  }
+}
+
+}  // namespace
+
+void FramesOrAbort(const FormatDescription& format, const uint8_t* data, size_t size) {
+  if (format.openFrames == nullptr) return;
+  MemoryStream stream;
+  stream.Assign(data, size);
+  LoadOutcome outcome;
+  try {
+    ReadEveryFrame(format, stream, size);
+  } catch (const std::exception& failure) {
+    outcome = {IsReaderRefusal(failure) ? LoadResult::Refused : LoadResult::Fault, failure.what()};
+  } catch (...) {
+    outcome = {LoadResult::Fault, "an exception of no known class"};
+  }
+  AbortOnFault(outcome);
 }
 
 }  // namespace talvik

@@ -19,4 +19,8 @@ LoadOutcome StreamRows(const FormatDescription& format, const uint8_t* data, siz
 // For fuzz targets: aborts with the message when streaming ended in a fault.
 void StreamOrAbort(const FormatDescription& format, const uint8_t* data, size_t size, unsigned scale);
 
+// For fuzz targets of formats that read animations: every frame of the
+// bytes, or a refusal; aborts on a fault.
+void FramesOrAbort(const FormatDescription& format, const uint8_t* data, size_t size);
+
 }  // namespace talvik

@@ -1,4 +1,4 @@
-// libFuzzer target: any bytes opened as a WebP file and read row by row,
+// libFuzzer target: any bytes opened as a WebP file and read row by row, and frame by frame,
 // shrunk while decoding at a scale the input's size picks.
 #include <cstdlib>
 
@@ -12,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (talvik::OverDecodeBudget(*webp, data, size)) return 0;
   const auto& scales = webp->shrinkDenominators;
   talvik::StreamOrAbort(*webp, data, size, scales[size % scales.size()]);
+  talvik::FramesOrAbort(*webp, data, size);
   return 0;
 }
