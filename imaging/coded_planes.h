@@ -13,6 +13,13 @@ namespace talvik {
 
 constexpr unsigned kCodedPlaneCount = 3;  // Y, Cb, Cr
 
+// How many luma samples one chroma sample spans across and down (1 or 2);
+// 0 for a source that hands no planes.
+struct ChromaSpans {
+  unsigned across = 0;
+  unsigned down = 0;
+};
+
 class CodedPlanes {
 public:
   virtual ~CodedPlanes() = default;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/coded_planes.h"
 #include "imaging/colour_description.h"
 #include "imaging/metadata_block.h"
 #include "imaging/row_source.h"
@@ -39,8 +40,6 @@ struct SourceInfo {
 // Puts what a reader found about the colours before the source was made
 // (its description and the warnings about it) into the source's info.
 void TakeColour(SourceInfo&& found, SourceInfo& info);
-
-class CodedPlanes;
 
 class ImageSource : public RowSource {
 public:
@@ -93,10 +92,9 @@ public:
   // the source shrinks while decoding, may use threads or absorbs the
   // whole file. Only before the first row; the source's rows are then not read,
   // and its info's warnings grow as the planes are read. The planes live
-  // as long as the source. CodedChromaShare tells beforehand how many luma
-  // samples one chroma sample spans (1, 2 or 4), 0 where it would not hand
-  // them.
-  virtual unsigned CodedChromaShare() const { return 0; }
+  // as long as the source. CodedChromaSpans tells beforehand how its
+  // chroma is sampled (zero where it would not hand them).
+  virtual ChromaSpans CodedChromaSpans() const { return {}; }
   virtual CodedPlanes* HandCodedPlanes() { return nullptr; }
   // A second source of the same rows, read from the file's start on a view
   // of its own (to look ahead in the rows while this source hands its

@@ -59,7 +59,7 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   // resampler of one channel a plane, and the rows a plane's queue holds
   // while another plane's reader is ahead (two groups of a plane sampled
   // down twice, in luma rows, a row of blocks and the taps).
-  if (!DecodedWhole(request, source) && source.Rows().CodedChromaShare() >= 2) {
+  if (!DecodedWhole(request, source) && source.Rows().CodedChromaSpans().down >= 2) {
     const RowLayout plane{rows.width, rows.height, 1, 1};
     const uint64_t queueRows =
         uint64_t{4} * GroupRows(1) + kMostCodedBlockRows + TapBound(request.filter, rows.height, height);

@@ -37,11 +37,13 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
 
 // A shrinking road in the stored levels whose colour step leaves its
 // conversion to the result (or has none) filters a YCbCr source's coded
-// planes where it hands them and its chroma is subsampled: the chroma is
-// never upsampled, only its own samples are filtered, and only the
-// result's pixels are converted to RGB. Planes of full size measured
-// slower than the plain road (the same samples to filter, and groups of
-// one channel load more slowly than of three). A crop keeps the rows'
+// planes where it hands them and its chroma is sampled down vertically
+// (4:2:0, 4:4:0): the chroma is never upsampled, only its own samples are
+// filtered, and only the result's pixels are converted to RGB. Planes of
+// full size measured slower than the plain road (the same samples to
+// filter, and groups of one channel load more slowly than of three), and
+// 4:2:2 planes no faster (the library upsamples them across quickly).
+// A crop keeps the rows'
 // road. A filter chosen by content is chosen on the source's RGB rows all
 // the same, read ahead on a second reader of the file: flat art, which
 // the box filter shrinks, keeps the plain road; a photograph shows itself
@@ -49,7 +51,7 @@ ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
 CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks,
                             bool cropped) {
   if (!shrinks || cropped || request.linearLight || colour.Converts() || request.filter == ResampleFilter::Nearest ||
-      !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaShare() < 2)
+      !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaSpans().down < 2)
     return nullptr;
   if (ChoosesFilterByContent(request, shrinks)) {
     std::unique_ptr<ImageSource> again = rows.OpenAgain();

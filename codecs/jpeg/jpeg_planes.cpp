@@ -26,8 +26,9 @@ bool JpegPlanes::Suits(const jpeg_decompress_struct& info) {
   return CommonFactor(c[0].h_samp_factor) && CommonFactor(c[0].v_samp_factor);
 }
 
-unsigned JpegPlanes::ChromaShare(const jpeg_decompress_struct& info) {
-  return static_cast<unsigned>(info.comp_info[0].h_samp_factor * info.comp_info[0].v_samp_factor);
+ChromaSpans JpegPlanes::SpansOf(const jpeg_decompress_struct& info) {
+  return {static_cast<unsigned>(info.comp_info[0].h_samp_factor),
+          static_cast<unsigned>(info.comp_info[0].v_samp_factor)};
 }
 
 JpegPlanes::JpegPlanes(JpegDecoder& decoder, std::function<void(JpegWarnings)> noteWarnings)

@@ -24,7 +24,7 @@ public:
   // 4:2:2, 4:4:0, 4:2:0), at full scale.
   static bool Suits(const jpeg_decompress_struct& info);
   // How many luma samples one chroma sample spans in such a file.
-  static unsigned ChromaShare(const jpeg_decompress_struct& info);
+  static ChromaSpans SpansOf(const jpeg_decompress_struct& info);
 
   // Starts the decoder, whose header suits, in raw-data mode; it must
   // outlive the planes. `noteWarnings` is told the library's warnings

@@ -159,14 +159,14 @@ bool JpegRowDecoder::HandInkRows() {
 
 // A file wide enough to be decoded in bands keeps its rows whatever the
 // threads, so that its bytes do not depend on the cores a run lends it.
-unsigned JpegRowDecoder::CodedChromaShare() const {
+ChromaSpans JpegRowDecoder::CodedChromaSpans() const {
   const bool hands = planes_ || (!started_ && !multipleScans_ && !inkRows_ && denominator_ == 1 && !DecodesInBands() &&
                                  JpegPlanes::Suits(decoder_->Info()));
-  return hands ? JpegPlanes::ChromaShare(decoder_->Info()) : 0;
+  return hands ? JpegPlanes::SpansOf(decoder_->Info()) : ChromaSpans{};
 }
 
 CodedPlanes* JpegRowDecoder::HandCodedPlanes() {
-  if (CodedChromaShare() == 0) return nullptr;
+  if (CodedChromaSpans().across == 0) return nullptr;
   if (!planes_) {
     planes_ = std::make_unique<JpegPlanes>(*decoder_, [this](JpegWarnings warnings) { NoteWarnings(warnings); });
     started_ = true;

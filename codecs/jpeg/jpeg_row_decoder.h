@@ -92,7 +92,7 @@ public:
   bool HandInkRows() override;
   // A YCbCr file of one scan at full scale, too narrow to be decoded in
   // bands, hands its coded planes where they suit (jpeg_planes.h).
-  unsigned CodedChromaShare() const override;
+  ChromaSpans CodedChromaSpans() const override;
   CodedPlanes* HandCodedPlanes() override;
   // The same file on a view of the stream, where it has views.
   std::unique_ptr<ImageSource> OpenAgain() override;
