@@ -57,17 +57,6 @@ JpegPlanes::JpegPlanes(JpegDecoder& decoder, std::function<void(JpegWarnings)> n
 
 JpegPlanes::~JpegPlanes() = default;
 
-// Two rows of blocks at first; twice as many whenever the next would not fit.
-void JpegPlanes::PlaneRows::MakeRoom() {
-  if (queued + codedRows <= ringRows) return;
-  const uint32_t rows = std::max(2 * codedRows, 2 * ringRows);
-  std::vector<uint8_t> grown(size_t{rows} * stride);
-  for (uint32_t i = 0; i < queued; ++i) std::memcpy(grown.data() + size_t{i} * stride, Slot(i), stride);
-  ring = std::move(grown);
-  ringRows = rows;
-  head = 0;
-}
-
 // Every plane's next row of blocks: rows below a plane's last go to a
 // spare row, which the library overwrites.
 void JpegPlanes::DecodeRowOfBlocks() {
@@ -75,36 +64,45 @@ void JpegPlanes::DecodeRowOfBlocks() {
   JSAMPARRAY arrays[kCodedPlaneCount];
   pointers_.resize(size_t{planes_[0].codedRows} * kCodedPlaneCount);
   JSAMPROW* next = pointers_.data();
+  BlockRows* blocks[kCodedPlaneCount];
   for (unsigned p = 0; p < kCodedPlaneCount; ++p) {
     PlaneRows& plane = planes_[p];
-    plane.MakeRoom();
+    BlockRows taken;
+    if (!plane.freed.empty()) {
+      taken = std::move(plane.freed.back());
+      plane.freed.pop_back();
+    } else {
+      taken.bytes.resize(size_t{plane.codedRows} * plane.stride);
+    }
+    taken.rows = std::min(plane.codedRows, plane.layout.height - plane.decoded);
+    blocks[p] = &plane.queue.emplace_back(std::move(taken));
     arrays[p] = next;
     for (uint32_t r = 0; r < plane.codedRows; ++r)
-      *next++ = plane.decoded + r < plane.layout.height ? plane.Slot(plane.queued + r) : spare_.data();
+      *next++ = r < blocks[p]->rows ? blocks[p]->bytes.data() + size_t{r} * plane.stride : spare_.data();
   }
   JDIMENSION read = 0;
   const auto lines = static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
   decoder_.Guard([&] { read = jpeg_read_raw_data(&info, arrays, lines); });
   noteWarnings_(decoder_.Warnings());
-  for (PlaneRows& plane : planes_) {
-    const uint32_t rows = std::min(plane.codedRows, plane.layout.height - plane.decoded);
+  for (unsigned p = 0; p < kCodedPlaneCount; ++p) {
     // The source never suspends, so rows always come; should none come,
     // they read as zero, as missing rows of the row decoder do.
-    if (read == 0)
-      for (uint32_t r = 0; r < rows; ++r) std::memset(plane.Slot(plane.queued + r), 0, plane.stride);
-    plane.queued += rows;
-    plane.decoded += rows;
+    if (read == 0) std::fill(blocks[p]->bytes.begin(), blocks[p]->bytes.end(), uint8_t{0});
+    planes_[p].decoded += blocks[p]->rows;
   }
 }
 
 void JpegPlanes::PlaneRows::ReadRow(uint8_t* row) {
-  if (queued == 0) {
+  if (queue.empty()) {
     if (decoded >= layout.height) throw std::logic_error("JPEG plane row read past the last row");
     owner->DecodeRowOfBlocks();
   }
-  std::memcpy(row, Slot(0), layout.width);
-  head = (head + 1) % ringRows;
-  --queued;
+  BlockRows& front = queue.front();
+  std::memcpy(row, front.bytes.data() + size_t{nextRow} * stride, layout.width);
+  if (++nextRow < front.rows) return;
+  nextRow = 0;
+  freed.push_back(std::move(front));
+  queue.pop_front();
 }
 
 }  // namespace talvik

@@ -5,10 +5,12 @@
 // The library decodes a row of blocks of every plane at a time (16 luma
 // rows at most); each plane's rows wait in a queue of their own until
 // its reader takes them, so planes read at different paces hold only the
-// rows between their readers.
+// rows between their readers: a row of blocks' rows at a time, each freed
+// row of blocks kept for the next.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -37,8 +39,12 @@ public:
   unsigned SpanDown(unsigned index) const override { return planes_[index].spanDown; }
 
 private:
-  // One plane's rows and the queue of those decoded but not yet read: a
-  // ring of whole rows of blocks' rows, grown when a reader lags.
+  // A row of blocks' rows of a plane, and how many of them are the plane's.
+  struct BlockRows {
+    std::vector<uint8_t> bytes;
+    uint32_t rows = 0;
+  };
+  // One plane's rows and the queue of those decoded but not yet read.
   struct PlaneRows : RowSource {
     const RowLayout& Layout() const override { return layout; }
     void ReadRow(uint8_t* row) override;
@@ -49,13 +55,10 @@ private:
     unsigned spanDown = 1;
     uint32_t codedRows = 0;  // rows a row of blocks gives
     size_t stride = 0;       // bytes of a queued row: whole blocks
-    std::vector<uint8_t> ring;
-    uint32_t ringRows = 0;
-    uint32_t head = 0;     // ring row of the next row to read
-    uint32_t queued = 0;   // rows waiting
+    std::deque<BlockRows> queue;
+    std::vector<BlockRows> freed;
+    uint32_t nextRow = 0;  // in the queue's first row of blocks
     uint32_t decoded = 0;  // rows of the plane decoded so far
-    uint8_t* Slot(uint32_t index) { return ring.data() + size_t{(head + index) % ringRows} * stride; }
-    void MakeRoom();
   };
 
   void DecodeRowOfBlocks();
