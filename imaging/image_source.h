@@ -7,11 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "imaging/coded_planes.h"
 #include "imaging/colour_description.h"
 #include "imaging/metadata_block.h"
 #include "imaging/row_source.h"
@@ -85,21 +83,6 @@ public:
   // RGBA). Only the colour step asks, and converts them; only before the
   // first row. The default has no ink to hand.
   virtual bool HandInkRows() { return false; }
-
-  // Asks a YCbCr source for its coded planes instead of its rows
-  // (imaging/coded_planes.h): null where it cannot hand them (the default),
-  // and where they are not 8-bit, not sampled in one of the common ways, or
-  // the source shrinks while decoding, may use threads or absorbs the
-  // whole file. Only before the first row; the source's rows are then not read,
-  // and its info's warnings grow as the planes are read. The planes live
-  // as long as the source. CodedChromaSpans tells beforehand how its
-  // chroma is sampled (zero where it would not hand them).
-  virtual ChromaSpans CodedChromaSpans() const { return {}; }
-  virtual CodedPlanes* HandCodedPlanes() { return nullptr; }
-  // A second source of the same rows, read from the file's start on a view
-  // of its own (to look ahead in the rows while this source hands its
-  // planes); null where the stream has no views (the default).
-  virtual std::unique_ptr<ImageSource> OpenAgain() { return nullptr; }
 
   SourceInfo& Info() { return info_; }
   const SourceInfo& Info() const { return info_; }

@@ -1,13 +1,8 @@
 #include "road/memory_estimate.h"
 
-#include <algorithm>
-
-#include "imaging/coded_planes.h"
 #include "imaging/colour/colour_step.h"
 #include "imaging/resample/flat_art_probe.h"
-#include "imaging/resample/resample_kernels.h"
 #include "imaging/resample/resample_memory.h"
-#include "imaging/resample/weight_table.h"
 #include "imaging/saturating.h"
 #include "imaging/size_limits.h"
 #include "road/file_plan.h"
@@ -16,9 +11,6 @@
 namespace talvik {
 
 namespace {
-
-// The luma rows of a JPEG row of blocks, at most.
-constexpr uint64_t kMostCodedBlockRows = 16;
 
 // Whether the resampling road's rows come from a whole decode rather than
 // straight from the file.
@@ -54,19 +46,6 @@ uint64_t ResamplingBytes(const ResizeRequest& request, SourceFile& source, const
   const auto width = static_cast<uint32_t>(stored.width);
   const auto height = static_cast<uint32_t>(stored.height);
   uint64_t bytes = SaturatingPlus(ResampleWorkingBytes(rows, width, height, request.filter), rows.RowBytes());
-  // A source that may hand its coded planes is counted for them too,
-  // each as large as the luma (at most 2,047 wide, never in bands): a
-  // resampler of one channel a plane, and the rows a plane's queue holds
-  // while another plane's reader is ahead (two groups of a plane sampled
-  // down twice, in luma rows, a row of blocks and the taps).
-  if (!DecodedWhole(request, source) && source.Rows().CodedChromaSpans().down >= 2) {
-    const RowLayout plane{rows.width, rows.height, 1, 1};
-    const uint64_t queueRows =
-        uint64_t{4} * GroupRows(1) + kMostCodedBlockRows + TapBound(request.filter, rows.height, height);
-    const uint64_t planeBytes = SaturatingPlus(ResampleWorkingBytes(plane, width, height, request.filter),
-                                               SaturatingTimes(queueRows, rows.width));
-    bytes = std::max(bytes, SaturatingTimes(planeBytes, kCodedPlaneCount));
-  }
   // The rows a filter chosen by content reads ahead; the box filter it may
   // choose holds less than the default.
   if (ChoosesFilterByContent(request, Shrinks(rows, width, height))) bytes = SaturatingPlus(bytes, FlatArtProbeBytes(rows));

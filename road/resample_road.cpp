@@ -1,16 +1,11 @@
 #include "road/resample_road.h"
 
-#include <atomic>
-#include <memory>
 #include <optional>
 
 #include "imaging/colour/colour_sink.h"
 #include "imaging/colour/colour_step.h"
 #include "imaging/exception.h"
-#include "imaging/coded_planes.h"
 #include "imaging/orientation.h"
-#include "imaging/resample/flat_art_probe.h"
-#include "imaging/resample/plane_resampler.h"
 #include "imaging/resample/row_resampler.h"
 #include "imaging/threaded_row_sink.h"
 #include "road/colour_choice.h"
@@ -25,39 +20,12 @@ namespace talvik {
 
 namespace {
 
-std::atomic<bool> planesEnabled{true};
-
 // Filtering the stored levels, a shrinking road converts the result's rows,
 // which are fewer; it is never wider than the source, so the row the step
 // holds is no larger. Linear light undoes sRGB's curve, so its rows are
 // converted before the filters.
 ColourPlace ColourPlaceOf(const ResizeRequest& request, bool shrinks) {
   return shrinks && !request.linearLight ? ColourPlace::ResultRows : ColourPlace::SourceRows;
-}
-
-// A shrinking road in the stored levels whose colour step leaves its
-// conversion to the result (or has none) filters a YCbCr source's coded
-// planes where it hands them and its chroma is sampled down vertically
-// (4:2:0, 4:4:0): the chroma is never upsampled, only its own samples are
-// filtered, and only the result's pixels are converted to RGB. Planes of
-// full size measured slower than the plain road (the same samples to
-// filter, and groups of one channel load more slowly than of three), and
-// 4:2:2 planes no faster (the library upsamples them across quickly).
-// A crop keeps the rows'
-// road. A filter chosen by content is chosen on the source's RGB rows all
-// the same, read ahead on a second reader of the file: flat art, which
-// the box filter shrinks, keeps the plain road; a photograph shows itself
-// within a few rows.
-CodedPlanes* PlanesToFilter(const ResizeRequest& request, ImageSource& rows, const ColourStep& colour, bool shrinks,
-                            bool cropped) {
-  if (!shrinks || cropped || request.linearLight || colour.Converts() || request.filter == ResampleFilter::Nearest ||
-      !planesEnabled.load(std::memory_order_relaxed) || rows.CodedChromaSpans().down < 2)
-    return nullptr;
-  if (ChoosesFilterByContent(request, shrinks)) {
-    std::unique_ptr<ImageSource> again = rows.OpenAgain();
-    if (!again || FlatArtProbe(*again).IsFlatArt()) return nullptr;
-  }
-  return rows.HandCodedPlanes();
 }
 
 // The window of the stored rows, at the scale they are decoded at.
@@ -67,8 +35,6 @@ PixelBox DecodedWindow(const FilePlan& plan, SourceFile& source, const RowLayout
 }
 
 }  // namespace
-
-void SetCodedPlanesEnabled(bool enabled) { planesEnabled.store(enabled, std::memory_order_relaxed); }
 
 void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result) {
   const FormatDescription& format = *plan.resultFormat;
@@ -89,45 +55,30 @@ void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const Fi
   windowLayout.height = static_cast<uint32_t>(window.height);
   const bool shrinks = Shrinks(windowLayout, storedWidth, storedHeight);
   ColourStep colour(rows, ColourModeOf(request, format, rows.Layout().channels), ColourPlaceOf(request, shrinks));
-  const bool crops = window.width != colour.Layout().width || window.height != colour.Layout().height;
-  std::optional<PlaneResampler> planar;
   std::optional<CroppedRows> cropped;
-  std::optional<FilterChoice> filter;
-  std::optional<RowResampler> resampler;
-  if (CodedPlanes* planes = PlanesToFilter(request, rows, colour, shrinks, crops)) {
-    planar.emplace(*planes, storedWidth, storedHeight, request.filter);
-  } else {
-    if (crops) cropped.emplace(colour, window);
-    RowSource& windowRows = cropped ? static_cast<RowSource&>(*cropped) : colour;
-    filter.emplace(request, windowRows, storedWidth, storedHeight);
-    resampler.emplace(windowRows.Layout(), storedWidth, storedHeight, filter->Filter(),
-                      ResampleOptions{request.linearLight});
-  }
-  const RowLayout& target = planar ? planar->TargetLayout() : resampler->TargetLayout();
-  const auto run = [&](RowSink& sink) {
-    if (planar)
-      planar->Run(sink);
-    else
-      resampler->Run(filter->Rows(), sink);
-  };
+  if (window.width != colour.Layout().width || window.height != colour.Layout().height) cropped.emplace(colour, window);
+  RowSource& windowRows = cropped ? static_cast<RowSource&>(*cropped) : colour;
+  FilterChoice filter(request, windowRows, storedWidth, storedHeight);
+  RowResampler resampler(windowRows.Layout(), storedWidth, storedHeight, filter.Filter(),
+                         ResampleOptions{request.linearLight});
   HandedMetadata metadata;
   if (!request.thumbnail.strip)
     metadata = HandOverMetadata(rows.Info(), format, plan.orientation != kOrientationAsStored);
   EncodeSettings settings = EncodeSettingsOf(request);
   settings.profile = colour.KeptProfile();
   settings.metadata = &metadata.blocks;
-  ResultFraming framing(request, plan, target);
+  ResultFraming framing(request, plan, resampler.TargetLayout());
   const std::optional<Colour8> flattenOnto = request.geometry ? FlattenColourOf(request.background, format)
                                                               : std::nullopt;
   ResultEncoding encoding(framing.ResultLayout(), plan.orientation, request.depth, format, settings, result.bytes,
                           flattenOnto);
-  ColourSink converted(colour, target, framing.Start(encoding));
+  ColourSink converted(colour, resampler.TargetLayout(), framing.Start(encoding));
   if (handsOn) {
-    ThreadedRowSink handedOn(target.RowBytes(), converted);
-    run(handedOn);
+    ThreadedRowSink handedOn(resampler.TargetLayout().RowBytes(), converted);
+    resampler.Run(filter.Rows(), handedOn);
     handedOn.Finish();
   } else {
-    run(converted);
+    resampler.Run(filter.Rows(), converted);
   }
   framing.Finish();
   encoding.Finish();

@@ -18,9 +18,4 @@ namespace talvik {
 // The source opened for the resampling road, and its plan.
 void ResampleToMemory(const ResizeRequest& request, SourceFile& source, const FilePlan& plan, EncodedResult& result);
 
-// Whether a YCbCr JPEG file whose chroma is sampled down vertically is
-// filtered plane by plane and converted to RGB at the result's size (on by
-// default); tests switch it off to compare with the road of RGB rows.
-void SetCodedPlanesEnabled(bool enabled);
-
 }  // namespace talvik

@@ -9,7 +9,6 @@
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_decoder_limits.h"
 #include "codecs/jpeg/jpeg_markers.h"
-#include "codecs/jpeg/jpeg_planes.h"
 #include "imaging/exif_block.h"
 #include "imaging/image_handler.h"
 #include "imaging/orientation.h"
@@ -44,21 +43,6 @@ void InvertSamples(uint8_t* samples, size_t count) {
   constexpr uint8_t kFullSample = 255;
   for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint8_t>(kFullSample - samples[i]);
 }
-
-// A row decoder that owns the view of the stream it reads.
-class ReopenedJpegRows : public ImageSource {
-public:
-  explicit ReopenedJpegRows(std::unique_ptr<Stream> view) : view_(std::move(view)), rows_(*view_) {}
-
-  uint32_t StoredWidth() const override { return rows_.StoredWidth(); }
-  uint32_t StoredHeight() const override { return rows_.StoredHeight(); }
-  const RowLayout& Layout() const override { return rows_.Layout(); }
-  void ReadRow(uint8_t* row) override { rows_.ReadRow(row); }
-
-private:
-  std::unique_ptr<Stream> view_;
-  JpegRowDecoder rows_;
-};
 
 }  // namespace
 
@@ -157,30 +141,6 @@ bool JpegRowDecoder::HandInkRows() {
   return true;
 }
 
-// A file wide enough to be decoded in bands keeps its rows whatever the
-// threads, so that its bytes do not depend on the cores a run lends it.
-ChromaSpans JpegRowDecoder::CodedChromaSpans() const {
-  const bool hands = planes_ || (!started_ && !multipleScans_ && !inkRows_ && denominator_ == 1 && !DecodesInBands() &&
-                                 JpegPlanes::Suits(decoder_->Info()));
-  return hands ? JpegPlanes::SpansOf(decoder_->Info()) : ChromaSpans{};
-}
-
-CodedPlanes* JpegRowDecoder::HandCodedPlanes() {
-  if (CodedChromaSpans().across == 0) return nullptr;
-  if (!planes_) {
-    planes_ = std::make_unique<JpegPlanes>(*decoder_, [this](JpegWarnings warnings) { NoteWarnings(warnings); });
-    started_ = true;
-  }
-  return planes_.get();
-}
-
-std::unique_ptr<ImageSource> JpegRowDecoder::OpenAgain() {
-  std::unique_ptr<Stream> view = stream_.OpenReadView();
-  if (!view) return nullptr;
-  view->SetPosition(start_);
-  return std::make_unique<ReopenedJpegRows>(std::move(view));
-}
-
 void JpegRowDecoder::UseThreads(unsigned helpers) {
   if (started_) throw std::logic_error("JPEG threads chosen after the first row");
   helpers_ = helpers;
@@ -226,7 +186,6 @@ void JpegRowDecoder::Start() {
 
 void JpegRowDecoder::ReadRow(uint8_t* row) {
   if (rowsRead_ >= layout_.height) throw std::logic_error("JPEG row read past the last row");
-  if (planes_) throw std::logic_error("JPEG rows read from a decoder that hands its planes");
   if (!started_) Start();
   if (bands_) {
     bands_->ReadRow(row);

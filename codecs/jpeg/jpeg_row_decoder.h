@@ -16,7 +16,6 @@
 namespace talvik {
 
 class JpegColumnBands;
-class JpegPlanes;
 class JpegDecoder;
 struct JpegMarkerCapture;
 enum class JpegSampleKind;
@@ -90,12 +89,6 @@ public:
   // CMYK and YCCK files hand their ink, made plain where Adobe's marker
   // says it is stored inverted.
   bool HandInkRows() override;
-  // A YCbCr file of one scan at full scale, too narrow to be decoded in
-  // bands, hands its coded planes where they suit (jpeg_planes.h).
-  ChromaSpans CodedChromaSpans() const override;
-  CodedPlanes* HandCodedPlanes() override;
-  // The same file on a view of the stream, where it has views.
-  std::unique_ptr<ImageSource> OpenAgain() override;
 
 private:
   void ReadHeader();
@@ -113,7 +106,6 @@ private:
   int64_t start_ = 0;  // of the file in the stream
   unsigned helpers_ = 0;
   std::unique_ptr<JpegColumnBands> bands_;
-  std::unique_ptr<JpegPlanes> planes_;
   unsigned denominator_ = 1;
   JpegSampleKind kind_{};
   int64_t fileBytes_ = 0;  // from the stream's position on

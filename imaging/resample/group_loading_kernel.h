@@ -60,47 +60,6 @@ void PlaceTile(const float (*tiles)[kTileFloats], Count count, uint32_t pixels, 
     for (uint32_t r = 0; r < count; ++r) CopyPixel<Channels, false>(tiles[r] + x * Channels, to + r * Channels);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__AVX__)
-// Eight rows of eight grey samples into the group: each row's samples made
-// floats at once, then the 8 x 8 block transposed in registers (pairs of
-// rows interleaved, then pairs of pairs, then the halves), so that each
-// pixel's eight rows are stored as one vector.
-[[gnu::always_inline]] inline void PlaceGreyBlock(const uint8_t* const* rows, size_t from, float* to) {
-  using Lanes = int __attribute__((vector_size(32)));
-  using Bytes = uint8_t __attribute__((vector_size(8)));
-  Float8 v[8];
-  for (int r = 0; r < 8; ++r) {
-    Bytes bytes;
-    std::memcpy(&bytes, rows[r] + from, sizeof bytes);
-    v[r] = __builtin_convertvector(__builtin_convertvector(bytes, Lanes), Float8);
-  }
-  constexpr Lanes kLow = {0, 8, 1, 9, 4, 12, 5, 13};
-  constexpr Lanes kHigh = {2, 10, 3, 11, 6, 14, 7, 15};
-  constexpr Lanes kEven = {0, 1, 8, 9, 4, 5, 12, 13};
-  constexpr Lanes kOdd = {2, 3, 10, 11, 6, 7, 14, 15};
-  constexpr Lanes kFirstHalves = {0, 1, 2, 3, 8, 9, 10, 11};
-  constexpr Lanes kSecondHalves = {4, 5, 6, 7, 12, 13, 14, 15};
-  Float8 t[8];
-  for (int p = 0; p < 4; ++p) {
-    t[2 * p] = __builtin_shuffle(v[2 * p], v[2 * p + 1], kLow);
-    t[2 * p + 1] = __builtin_shuffle(v[2 * p], v[2 * p + 1], kHigh);
-  }
-  Float8 u[8];
-  for (int q = 0; q < 2; ++q) {
-    u[4 * q] = __builtin_shuffle(t[4 * q], t[4 * q + 2], kEven);
-    u[4 * q + 1] = __builtin_shuffle(t[4 * q], t[4 * q + 2], kOdd);
-    u[4 * q + 2] = __builtin_shuffle(t[4 * q + 1], t[4 * q + 3], kEven);
-    u[4 * q + 3] = __builtin_shuffle(t[4 * q + 1], t[4 * q + 3], kOdd);
-  }
-  constexpr uint32_t kGroupPixelFloats = GroupPixelFloats(1);
-  for (int x = 0; x < 4; ++x) {
-    StoreVector(to + x * kGroupPixelFloats, __builtin_shuffle(u[x], u[x + 4], kFirstHalves));
-    StoreVector(to + (x + 4) * kGroupPixelFloats, __builtin_shuffle(u[x], u[x + 4], kSecondHalves));
-  }
-}
-#define TALVIK_GREY_BLOCKS 1
-#endif
-
 // Tile by tile: every row's part of a tile is converted first, then the
 // group's tile is written pixel after pixel, row after row, in the order of
 // its memory. Three floats of a pixel move as four; the fourth lands where
@@ -118,20 +77,7 @@ void LoadGroup(const uint8_t* const* rows, uint32_t count, uint32_t width, float
     for (uint32_t start = 0; start < width; start += kTilePixels) {
       const uint32_t pixels = width - start < kTilePixels ? width - start : kTilePixels;
       float* tile = group + size_t{start} * kGroupPixelFloats;
-      uint32_t r = 0;
-#if defined(TALVIK_GREY_BLOCKS)
-      if constexpr (sizeof(Sample) == 1) {
-        const uint32_t blockPixels = pixels / 8 * 8;
-        for (; r + 8 <= count; r += 8) {
-          for (uint32_t x = 0; x < blockPixels; x += 8)
-            PlaceGreyBlock(rows + r, size_t{start} + x, tile + size_t{x} * kGroupPixelFloats + r);
-          for (uint32_t x = blockPixels; x < pixels; ++x)
-            for (uint32_t k = r; k < r + 8; ++k)
-              tile[size_t{x} * kGroupPixelFloats + k] = static_cast<float>(rows[k][size_t{start} + x]);
-        }
-      }
-#endif
-      for (; r < count; ++r) {
+      for (uint32_t r = 0; r < count; ++r) {
         const uint8_t* bytes = rows[r] + size_t{start} * Channels * sizeof(Sample);
         float* to = tile + r * Channels;
         for (uint32_t x = 0; x < pixels; ++x, to += kGroupPixelFloats, bytes += Channels * sizeof(Sample))

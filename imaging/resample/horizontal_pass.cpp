@@ -21,11 +21,8 @@ uint64_t GroupFloats(uint64_t pixels, uint32_t channels) { return pixels * Group
 }  // namespace
 
 HorizontalPass::HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter,
-                               const ResampleKernels& kernels, double sourceSpan)
-    : source_(source),
-      targetWidth_(targetWidth),
-      kernels_(kernels),
-      axis_(filter, source.width, targetWidth, sourceSpan) {
+                               const ResampleKernels& kernels)
+    : source_(source), targetWidth_(targetWidth), kernels_(kernels), axis_(filter, source.width, targetWidth) {
   kernelSums_.resize(targetWidth);
   for (uint32_t x = 0; x < targetWidth; ++x) kernelSums_[x] = axis_.KernelSum(x);
   plan_ = PlanPieces(axis_);

@@ -27,9 +27,7 @@ class HorizontalPass {
     bool keepsWeights = true;
   };
 
-  // `sourceSpan` as AxisWeights takes it (0: the source's width).
-  HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, const ResampleKernels& kernels,
-                 double sourceSpan = 0);
+  HorizontalPass(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, const ResampleKernels& kernels);
 
   // Beyond `budget` it answers at once, with a lower bound of the bytes.
   static Needs NeedsOf(const RowLayout& source, uint32_t targetWidth, ResampleFilter filter, uint64_t budget);

@@ -10,12 +10,6 @@ struct ResampleOptions {
   // light rather than encoded levels keeps the brightness of fine light and
   // dark detail. Nearest copies samples unchanged either way.
   bool linearLight = false;
-  // The lengths the source's samples span across and down, in their own
-  // units, where they differ from its width and height (0: they do not):
-  // a subsampled chroma plane spans the luma's sides divided by its
-  // factors (AxisWeights). Not with Nearest.
-  double sourceSpanX = 0;
-  double sourceSpanY = 0;
 };
 
 }  // namespace talvik

@@ -1,7 +1,6 @@
 #include "imaging/resample/row_resampler.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "imaging/exception.h"
 #include "imaging/resample/resample_memory.h"
@@ -30,48 +29,25 @@ RowResampler::RowResampler(const RowLayout& source, uint32_t targetWidth, uint32
   // pixels, and copies samples in whatever light they are.
   const bool blends = filter != ResampleFilter::Nearest;
   kernels_ = ChooseResampleKernels(source, {source.HasAlpha() && blends, options.linearLight && blends});
-  horizontal_.emplace(source, targetWidth, filter, kernels_, options.sourceSpanX);
+  horizontal_.emplace(source, targetWidth, filter, kernels_);
   groupRows_ = GroupRowCount(source, horizontal_->KeepsWeights());
   vertical_.emplace(source.height, targetHeight, FilteredRowFloats(targetWidth, source.channels), groupRows_, filter,
-                    kernels_, options.sourceSpanY);
+                    kernels_);
   groupSources_.resize(groupRows_);
 }
 
 void RowResampler::Run(RowSource& source, RowSink& sink) {
-  Start(source);
-  targetRow_.resize(target_.RowBytes());
-  for (uint32_t y = 0; y < target_.height; ++y) {
-    StoreRow(NextRow(), targetRow_.data());
-    sink.WriteRow(targetRow_.data());
-  }
-}
-
-void RowResampler::Start(RowSource& source) {
   if (!SameLayout(source.Layout(), source_)) throw ImageException("Row source does not match the resampler's layout");
-  sourceRows_.resize(source_.RowBytes() * groupRows_);
-  vertical_->Restart();
-  pulled_ = &source;
-  nextGroupRow_ = 0;
-}
-
-// Source rows are read group by group only while target rows remain: rows
-// below the last target row's taps are never read.
-float* RowResampler::NextRow() {
   const size_t rowBytes = source_.RowBytes();
-  float* values = nullptr;
-  while (!vertical_->NextRow(values)) {
-    if (nextGroupRow_ >= source_.height) throw std::logic_error("Resampler asked for a row past its target's last");
-    const auto count = static_cast<uint32_t>(std::min<uint64_t>(groupRows_, source_.height - nextGroupRow_));
-    for (uint32_t r = 0; r < count; ++r) {
-      uint8_t* row = sourceRows_.data() + rowBytes * r;
-      pulled_->ReadRow(row);
-      groupSources_[r] = row;
-    }
-    horizontal_->Filter(groupSources_.data(), count, vertical_->RowsFor(nextGroupRow_, count));
-    vertical_->Take(nextGroupRow_, count);
-    nextGroupRow_ += count;
-  }
-  return values;
+  sourceRows_.resize(rowBytes * groupRows_);
+  targetRow_.resize(target_.RowBytes());
+  Resample(
+      [&](uint32_t lane) {
+        uint8_t* row = sourceRows_.data() + rowBytes * lane;
+        source.ReadRow(row);
+        return static_cast<const uint8_t*>(row);
+      },
+      [&](uint32_t) { return targetRow_.data(); }, [&](const uint8_t* row) { sink.WriteRow(row); });
 }
 
 void RowResampler::Run(const uint8_t* pixels, uint8_t* target) {
@@ -88,8 +64,8 @@ void RowResampler::Run(const uint8_t* pixels, uint8_t* target) {
 
 // Source rows are read group by group only while target rows remain: rows
 // below the last target row's taps are never read.
-template <typename NextSource, typename TargetRow, typename RowDone>
-void RowResampler::Resample(NextSource nextRow, TargetRow targetRow, RowDone rowDone) {
+template <typename NextRow, typename TargetRow, typename RowDone>
+void RowResampler::Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDone) {
   vertical_->Restart();
   uint32_t y = 0;
   for (uint64_t firstRow = 0; firstRow < source_.height && y < target_.height; firstRow += groupRows_) {

@@ -39,15 +39,6 @@ class RowResampler {
   // through. May be called again with another source.
   void Run(RowSource& source, RowSink& sink);
 
-  // The same a row at a time, for callers that interleave resamplers (the
-  // planes of a picture, each of its own size): after Start, each call of
-  // NextRow reads the source rows the next target row needs and gives its
-  // floats (samples' levels, `channels` a pixel), which stay valid, and may
-  // be changed, until the next call. StoreRow makes them samples.
-  void Start(RowSource& source);
-  float* NextRow();
-  void StoreRow(float* values, uint8_t* row) const { kernels_.storeRow(values, target_.width, row, kernels_.srgb); }
-
   // The same for rows held in memory: `pixels` holds the source's rows and
   // `target` receives the target's, each packed (RowBytes() apart).
   void Run(const uint8_t* pixels, uint8_t* target);
@@ -56,8 +47,8 @@ class RowResampler {
   // nextRow(r) gives the next source row, to be held as row r of a group;
   // targetRow(y) where to store target row y; rowDone(row) is called once it
   // is there.
-  template <typename NextSource, typename TargetRow, typename RowDone>
-  void Resample(NextSource nextRow, TargetRow targetRow, RowDone rowDone);
+  template <typename NextRow, typename TargetRow, typename RowDone>
+  void Resample(NextRow nextRow, TargetRow targetRow, RowDone rowDone);
 
   RowLayout source_;
   RowLayout target_;
@@ -68,8 +59,6 @@ class RowResampler {
   std::vector<const uint8_t*> groupSources_;  // the source rows of a group
   std::vector<uint8_t> sourceRows_;           // a group's rows, for sources that copy them
   std::vector<uint8_t> targetRow_;            // for sinks that take rows
-  RowSource* pulled_ = nullptr;               // the source of Start
-  uint64_t nextGroupRow_ = 0;                 // its next row, for NextRow
 };
 
 }  // namespace talvik

@@ -26,8 +26,8 @@ uint64_t TargetsOverSpan(uint64_t span, uint32_t sourceHeight, uint32_t targetHe
 }  // namespace
 
 VerticalPass::VerticalPass(uint32_t sourceHeight, uint32_t targetHeight, size_t rowFloats, uint32_t groupRows,
-                           ResampleFilter filter, const ResampleKernels& kernels, double sourceSpan)
-    : axis_(filter, sourceHeight, targetHeight, sourceSpan), kernels_(kernels), rowFloats_(rowFloats), groupRows_(groupRows) {
+                           ResampleFilter filter, const ResampleKernels& kernels)
+    : axis_(filter, sourceHeight, targetHeight), kernels_(kernels), rowFloats_(rowFloats), groupRows_(groupRows) {
   const uint32_t taps = axis_.Taps();
   const uint32_t open = OpenTargetsBound();
   accumulating_ = open < taps;

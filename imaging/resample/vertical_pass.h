@@ -24,9 +24,9 @@ namespace talvik {
 class VerticalPass {
  public:
   // Rows of rowFloats floats; the horizontal pass gives at most groupRows
-  // rows at a time. `sourceSpan` as AxisWeights takes it (0: the source's height).
+  // rows at a time.
   VerticalPass(uint32_t sourceHeight, uint32_t targetHeight, size_t rowFloats, uint32_t groupRows,
-               ResampleFilter filter, const ResampleKernels& kernels, double sourceSpan = 0);
+               ResampleFilter filter, const ResampleKernels& kernels);
 
   // At least the working memory a pass for these sizes allocates, found
   // without looking at every target row (saturating instead of overflowing).

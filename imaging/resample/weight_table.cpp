@@ -12,18 +12,17 @@
 namespace talvik {
 namespace {
 
-double Factor(double sourceSpan, uint32_t targetSize) {
-  return std::max(1.0, sourceSpan / targetSize);
+double Factor(uint32_t sourceSize, uint32_t targetSize) {
+  return std::max(1.0, static_cast<double>(sourceSize) / targetSize);
 }
 
 }  // namespace
 
-AxisWeights::AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize, double sourceSpan)
+AxisWeights::AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize)
     : filter_(filter),
       sourceSize_(sourceSize),
       targetSize_(targetSize),
-      span_(sourceSpan > 0 ? sourceSpan : sourceSize),
-      factor_(Factor(span_, targetSize)),
+      factor_(Factor(sourceSize, targetSize)),
       radius_(FilterSupport(filter) * factor_) {
   for (uint32_t i = 0; i < targetSize; ++i) {
     const Window window = WindowOf(i);
@@ -46,7 +45,7 @@ AxisWeights::Table AxisWeights::ComputeTable() const {
 
 // The tables made so far, newest last, within kAllSharedAxisWeightBytes.
 std::shared_ptr<const AxisWeights::Table> AxisWeights::SharedTable(const AxisWeights& axis) {
-  using Key = std::tuple<ResampleFilter, uint32_t, uint32_t, double>;
+  using Key = std::tuple<ResampleFilter, uint32_t, uint32_t>;
   struct Kept {
     Key key;
     uint64_t bytes;
@@ -55,7 +54,7 @@ std::shared_ptr<const AxisWeights::Table> AxisWeights::SharedTable(const AxisWei
   static std::mutex mutex;
   static std::deque<Kept> kept;
   static uint64_t keptBytes = 0;
-  const Key key{axis.filter_, axis.sourceSize_, axis.targetSize_, axis.span_};
+  const Key key{axis.filter_, axis.sourceSize_, axis.targetSize_};
   {
     std::lock_guard lock(mutex);
     for (const Kept& entry : kept)
@@ -81,7 +80,7 @@ AxisWeights::Window AxisWeights::WindowOf(uint32_t target) const {
     w.lo = w.hi = CentreSampleIndex(target, sourceSize_, targetSize_);
     return w;
   }
-  w.centre = (target + 0.5) * span_ / targetSize_ - 0.5;
+  w.centre = (target + 0.5) * sourceSize_ / targetSize_ - 0.5;
   // Every kernel but the box is zero at both edges of its support, and
   // pixels exactly there are left out. The box keeps one edge (see
   // KernelAt): its left one while shrinking, its right one while enlarging.

@@ -34,13 +34,8 @@ namespace talvik {
 class AxisWeights {
  public:
   // Both sizes at least 1. Finds the common tap count: one look at every
-  // target's window. `sourceSpan`, where above 0, is the length the source's
-  // samples span in their own units when it differs from their count: a
-  // chroma plane of half the luma's samples spans half the luma's size even
-  // where the size is odd and the plane has a sample more (its last sample
-  // straddles the edge). Positions and the kernel's stretch follow the span;
-  // the samples beyond it are read as any others. Not with Nearest.
-  AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize, double sourceSpan = 0);
+  // target's window.
+  AxisWeights(ResampleFilter filter, uint32_t sourceSize, uint32_t targetSize);
 
   static constexpr uint64_t kSharedAxisWeightBytes = uint64_t{1} << 20;
   // The most bytes the shared weights of all sizes keep at once: the oldest
@@ -67,7 +62,7 @@ class AxisWeights {
     int64_t hi = 0;
   };
   Window WindowOf(uint32_t target) const;
-  bool Shrinking() const { return span_ > targetSize_; }
+  bool Shrinking() const { return sourceSize_ > targetSize_; }
   double KernelAt(const Window& window, int64_t source) const;
 
   // Every target's weights (Taps() from First) and kernel sum.
@@ -81,7 +76,6 @@ class AxisWeights {
   ResampleFilter filter_;
   uint32_t sourceSize_;
   uint32_t targetSize_;
-  double span_;    // the source's length, in its samples
   double factor_;  // kernel stretch: 1 when enlarging
   double radius_;  // support in source pixels
   uint32_t taps_ = 0;

@@ -12,7 +12,6 @@
 #include "platform/file_names.h"
 #include "platform/graphic.h"
 #include "road/file_plan.h"
-#include "road/resample_road.h"
 #include "road/resize_file.h"
 #include "road/source_file.h"
 #include "tests/support/bmp_file_builder.h"
@@ -103,15 +102,9 @@ TEST(ResampleRoad, ShrinkingWhileDecodingStaysCloseToTheFullDecode) {
   const std::vector<uint8_t> reference = ResampleImage(LayoutOf(full), full.data.data(), 50, 33, ResampleFilter::Lanczos3);
   EXPECT_GT(Psnr(result, reference), 45.0);
   // Without the margin the file is decoded at its full size, which gives
-  // the full decode's resample exactly on the road of RGB rows, and within
-  // 45 dB of it on the road of the coded planes (tests/road/coded_planes_test.cpp).
-  const std::vector<uint8_t> fullResample =
-      ResampleImage(LayoutOf(full), full.data.data(), 150, 100, ResampleFilter::Lanczos3);
-  SetCodedPlanesEnabled(false);
+  // the full decode's resample exactly.
   const std::vector<uint8_t> unshrunk = ResultSamples(ThumbnailRequest(source, "150x100"), 3, layout);
-  SetCodedPlanesEnabled(true);
-  EXPECT_EQ(unshrunk, fullResample);
-  EXPECT_GT(Psnr(ResultSamples(ThumbnailRequest(source, "150x100"), 3, layout), fullResample), 45.0);
+  EXPECT_EQ(unshrunk, ResampleImage(LayoutOf(full), full.data.data(), 150, 100, ResampleFilter::Lanczos3));
 }
 
 TEST(ResampleRoad, ProgressiveJpegAndInterlacedPngGiveWhatTheirWholeDecodeGives) {

@@ -62,8 +62,6 @@ Bytes CompressWithLibjpeg(const Samples& samples, const CompressOptions& options
   jpeg_set_defaults(&info);
   if (options.fileSpace != JCS_UNKNOWN) jpeg_set_colorspace(&info, options.fileSpace);
   jpeg_set_quality(&info, options.quality, TRUE);
-  if (options.lumaAcross != 0) info.comp_info[0].h_samp_factor = options.lumaAcross;
-  if (options.lumaDown != 0) info.comp_info[0].v_samp_factor = options.lumaDown;
   if (options.progressive) jpeg_simple_progression(&info);
   if (options.scans != nullptr) {
     info.scan_info = options.scans;

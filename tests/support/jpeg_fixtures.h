@@ -38,10 +38,6 @@ struct CompressOptions {
   // The colour space stored in the file; JCS_UNKNOWN leaves the library's default.
   J_COLOR_SPACE fileSpace = JCS_UNKNOWN;
   int quality = 90;
-  // The luma's sampling factors across and down, over the chroma's 1 x 1
-  // (0: the library's default, 2 x 2 for YCbCr).
-  int lumaAcross = 0;
-  int lumaDown = 0;
   bool progressive = false;
   unsigned restartInterval = 0;  // in MCUs
   unsigned restartRows = 0;      // in MCU rows; when not 0 it replaces restartInterval

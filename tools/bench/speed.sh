@@ -10,12 +10,7 @@
 #   photo set's, at the scale the road decodes and at full size;
 # - the 12,000 x 12,000 JPEG made 6,000 x 6,000 on one core and on four
 #   (CORES, default 10-13), and the JPEG set on four;
-# - the start-up: one tiny file against an empty C++ program;
-# - a JPEG set with 4:2:0 chroma, 1600 x 1067 to 533 x 356 (files too narrow
-#   to be decoded in bands, whose coded planes the road filters), on one
-#   core beside vipsthumbnail;
-# - with BEFORE set to an earlier build's talvik-batch, that build on both
-#   JPEG sets in the same rounds.
+# - the start-up: one tiny file against an empty C++ program.
 
 core=${CORE:-12}
 cores=${CORES:-10-13}
@@ -59,18 +54,6 @@ median() {
 one="taskset -c $core"
 four="taskset -c $cores"
 o=$work/speed-out
-before=${BEFORE:-}
-# The 4:2:0 set: the corpus's plasma seeds, smaller, chroma sampled down.
-mkdir -p "$corpus/jpg420"
-for i in $(seq -w 1 "$count"); do
-  [ -f "$corpus/jpg420/photo$i.jpg" ] ||
-    "$convert" -seed "$i" -size 1600x1067 plasma:fractal -quality 90 -sampling-factor 2x2 "$corpus/jpg420/photo$i.jpg"
-done
-beforeRuns=()
-if [ -n "$before" ]; then
-  beforeRuns=("jpgB=$one $before --jobs 1 --size 800x600 --strip --out $o $corpus/jpg"
-    "j420B=$one $before --jobs 1 --size 533x356 --strip --out $o $corpus/jpg420")
-fi
 echo "Timing the JPEG and PNG sets on core $core, $rounds interleaved rounds" >&2
 interleave \
   "jpgT=$one $batch --jobs 1 --size 800x600 --strip --out $o $corpus/jpg" \
@@ -82,10 +65,7 @@ interleave \
   "pngS=$one node $sharpScript 1 640x480 png $o $corpus/png/*" \
   "jpg4T=$four $batch --jobs 4 --size 800x600 --strip --out $o $corpus/jpg" \
   "jpg4V=$four env VIPS_CONCURRENCY=4 vipsthumbnail -s 800x600 -o '$o/%s.jpg[Q=75,strip]' $corpus/jpg/*" \
-  "jpg4S=$four node $sharpScript 4 800x600 jpg $o $corpus/jpg/*" \
-  "j420T=$one $batch --jobs 1 --size 533x356 --strip --out $o $corpus/jpg420" \
-  "j420V=$one env VIPS_CONCURRENCY=1 vipsthumbnail -s 533x356 -o '$o/%s.jpg[Q=75,strip]' $corpus/jpg420/*" \
-  "${beforeRuns[@]}"
+  "jpg4S=$four node $sharpScript 4 800x600 jpg $o $corpus/jpg/*"
 
 [ -f "$large/large.jpg" ] || "$build/tools/bench/make_test_image" 12000 12000 "$large/large.jpg"
 echo "Timing the 12,000 x 12,000 JPEG to 6,000 x 6,000, $rounds interleaved rounds" >&2
@@ -155,23 +135,6 @@ j4T=$(median jpg4T); j4V=$(median jpg4V); j4S=$(median jpg4S)
 printf '| JPEG, four cores (--jobs 4) | %s s | | %s s | %s s | %s | %s | |\n' "$j4T" "$j4V" "$j4S" "$(ratio "$j4T" "$j4V")" \
   "$(ratio "$j4T" "$j4S")"
 b1=$(median bigT1); b4=$(median bigT4); bV=$(median bigV4); bS=$(median bigS4)
-q420T=$(median j420T); q420V=$(median j420V)
-cat <<EOF
-
-One core, the JPEG sets (the corpus's is sampled 4:4:4), this build and the one before:
-
-| set | talvik --size | before | vipsthumbnail | talvik / vips | before / vips | talvik / before |
-|---|---|---|---|---|---|---|
-EOF
-if [ -n "$before" ]; then
-  jB=$(median jpgB); q420B=$(median j420B)
-  printf '| JPEG 2400 x 1600, 4:4:4, to 800 x 600 | %s s | %s s | %s s | %s | %s | %s |\n' "$jT" "$jB" "$jV" \
-    "$(ratio "$jT" "$jV")" "$(ratio "$jB" "$jV")" "$(ratio "$jT" "$jB")"
-  printf '| JPEG 1600 x 1067, 4:2:0, to 533 x 356 | %s s | %s s | %s s | %s | %s | %s |\n' "$q420T" "$q420B" \
-    "$q420V" "$(ratio "$q420T" "$q420V")" "$(ratio "$q420B" "$q420V")" "$(ratio "$q420T" "$q420B")"
-else
-  printf '| JPEG 1600 x 1067, 4:2:0, to 533 x 356 | %s s | | %s s | %s | | |\n' "$q420T" "$q420V" "$(ratio "$q420T" "$q420V")"
-fi
 cat <<EOF
 
 One 12,000 x 12,000 JPEG (quality 90) made 6,000 x 6,000:
@@ -205,27 +168,6 @@ while read -r ratio denominator psnr full loss; do
   printf '| %s | %s x %s | %s | 1/%s | %s | %s | 1/%s | %s | %s | %.2f |\n' "$ratio" "$width" "$height" "$road" \
     "$denominator" "$psnr" "$full" "$pd" "$pp" "$pf" "$pl"
 done < <(chosenRows "$work/sweep-plate.txt")
-
-# A photo of the 4:2:0 set through the road (its coded planes, where the
-# road decodes it at full size), against the full decode's exact Lanczos-3.
-cat <<EOF
-
-A photo of the 4:2:0 set (1,600 x 1,067) through \`talvik-batch --size WxH!\`, PSNR in dB against an exact Lanczos-3 of its full decode:
-
-| ratio | result | talvik | before |
-|---|---|---|---|
-EOF
-for ratio in 1.1 1.5 2 3 4; do
-  width=$(awk -v r="$ratio" 'BEGIN { printf "%d", 1600 / r + 0.5 }')
-  height=$(awk -v r="$ratio" 'BEGIN { printf "%d", 1067 / r + 0.5 }')
-  scores=()
-  for tool in "$batch" $before; do
-    rm -rf "$plate/road420" && mkdir -p "$plate/road420"
-    "$tool" --jobs 1 --size "${width}x${height}!" --to png --out "$plate/road420" "$corpus/jpg420/photo01.jpg" >&2
-    scores+=("$("$zone" psnr "$corpus/jpg420/photo01.jpg" "$plate/road420/photo01.png")")
-  done
-  printf '| %s | %s x %s | %s | %s |\n' "$ratio" "$width" "$height" "${scores[0]}" "${scores[1]:-}"
-done
 
 cat <<EOF
 
