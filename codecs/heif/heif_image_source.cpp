@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/heif/heif_item_references.h"
 #include "codecs/heif/heif_source_info.h"
 #include "imaging/exception.h"
 #include "imaging/size_limits.h"
@@ -34,6 +35,7 @@ struct DecodingOptionsRelease {
 HeifImageSource::HeifImageSource(Stream& stream) : reader_(stream), context_(NewHeifContext()) {
   Heif().heif_context_set_maximum_image_size_limit(context_.get(), kHeifLibraryLimitSide);
   CheckHeif(Heif().heif_context_read_from_reader(context_.get(), &HeifStreamReader::Callbacks(), &reader_, nullptr));
+  CheckHeifItemReferences(stream, reader_.Start(), reader_.FileBytes());
   heif_image_handle* primary = nullptr;
   CheckHeif(Heif().heif_context_get_primary_image_handle(context_.get(), &primary));
   primary_.reset(primary);

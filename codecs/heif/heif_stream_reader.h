@@ -19,6 +19,7 @@ public:
   // The callbacks; their user data is this reader.
   static const heif_reader& Callbacks();
 
+  int64_t Start() const { return start_; }
   int64_t FileBytes() const { return fileBytes_; }
 
 private:

@@ -136,5 +136,90 @@ TEST_F(HeifHostile, ADamagedThumbnailGivesWayToThePrimaryImage) {
             std::vector<std::string>{"the stored thumbnail is damaged; the main image was decoded instead"});
 }
 
+// Box builders for files made by hand: a box is its size, its type and its
+// payload; a full box's payload starts with its version and flags.
+HeifBytes Box(const char (&type)[5], const HeifBytes& payload) {
+  HeifBytes box;
+  const uint32_t size = static_cast<uint32_t>(payload.size() + 8);
+  for (int shift = 24; shift >= 0; shift -= 8) box.push_back(static_cast<uint8_t>(size >> shift));
+  box.insert(box.end(), type, type + 4);
+  box.insert(box.end(), payload.begin(), payload.end());
+  return box;
+}
+HeifBytes FullBox(const char (&type)[5], uint8_t version, HeifBytes payload) {
+  payload.insert(payload.begin(), {version, 0, 0, 0});
+  return Box(type, payload);
+}
+HeifBytes Number(uint32_t value, size_t bytes) {
+  HeifBytes number;
+  for (size_t i = bytes; i-- > 0;) number.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  return number;
+}
+HeifBytes Joined(std::initializer_list<HeifBytes> parts) {
+  HeifBytes joined;
+  for (const HeifBytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+// A file whose primary item 1 is a derived image of type `kind` made of
+// item `target` (a 'dimg' reference of 16- or 32-bit IDs); `listed` is
+// the type of a second item the file lists as item 2, with the same bytes
+// as item 1, or null for none.
+HeifBytes DerivedImageFile(const char (&kind)[5], uint32_t target, uint8_t referenceVersion, const char* listed) {
+  HeifBytes data;
+  if (std::strcmp(kind, "iovl") == 0)
+    data = Joined({HeifBytes(10, 0), Number(64, 2), Number(64, 2), Number(0, 4)});  // fill, size, offset
+  else if (std::strcmp(kind, "grid") == 0)
+    data = Joined({HeifBytes(4, 0), Number(64, 2), Number(64, 2)});  // one tile, 64 x 64
+  const auto entry = [](uint16_t id, const char* type) {
+    return FullBox("infe", 2, Joined({Number(id, 2), Number(0, 2), HeifBytes(type, type + 4), HeifBytes{0}}));
+  };
+  const uint16_t items = listed != nullptr ? 2 : 1;
+  HeifBytes entries = entry(1, kind);
+  if (listed != nullptr) entries = Joined({entries, entry(2, listed)});
+  const size_t idBytes = referenceVersion == 0 ? 2 : 4;
+  const HeifBytes iref =
+      FullBox("iref", referenceVersion, Box("dimg", Joined({Number(1, idBytes), Number(1, 2), Number(target, idBytes)})));
+  HeifBytes associations = Number(items, 4);  // each item has the one property, its size
+  for (uint16_t id = 1; id <= items; ++id) associations = Joined({associations, Number(id, 2), HeifBytes{1, 0x81}});
+  const HeifBytes properties = Box("iprp", Joined({Box("ipco", FullBox("ispe", 0, Joined({Number(64, 4), Number(64, 4)}))),
+                                                   FullBox("ipma", 0, associations)}));
+  const HeifBytes ftyp = Box("ftyp", Joined({HeifBytes{'h', 'e', 'i', 'c'}, Number(0, 4),
+                                             HeifBytes{'m', 'i', 'f', '1', 'h', 'e', 'i', 'c'}}));
+  const auto meta = [&](uint32_t dataOffset) {
+    HeifBytes locations = Number(items, 2);
+    for (uint16_t id = 1; id <= items; ++id)
+      locations = Joined({locations, Number(id, 2), Number(0, 2), Number(1, 2), Number(dataOffset, 4),
+                          Number(static_cast<uint32_t>(data.size()), 4)});
+    return FullBox("meta", 0,
+                   Joined({FullBox("hdlr", 0, Joined({Number(0, 4), HeifBytes{'p', 'i', 'c', 't'}, HeifBytes(13, 0)})),
+                           FullBox("pitm", 0, Number(1, 2)), FullBox("iinf", 0, Joined({Number(items, 2), entries})),
+                           FullBox("iloc", 0, Joined({HeifBytes{0x44, 0}, locations})), iref, properties}));
+  };
+  const size_t dataOffset = ftyp.size() + meta(0).size() + 8;
+  return Joined({ftyp, meta(static_cast<uint32_t>(dataOffset)), Box("mdat", data)});
+}
+
+// A grid, an overlay or an identity transform made of an item that is not
+// one of the file's images (not listed, or listed as metadata or as a type
+// the library does not decode) is refused before decoding: the library
+// aborted the process on the overlay and the identity transform. One made
+// of an image keeps the library's own refusal of its bytes.
+TEST(HeifDerivedImages, MadeOfAnItemThatIsNoImageAreRefused) {
+  const auto refused = [](uint32_t item) {
+    return "HEIF error: a derived image is made of item " + std::to_string(item) + ", which is not an image of the file";
+  };
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iden", 2, 0, nullptr)), refused(2));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iovl", 2, 0, nullptr)), refused(2));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("grid", 2, 0, nullptr)), refused(2));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iden", 2, 1, nullptr)), refused(2));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iden", 0x10002, 1, nullptr)), refused(0x10002));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iden", 2, 0, "Exif")), refused(2));
+  EXPECT_EQ(LoadOutcome(DerivedImageFile("iovl", 2, 0, "zzzz")), refused(2));
+  const std::string coded = LoadOutcome(DerivedImageFile("iden", 2, 0, "hvc1"));
+  EXPECT_EQ(coded.rfind("HEIF error: ", 0), 0u) << coded;
+  EXPECT_NE(coded, refused(2));
+}
+
 }  // namespace
 }  // namespace talvik::testing
