@@ -22,6 +22,8 @@ constexpr uint32_t kItemInfo = FourCc("iinf");
 constexpr uint32_t kItemInfoEntry = FourCc("infe");
 constexpr uint32_t kItemReferences = FourCc("iref");
 constexpr uint32_t kDerivedImage = FourCc("dimg");
+constexpr uint32_t kUuid = FourCc("uuid");
+constexpr size_t kUuidBytes = 16;
 // The item types the library decodes as images, coded or derived; a
 // derived image made of an item of another type, or of an item the file
 // does not list, makes it abort.
@@ -123,22 +125,30 @@ std::optional<std::map<uint32_t, uint32_t>> ListedItems(std::span<const uint8_t>
 }
 
 // The first item a 'dimg' reference names that `items` does not hold as an
-// image.
+// image. The references are read as the library reads them: one after
+// another, each a box header whose size is not heeded, the item it is
+// from, a count and the items it names, up to the end of 'iref'.
 std::optional<uint32_t> FirstItemThatIsNoImage(std::span<const uint8_t> references,
                                                const std::map<uint32_t, uint32_t>& items) {
   const auto refs = FullBoxPayload(references);
   if (!refs) return std::nullopt;
   const size_t idBytes = refs->first == 0 ? 2 : 4;
-  for (const Box& reference : ChildBoxes(refs->second)) {
-    if (reference.type != kDerivedImage) continue;
-    BoxBytes bytes(reference.payload);
-    if (!bytes.Number(idBytes)) continue;
+  BoxBytes bytes(refs->second);
+  while (bytes.Left() > 0) {
+    const std::optional<uint64_t> size = bytes.Number(4);
+    const std::optional<uint64_t> type = bytes.Number(4);
+    if (!type || (*size == 1 && !bytes.Number(8)) || (*type == kUuid && bytes.Left() < kUuidBytes)) break;
+    if (*type == kUuid) bytes.Take(kUuidBytes);
+    const std::optional<uint64_t> from = bytes.Number(idBytes);
     const std::optional<uint64_t> count = bytes.Number(2);
-    for (uint64_t i = 0; count && i < *count; ++i) {
+    if (!from || !count) break;
+    for (uint64_t i = 0; i < *count; ++i) {
       const std::optional<uint64_t> id = bytes.Number(idBytes);
       if (!id) break;
       const auto item = items.find(static_cast<uint32_t>(*id));
-      if (item == items.end() || !IsImageType(item->second)) return static_cast<uint32_t>(*id);
+      if (*type == kDerivedImage && (item == items.end() || !IsImageType(item->second)))
+        return static_cast<uint32_t>(*id);
+      if (bytes.Left() == 0) break;
     }
   }
   return std::nullopt;
