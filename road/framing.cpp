@@ -125,7 +125,7 @@ std::string CropBoxText(const PixelBox& box) {
 
 PixelBox ClipCropBox(const PixelBox& box, uint64_t width, uint64_t height) {
   if (box.x >= width || box.y >= height)
-    throw Exception("Crop box " + CropBoxText(box) + " lies outside the picture (" + std::to_string(width) + " x " +
+    throw ImageException("Crop box " + CropBoxText(box) + " lies outside the picture (" + std::to_string(width) + " x " +
                     std::to_string(height) + ")");
   PixelBox clipped = box;
   clipped.width = std::min(box.width, width - box.x);

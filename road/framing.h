@@ -51,8 +51,9 @@ PixelBox ParseCropBox(const std::string& text);
 // "WxH+X+Y".
 std::string CropBoxText(const PixelBox& box);
 
-// The box clipped to a picture of width x height. Raises "Crop box WxH+X+Y
-// lies outside the picture (W x H)" when nothing of it is left.
+// The box clipped to a picture of width x height. Raises ImageException
+// "Crop box WxH+X+Y lies outside the picture (W x H)" when nothing of it is
+// left, as a picture that cannot give the box (an empty one too).
 PixelBox ClipCropBox(const PixelBox& box, uint64_t width, uint64_t height);
 
 // The window of the shape of boxWidth x boxHeight, as large as it can be,

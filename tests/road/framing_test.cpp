@@ -72,7 +72,9 @@ TEST(Framing, CropBoxesAsTyped) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Crop box 5x5+100+0 lies outside the picture (100 x 80)");
   }
-  EXPECT_THROW(ClipCropBox({0, 80, 5, 5}, 100, 80), Exception);
+  EXPECT_THROW(ClipCropBox({0, 80, 5, 5}, 100, 80), ImageException);
+  // An empty picture (a header that declares no rows) leaves nothing of any box.
+  EXPECT_THROW(ClipCropBox({0, 0, 5, 5}, 100, 0), ImageException);
 }
 
 TEST(Framing, ColoursAsTyped) {
