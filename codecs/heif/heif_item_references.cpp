@@ -62,25 +62,41 @@ struct Box {
   std::span<const uint8_t> payload;
 };
 
+struct BoxHeader {
+  uint32_t type = 0;
+  uint64_t size = 0;  // the whole box's, its header's bytes included
+  uint64_t headerBytes = 0;
+};
+
+// A box's header, read from `bytes`, within `available` bytes from the
+// header's start (a size of 0 says the box takes them all); nothing where
+// the header or its box does not fit.
+std::optional<BoxHeader> ReadBoxHeader(BoxBytes& bytes, uint64_t available) {
+  const std::optional<uint64_t> size = bytes.Number(4);
+  const std::optional<uint64_t> type = bytes.Number(4);
+  if (!type) return std::nullopt;
+  BoxHeader header{static_cast<uint32_t>(*type), *size, kBoxHeaderBytes};
+  if (header.size == 1) {
+    const std::optional<uint64_t> large = bytes.Number(8);
+    if (!large) return std::nullopt;
+    header.size = *large;
+    header.headerBytes = kLargeBoxHeaderBytes;
+  } else if (header.size == 0) {
+    header.size = available;
+  }
+  if (header.size < header.headerBytes || header.size > available) return std::nullopt;
+  return header;
+}
+
 // The boxes a payload holds, in order, up to the first one that does not
 // fit in it.
 std::vector<Box> ChildBoxes(std::span<const uint8_t> payload) {
   std::vector<Box> boxes;
   BoxBytes bytes(payload);
   while (bytes.Left() >= kBoxHeaderBytes) {
-    uint64_t size = *bytes.Number(4);
-    const uint32_t type = static_cast<uint32_t>(*bytes.Number(4));
-    uint64_t header = kBoxHeaderBytes;
-    if (size == 1) {
-      const std::optional<uint64_t> large = bytes.Number(8);
-      if (!large) break;
-      size = *large;
-      header = kLargeBoxHeaderBytes;
-    } else if (size == 0) {
-      size = header + bytes.Left();
-    }
-    if (size < header || size - header > bytes.Left()) break;
-    boxes.push_back({type, bytes.Take(static_cast<size_t>(size - header))});
+    const std::optional<BoxHeader> header = ReadBoxHeader(bytes, bytes.Left());
+    if (!header) break;
+    boxes.push_back({header->type, bytes.Take(static_cast<size_t>(header->size - header->headerBytes))});
   }
   return boxes;
 }
@@ -166,19 +182,11 @@ std::vector<uint8_t> ReadMetaBox(Stream& stream, int64_t start, int64_t fileByte
                                                                                  : kBoxHeaderBytes);
     if (got < kBoxHeaderBytes) break;
     BoxBytes bytes(std::span<const uint8_t>(header, got));
-    uint64_t size = *bytes.Number(4);
-    const uint32_t type = static_cast<uint32_t>(*bytes.Number(4));
-    uint64_t headerBytes = kBoxHeaderBytes;
-    if (size == 1) {
-      const std::optional<uint64_t> large = bytes.Number(8);
-      if (!large) break;
-      size = *large;
-      headerBytes = kLargeBoxHeaderBytes;
-    } else if (size == 0) {
-      size = end - offset;
-    }
-    if (size < headerBytes || size > end - offset) break;
-    if (type == kMeta) {
+    const std::optional<BoxHeader> box = ReadBoxHeader(bytes, end - offset);
+    if (!box) break;
+    const uint64_t size = box->size;
+    const uint64_t headerBytes = box->headerBytes;
+    if (box->type == kMeta) {
       const uint64_t payloadBytes = size - headerBytes;
       if (payloadBytes > kMaxHeifMetaBoxBytes)
         throw ImageException("HEIF error: the file's list of items takes more than " +
