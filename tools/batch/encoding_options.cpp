@@ -35,15 +35,6 @@ DepthChoice ParseDepth(const std::string& text) {
   throw std::invalid_argument("--depth takes 24, 32, auto or 16, not \"" + text + "\"");
 }
 
-// The names of the formats this build writes that have what `has` asks,
-// joined as in a sentence by `last`: "PNG or TIFF".
-std::string WrittenFormatsWith(bool (*has)(const FormatDescription&), std::string_view last) {
-  std::vector<std::string_view> names;
-  for (const FormatDescription* format : RegisteredFormats())
-    if (format->CanWrite() && has(*format)) names.push_back(format->name);
-  return JoinedInSentence(names, last);
-}
-
 // The formats this build writes with 16-bit samples: "PNG or TIFF".
 std::string DeepFormatList() {
   return WrittenFormatsWith([](const FormatDescription& f) { return f.keepsDeepSamples; }, " or ");

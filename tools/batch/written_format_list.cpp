@@ -20,6 +20,13 @@ std::string WrittenTypeList() {
   return JoinedInSentence(names, " or ");
 }
 
+std::string WrittenFormatsWith(bool (*has)(const FormatDescription&), std::string_view last) {
+  std::vector<std::string_view> names;
+  for (const FormatDescription* format : RegisteredFormats())
+    if (format->CanWrite() && has(*format)) names.push_back(format->name);
+  return JoinedInSentence(names, last);
+}
+
 std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting) {
   std::vector<const FormatDescription*> formats;
   for (const FormatDescription* format : RegisteredFormats())

@@ -19,6 +19,10 @@ std::string JoinedInSentence(const std::vector<std::string_view>& words, std::st
 // sentence: "bmp, jpg or png".
 std::string WrittenTypeList();
 
+// The names of the formats this build writes that have what `has` asks,
+// joined as in a sentence by `last`: "PNG or TIFF".
+std::string WrittenFormatsWith(bool (*has)(const FormatDescription&), std::string_view last);
+
 // The formats this build writes whose encoder takes the setting, in the
 // registry's order.
 std::vector<const FormatDescription*> WrittenFormatsTaking(bool EncoderSettingsTaken::*setting);
